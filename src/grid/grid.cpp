@@ -1,0 +1,108 @@
+#include "grid/grid.h"
+
+#include "grid/grid_model.h"
+#include "grid/twips.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace vemo {
+
+namespace {
+constexpr int kDesignRows = 3;
+constexpr int kDesignCols = 2;
+} // namespace
+
+Grid::Grid(QWidget* parent)
+    : QTableView(parent), m_model(new GridModel(kDesignRows, kDesignCols, this)) {
+    setModel(m_model);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        m_row = index.row() + 1;
+        m_col = index.column();
+        emit cellClicked(m_row, m_col);
+    });
+}
+
+int Grid::rows() const { return m_model->gridRows(); }
+void Grid::setRows(int rows) { m_model->setGridRows(rows); }
+int Grid::cols() const { return m_model->gridCols(); }
+void Grid::setCols(int cols) { m_model->setGridCols(cols); }
+
+QString Grid::text() const { return m_model->cell(m_row, m_col); }
+void Grid::setText(const QString& text) { m_model->setCell(m_row, m_col, text); }
+void Grid::setCellCentered(bool centered) { m_model->setCentered(m_row, m_col, centered); }
+
+QString Grid::textAt(int row, int col) const { return m_model->cell(row, col); }
+void Grid::setTextAt(int row, int col, const QString& text) { m_model->setCell(row, col, text); }
+bool Grid::isCenteredAt(int row, int col) const { return m_model->isCentered(row, col); }
+void Grid::setCenteredAt(int row, int col, bool centered) {
+    m_model->setCentered(row, col, centered);
+}
+
+void Grid::setTopRow(int row) {
+    if (row < 1 || row >= rows())
+        return;
+    m_topRow = row;
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(row - 1);
+}
+
+int Grid::firstShownRow() const {
+    const int viewRow = rowAt(0);
+    return viewRow < 0 ? 0 : viewRow + 1;
+}
+
+void Grid::setColWidthTwips(int col, int twips) { setColumnWidth(col, twipsToPixels(twips)); }
+int Grid::colWidthTwips(int col) const { return pixelsToTwips(columnWidth(col)); }
+
+void Grid::setRowHeightTwips(int row, int twips) {
+    if (row == 0)
+        horizontalHeader()->setFixedHeight(twipsToPixels(twips));
+    else
+        setRowHeight(row - 1, twipsToPixels(twips));
+}
+
+void Grid::setFontSize(int points) {
+    if (font().pointSize() == points)
+        return;
+    QFont f = font();
+    f.setPointSize(points);
+    setFont(f);
+    horizontalHeader()->setFont(f);
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
+}
+
+int Grid::fontSize() const { return font().pointSize(); }
+
+void Grid::clearTexts() { m_model->clearTexts(); }
+void Grid::removeRow(int row) { m_model->removeGridRow(row); }
+
+void Grid::fillRows(int firstRow, int count, const std::function<QString(int i, int col)>& text) {
+    m_model->fillRows(firstRow, count, cols(), text);
+}
+
+void Grid::keyPressEvent(QKeyEvent* event) {
+    // The jump keys: '$' back to the top of the list, '#' to its end.
+    if (event->text() == QLatin1String("$")) {
+        setTopRow(1);
+        return;
+    }
+    if (event->text() == QLatin1String("#")) {
+        setTopRow(rows() - 1);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+} // namespace vemo

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QTableView>
+#include <functional>
+
+namespace vemo {
+
+class GridModel;
+
+// The table control every window shows. It speaks the vocabulary the windows are written in:
+// row 0 is the header row and the row count includes it, a current row and column select the
+// cell that text() and setText() address, and the first visible row can be set.
+// Behind it is a model of plain strings, so that a hundred thousand rows stay cheap.
+class Grid : public QTableView {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+
+    int rows() const;
+    void setRows(int rows);
+    int cols() const;
+    void setCols(int cols);
+
+    int row() const { return m_row; }
+    void setRow(int row) { m_row = row; }
+    int col() const { return m_col; }
+    void setCol(int col) { m_col = col; }
+
+    // The current cell.
+    QString text() const;
+    void setText(const QString& text);
+    void setCellCentered(bool centered = true);
+
+    QString textAt(int row, int col) const;
+    void setTextAt(int row, int col, const QString& text);
+    bool isCenteredAt(int row, int col) const;
+    void setCenteredAt(int row, int col, bool centered = true);
+
+    // Scrolls so that row comes first, or as far down as the view goes. A row that can never
+    // come first (the header row, or past the end) leaves the view unchanged.
+    void setTopRow(int row);
+    // The row last asked for with setTopRow() (1 on a fresh grid).
+    int topRow() const { return m_topRow; }
+    // The data row actually shown at the top of the view.
+    int firstShownRow() const;
+
+    void setColWidthTwips(int col, int twips);
+    int colWidthTwips(int col) const;
+    // Row 0 is the header row.
+    void setRowHeightTwips(int row, int twips);
+    void setFontSize(int points);
+    int fontSize() const;
+
+    // Empties every cell, the header row's included; the row and column counts stay.
+    void clearTexts();
+    QString tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+    void removeRow(int row);
+
+    // Writes count rows from firstRow in one go (growing the grid when needed), for loads of
+    // many rows: the cells come from text(i, col) for i from 0.
+    void fillRows(int firstRow, int count, const std::function<QString(int i, int col)>& text);
+
+signals:
+    // A click on a data cell; it has become the current cell.
+    void cellClicked(int row, int col);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    GridModel* m_model;
+    int m_row = 0;
+    int m_col = 0;
+    int m_topRow = 1;
+    QString m_tag;
+};
+
+} // namespace vemo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace vemo {
+
+// Plain text cells addressed as the grid addresses them: row 0 is the header row and is
+// shown as the view's horizontal header; rows 1 and up are the view's rows 0 and up.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(int rows, int cols, QObject* parent = nullptr);
+
+    int gridRows() const { return m_rows; }
+    int gridCols() const { return m_cols; }
+    void setGridRows(int rows);
+    void setGridCols(int cols);
+
+    QString cell(int row, int col) const;
+    void setCell(int row, int col, const QString& text);
+    bool isCentered(int row, int col) const;
+    void setCentered(int row, int col, bool centered);
+
+    // Writes count rows from firstRow in one go, growing the grid when needed.
+    void fillRows(int firstRow, int count, int cols,
+                  const std::function<QString(int row, int col)>& text);
+    void clearTexts();
+    void removeGridRow(int row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    size_t at(int row, int col) const { return size_t(row) * size_t(m_cols) + size_t(col); }
+    void notifyCell(int row, int col);
+
+    int m_rows;
+    int m_cols;
+    std::vector<QString> m_cells;
+    std::vector<bool> m_centered;
+};
+
+} // namespace vemo

@@ -1,0 +1,5 @@
+target_sources(vemo_gui PRIVATE
+    src/grid/grid.cpp src/grid/grid.h
+    src/grid/grid_model.cpp src/grid/grid_model.h
+    src/grid/twips.h
+)

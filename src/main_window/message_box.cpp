@@ -1,0 +1,52 @@
+#include "main_window/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace vemo {
+
+namespace {
+MessageRecorder* g_recorder = nullptr;
+
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+void showMessage(QWidget* parent, const QString& text, MessageIcon icon) {
+    if (g_recorder) {
+        g_recorder->m_messages.push_back({text, icon});
+        if (g_recorder->m_hook)
+            g_recorder->m_hook(g_recorder->m_messages.back());
+        return;
+    }
+    QMessageBox box(boxIcon(icon), QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    parent);
+    box.exec();
+}
+
+MessageRecorder::MessageRecorder() : m_previous(g_recorder) { g_recorder = this; }
+MessageRecorder::~MessageRecorder() { g_recorder = m_previous; }
+
+QStringList MessageRecorder::texts() const {
+    QStringList list;
+    for (const ShownMessage& message : m_messages)
+        list << message.text;
+    return list;
+}
+
+QString MessageRecorder::last() const {
+    return m_messages.empty() ? QString() : m_messages.back().text;
+}
+
+} // namespace vemo

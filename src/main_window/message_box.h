@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace vemo {
+
+// Every message the program shows goes through here, so that tests can read and answer them.
+enum class MessageIcon { None, Warning, Information, Error };
+
+struct ShownMessage {
+    QString text;
+    MessageIcon icon;
+};
+
+// Shows text in a message box with an OK button and the application's title.
+void showMessage(QWidget* parent, const QString& text, MessageIcon icon = MessageIcon::None);
+
+// While one exists, messages are recorded instead of shown (and the call returns at once, as
+// if the user had pressed OK). An optional hook runs for each message, for tests that act
+// while a message would be on screen.
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    const std::vector<ShownMessage>& messages() const { return m_messages; }
+    QStringList texts() const;
+    // The text of the last message, or empty when none.
+    QString last() const;
+    void clear() { m_messages.clear(); }
+    void onMessage(std::function<void(const ShownMessage&)> hook) { m_hook = std::move(hook); }
+
+private:
+    friend void showMessage(QWidget*, const QString&, MessageIcon);
+    std::vector<ShownMessage> m_messages;
+    std::function<void(const ShownMessage&)> m_hook;
+    MessageRecorder* m_previous;
+};
+
+} // namespace vemo

@@ -1,0 +1,221 @@
+#include "store/database.h"
+
+#include "store/store_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace vemo {
+
+namespace {
+
+const char* const kRequiredTables[] = {"vemo_jour", "vemo_hier", "date-vemo-j", "date-vemo-j-1",
+                                       "plieurs",   "actifs",    "missing",     "parms"};
+
+constexpr int kBusyTimeoutMs = 3000;
+
+QString engineText(sqlite3* handle, int code) {
+    if (handle)
+        return QString::fromUtf8(sqlite3_errmsg(handle));
+    return QString::fromUtf8(sqlite3_errstr(code));
+}
+
+// The older program kept its data in an Access (Jet) file under the same name.
+bool looksLikeJetFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(20);
+    return head.size() >= 19 &&
+           (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB");
+}
+
+} // namespace
+
+// ---- Statement ---------------------------------------------------------------------------
+
+Statement::Statement(Database& db, const QString& sql) : m_db(&db) {
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt,
+                                      nullptr);
+    if (rc != SQLITE_OK)
+        db.raise(rc, sql);
+}
+
+Statement::~Statement() {
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt) {
+    other.m_stmt = nullptr;
+}
+
+Statement& Statement::bind(int index, const QString& value) {
+    const QByteArray utf8 = value.toUtf8();
+    const int rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
+                                     SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        m_db->raise(rc);
+    return *this;
+}
+
+Statement& Statement::bind(int index, qint64 value) {
+    const int rc = sqlite3_bind_int64(m_stmt, index, value);
+    if (rc != SQLITE_OK)
+        m_db->raise(rc);
+    return *this;
+}
+
+Statement& Statement::bind(int index, double value) {
+    const int rc = sqlite3_bind_double(m_stmt, index, value);
+    if (rc != SQLITE_OK)
+        m_db->raise(rc);
+    return *this;
+}
+
+Statement& Statement::bindNull(int index) {
+    const int rc = sqlite3_bind_null(m_stmt, index);
+    if (rc != SQLITE_OK)
+        m_db->raise(rc);
+    return *this;
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_stmt);
+    m_db->raise(rc, QString::fromUtf8(sqlite3_sql(m_stmt)));
+}
+
+void Statement::run() {
+    while (step()) {
+    }
+}
+
+void Statement::reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+QString Statement::text(int column) const {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    if (!data)
+        return QString();
+    return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
+}
+
+qint64 Statement::int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+double Statement::real(int column) const { return sqlite3_column_double(m_stmt, column); }
+
+bool Statement::isNull(int column) const {
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+// ---- Database ----------------------------------------------------------------------------
+
+Database::Database(const QString& path) : m_path(path) {}
+
+Database::~Database() {
+    if (m_handle)
+        sqlite3_close_v2(m_handle);
+}
+
+std::unique_ptr<Database> Database::open(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw StoreError(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"),
+                         QStringLiteral("missing"));
+    if (looksLikeJetFile(path))
+        throw StoreError(SQLITE_NOTADB, QStringLiteral("file is not a database"),
+                         QStringLiteral("jet"));
+    if (info.isFile() && info.size() == 0)
+        throw StoreError(SQLITE_NOTADB, QStringLiteral("file is not a database"),
+                         QStringLiteral("empty"));
+
+    std::unique_ptr<Database> db(new Database(path));
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db->m_handle,
+                                   SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK)
+        db->raise(rc, QStringLiteral("open"));
+    sqlite3_busy_timeout(db->m_handle, kBusyTimeoutMs);
+
+    // Reading the catalogue is the first real read: a file that is not a database fails here.
+    Statement find(*db, QStringLiteral(
+                            "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 "
+                            "COLLATE NOCASE"));
+    for (const char* table : kRequiredTables) {
+        find.reset();
+        find.bind(1, QString::fromUtf8(table));
+        if (!find.step())
+            throw StoreError(SQLITE_ERROR,
+                             QStringLiteral("no such table: %1").arg(QString::fromUtf8(table)),
+                             QStringLiteral("table"));
+    }
+    return db;
+}
+
+void Database::createFresh(const QString& path) {
+    if (QFileInfo::exists(path))
+        throw StoreError(SQLITE_CANTOPEN, QStringLiteral("file already exists"), path);
+
+    QFile schemaFile(QStringLiteral(":/schema.sql"));
+    if (!schemaFile.open(QIODevice::ReadOnly))
+        throw StoreError(SQLITE_INTERNAL, QStringLiteral("schema resource missing"));
+    const QByteArray schema = schemaFile.readAll();
+
+    // Built aside and renamed into place, so a half-written file never carries the name.
+    const QString partial = path + QStringLiteral(".partiel");
+    QFile::remove(partial);
+    {
+        std::unique_ptr<Database> db(new Database(partial));
+        const int rc = sqlite3_open_v2(QFile::encodeName(partial).constData(), &db->m_handle,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK)
+            db->raise(rc, partial);
+        db->exec(QStringLiteral("BEGIN"));
+        db->exec(QString::fromUtf8(schema));
+        db->exec(QStringLiteral("COMMIT"));
+    }
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw StoreError(SQLITE_CANTOPEN, QStringLiteral("cannot rename %1").arg(partial), path);
+    }
+}
+
+void Database::exec(const QString& sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(m_handle, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : engineText(m_handle, rc);
+        sqlite3_free(message);
+        throw StoreError(rc, text, sql);
+    }
+}
+
+qint64 Database::changes() const { return sqlite3_changes64(m_handle); }
+
+void Database::raise(int code, const QString& context) const {
+    throw StoreError(code, engineText(m_handle, code), context);
+}
+
+// ---- Transaction -------------------------------------------------------------------------
+
+Transaction::Transaction(Database& db) : m_db(db) { m_db.exec(QStringLiteral("BEGIN IMMEDIATE")); }
+
+Transaction::~Transaction() {
+    if (!m_done)
+        sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+    m_db.exec(QStringLiteral("COMMIT"));
+    m_done = true;
+}
+
+} // namespace vemo

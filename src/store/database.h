@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vemo {
+
+class Database;
+
+// A prepared statement. Values always go in through bind(), never pasted into the SQL.
+class Statement {
+public:
+    Statement(Database& db, const QString& sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Parameters are numbered from 1, as in SQLite.
+    Statement& bind(int index, const QString& value);
+    Statement& bind(int index, qint64 value);
+    Statement& bind(int index, int value) { return bind(index, static_cast<qint64>(value)); }
+    Statement& bind(int index, double value);
+    Statement& bindNull(int index);
+
+    // Steps once: true while a row is available.
+    bool step();
+    // Steps to the end, for statements that return no row.
+    void run();
+    // Makes the statement ready to run again with new bindings.
+    void reset();
+
+    // Columns are numbered from 0. A NULL reads as empty text or 0.
+    QString text(int column) const;
+    qint64 int64(int column) const;
+    double real(int column) const;
+    bool isNull(int column) const;
+
+private:
+    Database* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// The open database file. One per program run; every window and the import share it.
+class Database {
+public:
+    // Opens an existing file for reading and writing and checks that it holds vemo's tables.
+    // Throws StoreError (with an engine number) when the file is missing, is not a database,
+    // or lacks a table.
+    static std::unique_ptr<Database> open(const QString& path);
+
+    // Writes a fresh delivered database at path; fails when a file is already there.
+    static void createFresh(const QString& path);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return m_path; }
+    sqlite3* handle() const { return m_handle; }
+
+    // Runs SQL that takes no parameter (schema, transaction control).
+    void exec(const QString& sql);
+    Statement prepare(const QString& sql) { return Statement(*this, sql); }
+    qint64 changes() const;
+
+    // Throws a StoreError built from the engine's last error.
+    [[noreturn]] void raise(int code, const QString& context = {}) const;
+
+private:
+    explicit Database(const QString& path);
+    QString m_path;
+    sqlite3* m_handle = nullptr;
+};
+
+// One write transaction. Rolled back unless commit() is reached, so a failed action
+// leaves the database as it was.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
+} // namespace vemo

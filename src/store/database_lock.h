@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+#include <memory>
+
+namespace vemo {
+
+// One program per database: a lock file beside the database, held for the program's life.
+// A lock left behind by a program that was killed is recognised as stale and taken over.
+class DatabaseLock {
+public:
+    explicit DatabaseLock(const QString& databasePath);
+    // False when another running program holds the database.
+    bool acquire();
+
+    static QString lockPathFor(const QString& databasePath);
+    static QString busyMessage(const QString& databasePath);
+
+private:
+    QLockFile m_lock;
+};
+
+} // namespace vemo

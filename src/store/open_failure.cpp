@@ -1,0 +1,25 @@
+#include "store/open_failure.h"
+
+#include <QDir>
+
+namespace vemo {
+
+QString describeOpenFailure(const QString& path, const StoreError& error) {
+    const QString file = QDir::toNativeSeparators(path);
+    QString why;
+    if (error.context() == QLatin1String("missing"))
+        why = QStringLiteral("Le fichier n'existe pas.");
+    else if (error.context() == QLatin1String("jet"))
+        why = QStringLiteral("C'est une base de l'ancien programme (Microsoft Access / Jet) : "
+                             "elle ne peut pas être ouverte telle quelle.");
+    else if (error.context() == QLatin1String("empty"))
+        why = QStringLiteral("Le fichier est vide : ce n'est pas une base de données.");
+    else if (error.context() == QLatin1String("table"))
+        why = QStringLiteral("Une table manque dans la base.");
+    else
+        why = QStringLiteral("Le fichier n'est pas une base de données valide.");
+    return QStringLiteral("Impossible d'ouvrir la base de données\n%1\n\n%2\n%3")
+        .arg(file, why, error.describe());
+}
+
+} // namespace vemo

@@ -1,0 +1,69 @@
+#include "store/rankings_store.h"
+
+namespace vemo {
+
+namespace {
+
+QString rankingTable(Day day) {
+    return day == Day::Today ? QStringLiteral("vemo_jour") : QStringLiteral("vemo_hier");
+}
+
+QString orderClause(RankingOrder order) {
+    return order == RankingOrder::ByPos ? QStringLiteral("ORDER BY pos, rowid")
+                                        : QStringLiteral("ORDER BY rowid");
+}
+
+} // namespace
+
+std::vector<RankingRow> readRanking(Database& db, Day day, RankingOrder order, qint64 offset,
+                                    qint64 limit) {
+    Statement select = db.prepare(
+        QStringLiteral("SELECT pos, plieur, folding, points, WU, \"qv-ref\", date FROM %1 %2 "
+                       "LIMIT ?1 OFFSET ?2")
+            .arg(rankingTable(day), orderClause(order)));
+    select.bind(1, limit).bind(2, offset);
+    std::vector<RankingRow> rows;
+    if (limit > 0)
+        rows.reserve(size_t(limit));
+    while (select.step()) {
+        rows.push_back(RankingRow{select.int64(0), select.text(1), select.int64(2), select.text(3),
+                                  select.text(4), select.text(5), select.text(6)});
+    }
+    return rows;
+}
+
+qint64 countRanking(Database& db, Day day) {
+    Statement count = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(rankingTable(day)));
+    count.step();
+    return count.int64(0);
+}
+
+void rollOverRankings(Database& db, RankingOrder order) {
+    db.exec(QStringLiteral("DELETE FROM vemo_hier"));
+    db.exec(QStringLiteral("INSERT INTO vemo_hier (pos, plieur, folding, points, WU, \"qv-ref\", "
+                           "date) SELECT pos, plieur, folding, points, WU, \"qv-ref\", date "
+                           "FROM vemo_jour %1")
+                .arg(orderClause(order)));
+    writeDayDate(db, Day::Yesterday, readDayDate(db, Day::Today));
+    db.exec(QStringLiteral("DELETE FROM vemo_jour"));
+}
+
+TodayRankingWriter::TodayRankingWriter(Database& db)
+    : m_insert(db, QStringLiteral("INSERT INTO vemo_jour (pos, plieur, folding, points, WU, "
+                                  "\"qv-ref\") VALUES (?1, ?2, ?3, ?4, ?5, ?6)")) {}
+
+void TodayRankingWriter::add(qint64 pos, const QString& plieur, qint64 folding,
+                             const QString& points, const QString& wu, const QString& qvRef) {
+    m_insert.reset();
+    m_insert.bind(1, pos).bind(2, plieur).bind(3, folding).bind(4, points).bind(5, wu).bind(6, qvRef);
+    m_insert.run();
+}
+
+qint64 setTodayQvRefByName(Database& db, const QString& plieur, const QString& qvRef) {
+    Statement update =
+        db.prepare(QStringLiteral("UPDATE vemo_jour SET \"qv-ref\" = ?1 WHERE plieur = ?2"));
+    update.bind(1, qvRef).bind(2, plieur).run();
+    return db.changes();
+}
+
+} // namespace vemo

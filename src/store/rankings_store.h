@@ -1,0 +1,53 @@
+#pragma once
+
+#include "store/database.h"
+#include "store/day_dates.h"
+
+#include <QString>
+#include <vector>
+
+namespace vemo {
+
+class Database;
+
+// One row of vemo_jour or vemo_hier.
+struct RankingRow {
+    qint64 pos = 0;
+    QString plieur;
+    qint64 folding = 0;
+    QString points;
+    QString wu;
+    QString qvRef;
+    QString date;
+};
+
+// ByPos is the order of a fresh start; Storage is the order the rows were written in
+// (the order of the day's file), which the grids use after an import.
+enum class RankingOrder { ByPos, Storage };
+
+// Reads up to limit rows (all of them when limit < 0) from the given offset.
+std::vector<RankingRow> readRanking(Database& db, Day day, RankingOrder order, qint64 offset = 0,
+                                    qint64 limit = -1);
+qint64 countRanking(Database& db, Day day);
+
+// The day roll-over: the previous day's ranking becomes a copy of today's (in the given order),
+// its date takes today's date, and today's ranking is emptied. Runs inside the caller's
+// transaction.
+void rollOverRankings(Database& db, RankingOrder order);
+
+// Adds rows to today's ranking through one prepared statement.
+class TodayRankingWriter {
+public:
+    explicit TodayRankingWriter(Database& db);
+    void add(qint64 pos, const QString& plieur, qint64 folding, const QString& points,
+             const QString& wu, const QString& qvRef);
+
+private:
+    Statement m_insert;
+};
+
+// Writes a register number into every row of today's ranking with that name; returns how
+// many rows changed.
+qint64 setTodayQvRefByName(Database& db, const QString& plieur, const QString& qvRef);
+
+} // namespace vemo
