@@ -1,1 +1,90 @@
-int main(){return 0;}
+#include "app/command_line.h"
+#include "import/headless_import.h"
+#include "main_window/frm_vemo.h"
+#include "main_window/message_box.h"
+#include "progression/headless_progression.h"
+#include "store/database.h"
+#include "store/database_lock.h"
+#include "store/open_failure.h"
+#include "store/store_error.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kUsageError = 64;
+
+QString defaultDatabasePath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vemo - base.mdb"));
+}
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
+    QCoreApplication app(argc, argv);
+    if (!line.importFile.isEmpty())
+        return vemo::runHeadlessImport(line.dbPath, line.importFile);
+    return vemo::runHeadlessProgression(line.dbPath, line.progressionFile);
+}
+
+int runWindows(int argc, char** argv, const vemo::CommandLine& line) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("vemo"));
+
+    vemo::DatabaseLock lock(line.dbPath);
+    if (!lock.acquire()) {
+        vemo::showMessage(nullptr, vemo::DatabaseLock::busyMessage(line.dbPath),
+                          vemo::MessageIcon::Warning);
+        return 1;
+    }
+    std::unique_ptr<vemo::Database> db;
+    try {
+        db = vemo::Database::open(line.dbPath);
+    } catch (const vemo::StoreError& error) {
+        vemo::showMessage(nullptr, vemo::describeOpenFailure(line.dbPath, error),
+                          vemo::MessageIcon::Error);
+        return 1;
+    }
+    vemo::FrmVemo window(*db);
+    try {
+        window.startUp();
+    } catch (const vemo::StoreError& error) {
+        vemo::showMessage(&window, vemo::describeOpenFailure(line.dbPath, error),
+                          vemo::MessageIcon::Error);
+        return 1;
+    }
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("vemo"));
+    QString defaultDb;
+    {
+        // The executable's directory is known only once an application object exists.
+        QCoreApplication probe(argc, argv);
+        defaultDb = defaultDatabasePath();
+    }
+    const vemo::CommandLine line = vemo::parseCommandLine(argumentsOf(argc, argv), defaultDb);
+    if (line.help) {
+        std::fputs(vemo::usageText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n\n%s", line.error.toLocal8Bit().constData(),
+                     vemo::usageText().toLocal8Bit().constData());
+        return kUsageError;
+    }
+    if (!line.importFile.isEmpty() || !line.progressionFile.isEmpty())
+        return runHeadless(argc, argv, line);
+    return runWindows(argc, argv, line);
+}

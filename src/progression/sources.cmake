@@ -1,1 +1,6 @@
-
+target_sources(vemo_core PRIVATE
+    src/progression/headless_progression.cpp src/progression/headless_progression.h
+)
+target_sources(vemo_gui PRIVATE
+    src/progression/frm_progression.cpp src/progression/frm_progression.h
+)

@@ -117,6 +117,8 @@ bool Statement::isNull(int column) const {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
 // ---- Database ----------------------------------------------------------------------------
 
 Database::Database(const QString& path) : m_path(path) {}

@@ -39,6 +39,7 @@ public:
     qint64 int64(int column) const;
     double real(int column) const;
     bool isNull(int column) const;
+    int columnCount() const;
 
 private:
     Database* m_db;

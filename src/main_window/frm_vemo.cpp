@@ -1,0 +1,141 @@
+#include "main_window/frm_vemo.h"
+
+#include "folders/frm_plieurs.h"
+#include "grid/grid.h"
+#include "import/frm_path.h"
+#include "main_window/busy_state.h"
+#include "main_window/frm_wait.h"
+#include "main_window/message_box.h"
+#include "progression/frm_progression.h"
+#include "settings/frm_parm.h"
+#include "store/settings_store.h"
+#include "store/store_error.h"
+#include "ui_frm_vemo.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+
+namespace vemo {
+
+FrmVemo::FrmVemo(Database& db, QWidget* parent)
+    : QMainWindow(parent), m_db(db), m_ui(std::make_unique<Ui::FrmVemo>()),
+      m_wait(new FrmWait(this)) {
+    m_ui->setupUi(this);
+    m_jour.emplace(db, Day::Today,
+                   RankingPager::Widgets{m_ui->grille_vemo_jour, m_ui->lbl_date_jour,
+                                         m_ui->cpt_jour, m_ui->bt_next, m_wait});
+    m_hier.emplace(db, Day::Yesterday,
+                   RankingPager::Widgets{m_ui->grille_vemo_hier, m_ui->lbl_date_hier,
+                                         m_ui->cpt_hier, m_ui->bt_next, m_wait});
+
+    connect(m_ui->bt_next, &QPushButton::clicked, this, &FrmVemo::loadNextPages);
+    connect(m_ui->bt_maj, &QPushButton::clicked, this, &FrmVemo::showImportChooser);
+    connect(m_ui->mnu_parm, &QAction::triggered, this, &FrmVemo::showSettings);
+    connect(m_ui->mnu_plieur, &QAction::triggered, this, &FrmVemo::showFolders);
+    connect(m_ui->mnu_progression, &QAction::triggered, this, &FrmVemo::showProgression);
+    connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmVemo::updateCommands);
+}
+
+FrmVemo::~FrmVemo() = default;
+
+Grid* FrmVemo::gridJour() const { return m_ui->grille_vemo_jour; }
+Grid* FrmVemo::gridHier() const { return m_ui->grille_vemo_hier; }
+
+void FrmVemo::startUp() {
+    setWindowTitle(windowTitle() + kVersionSuffix);
+    m_ui->bt_next->setEnabled(true);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+
+    const Settings settings = readSettings(m_db);
+    if (settings.path == kPathNotSet) {
+        showMessage(this, QStringLiteral("Veillez spécifier le chemin des vemo du jour."));
+        showSettings();
+        return;
+    }
+    const int pageSize = pageSizeFrom(settings.nbRec);
+    m_jour->setUpGrid();
+    m_hier->setUpGrid();
+    m_jour->loadFirstPage(pageSize);
+    repaint();
+    m_hier->loadFirstPage(pageSize);
+    raise();
+    activateWindow();
+}
+
+void FrmVemo::loadNextPages() {
+    if (m_pagingOver || BusyState::instance().busy())
+        return;
+    try {
+        m_jour->loadNextPage();
+        m_hier->loadNextPage();
+    } catch (const StoreError& error) {
+        m_wait->hide();
+        showMessage(this, error.describe(), MessageIcon::Error);
+    }
+}
+
+int FrmVemo::notFoundCount() const { return m_ui->nb_not_found->text().toInt(); }
+
+void FrmVemo::setNotFoundCount(int count) { m_ui->nb_not_found->setText(QString::number(count)); }
+
+void FrmVemo::clearRankingGrids() {
+    gridJour()->clearTexts();
+    gridHier()->clearTexts();
+}
+
+void FrmVemo::reloadAfterImport() {
+    {
+        BusyScope busy;
+        m_jour->reloadWhole();
+        m_hier->reloadWhole();
+        m_wait->hide();
+    }
+    m_pagingOver = true;
+    updateCommands();
+}
+
+void FrmVemo::reloadFirstPages() {
+    const int pageSize = pageSizeFrom(readSettings(m_db).nbRec);
+    m_jour->setUpGrid();
+    m_hier->setUpGrid();
+    m_jour->loadFirstPage(pageSize);
+    m_hier->loadFirstPage(pageSize);
+}
+
+void FrmVemo::updateCommands() {
+    const bool busy = BusyState::instance().busy();
+    m_ui->bt_next->setEnabled(!busy && !m_pagingOver);
+    m_ui->bt_maj->setEnabled(!busy);
+}
+
+template <typename W, typename... Args>
+void FrmVemo::showSingle(QPointer<W>& window, Args&&... args) {
+    if (!window) {
+        window = new W(std::forward<Args>(args)...);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void FrmVemo::showSettings() { showSingle(m_parm, m_db, this); }
+void FrmVemo::showFolders() { showSingle(m_plieurs, m_db, *this); }
+void FrmVemo::showImportChooser() { showSingle(m_path, m_db, *this); }
+void FrmVemo::showProgression() { showSingle(m_progression, m_db, this); }
+
+FrmParm* FrmVemo::settingsWindow() const { return m_parm; }
+FrmPlieurs* FrmVemo::foldersWindow() const { return m_plieurs; }
+FrmPath* FrmVemo::importChooser() const { return m_path; }
+FrmProgression* FrmVemo::progressionWindow() const { return m_progression; }
+
+void FrmVemo::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the program, whatever else is open.
+    event->accept();
+    QApplication::quit();
+}
+
+} // namespace vemo

@@ -1,0 +1,162 @@
+#include "main_window/ranking_pager.h"
+
+#include "grid/grid.h"
+#include "main_window/busy_state.h"
+#include "main_window/frm_wait.h"
+#include "store/settings_store.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <algorithm>
+
+namespace vemo {
+
+namespace {
+
+struct Column {
+    const char* header;
+    int widthTwips;
+};
+const Column kColumns[] = {{"Pos", 700},    {"Folding", 800}, {"QV-ref", 700},
+                           {"Plieur", 2700}, {"Points", 1400}, {"WU", 1500}};
+constexpr int kColumnCount = 6;
+constexpr int kHeaderHeightTwips = 300;
+constexpr int kFontSize = 10;
+// Rows are read and shown in slices, so that the windows repaint during a long load.
+constexpr qint64 kSlice = 5000;
+
+} // namespace
+
+RankingPager::RankingPager(Database& db, Day day, Widgets widgets)
+    : m_db(db), m_day(day), m_w(widgets) {}
+
+void RankingPager::setUpGrid() {
+    m_w.grid->setCols(kColumnCount);
+    for (int c = 0; c < kColumnCount; ++c)
+        m_w.grid->setColWidthTwips(c, kColumns[c].widthTwips);
+    m_w.grid->setRowHeightTwips(0, kHeaderHeightTwips);
+    writeHeader();
+}
+
+void RankingPager::writeHeader() {
+    for (int c = 0; c < kColumnCount; ++c)
+        m_w.grid->setTextAt(0, c, QString::fromUtf8(kColumns[c].header));
+    m_w.grid->setFontSize(kFontSize);
+}
+
+QString RankingPager::cellText(const RankingRow& row, int col) {
+    switch (col) {
+    case 0:
+        return QString::number(row.pos);
+    case 1:
+        return QString::number(row.folding);
+    case 2:
+        return row.qvRef;
+    case 3:
+        return row.plieur;
+    case 4:
+        return row.points;
+    default:
+        return row.wu;
+    }
+}
+
+QString RankingPager::pageMessage() const {
+    if (m_day == Day::Today)
+        return QStringLiteral(" Chargement de la grille des Vemo du jour.");
+    return m_firstPage ? QStringLiteral("Chargement de la grille des Vemo du jour moins 1.")
+                       : QStringLiteral(" Chargement de la grille des Vemo du jour moins 1.");
+}
+
+void RankingPager::loadFirstPage(int pageSize) {
+    m_firstPage = true;
+    m_nextRow = 1;
+    m_limit = pageSize;
+    loadPage();
+    m_firstPage = false;
+}
+
+void RankingPager::loadNextPage() {
+    if (m_nextRow < 1)
+        return;  // no first page was ever loaded
+    loadPage();
+}
+
+void RankingPager::loadPage() {
+    BusyScope busy;
+    m_w.wait->start(pageMessage());
+    m_w.dateLabel->setText(readDayDate(m_db, m_day));
+
+    Grid& grid = *m_w.grid;
+    grid.setRows(m_nextRow + 2);
+    bool pageBreak = false;
+    bool wroteAny = false;
+    while (true) {
+        QApplication::processEvents();
+        const qint64 room = std::max<qint64>(0, m_limit - m_nextRow + 1);
+        // One row more than the page holds tells whether the page ends at a break.
+        const qint64 want = std::min(room, kSlice) + 1;
+        const std::vector<RankingRow> rows =
+            readRanking(m_db, m_day, RankingOrder::ByPos, m_nextRow - 1, want);
+        const qint64 shown = std::min<qint64>(qint64(rows.size()), std::min(room, kSlice));
+        if (shown > 0) {
+            grid.fillRows(m_nextRow, int(shown),
+                          [&rows](int i, int col) { return cellText(rows[size_t(i)], col); });
+            m_nextRow += int(shown);
+            grid.setRows(m_nextRow + 2);
+            grid.setTopRow(grid.rows() - 1);
+            wroteAny = true;
+            m_w.wait->setCount(m_nextRow);
+        }
+        if (qint64(rows.size()) <= shown)
+            break;  // the end of the ranking
+        if (shown == room) {
+            pageBreak = true;
+            break;
+        }
+    }
+    m_w.wait->setCount(m_nextRow, true);
+    m_w.countLabel->setText(QString::number(m_nextRow - 1));
+    grid.setRows(grid.rows() - 2);
+    if (pageBreak) {
+        grid.setTopRow(1);
+        const double nbRec = readSettings(m_db).nbRec;
+        if (m_day == Day::Today)
+            m_w.nextButton->setText(QLocale().toString(nbRec, 'g', 15) + QStringLiteral(" suivants"));
+        m_limit += pageSizeFrom(nbRec);
+    } else if (wroteAny) {
+        grid.setTopRow(grid.rows() - 1);
+    }
+    m_w.wait->hide();
+}
+
+void RankingPager::reloadWhole() {
+    Grid& grid = *m_w.grid;
+    if (m_day == Day::Yesterday)
+        grid.clearTexts();
+    writeHeader();
+    grid.setRows(2);
+    m_w.wait->start(m_day == Day::Today ? QStringLiteral(" Mise à jour des Vemo du jour.")
+                                        : QStringLiteral(" Mise à jour des Vemo du jour moins 1."));
+    int row = 1;
+    for (qint64 offset = 0;; offset += kSlice) {
+        const std::vector<RankingRow> rows =
+            readRanking(m_db, m_day, RankingOrder::Storage, offset, kSlice);
+        if (rows.empty())
+            break;
+        grid.setRows(row + int(rows.size()) + 1);
+        grid.fillRows(row, int(rows.size()),
+                      [&rows](int i, int col) { return cellText(rows[size_t(i)], col); });
+        row += int(rows.size());
+        m_w.wait->setCount(row - 1);
+        if (qint64(rows.size()) < kSlice)
+            break;
+    }
+    m_w.wait->setCount(row - 1, true);
+    m_w.countLabel->setText(QString::number(grid.rows() - 2));
+    m_nextRow = 0;  // paging is over until the next start
+}
+
+} // namespace vemo
