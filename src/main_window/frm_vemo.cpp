@@ -93,6 +93,10 @@ void FrmVemo::reloadAfterImport() {
         m_hier->reloadWhole();
         m_wait->hide();
     }
+    // Both dates moved on with the import: the previous day's label shows the date its grid
+    // now holds, not the one of the day before.
+    m_ui->lbl_date_jour->setText(readDayDate(m_db, Day::Today));
+    m_ui->lbl_date_hier->setText(readDayDate(m_db, Day::Yesterday));
     m_pagingOver = true;
     updateCommands();
 }
