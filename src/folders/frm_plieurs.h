@@ -1,17 +1,67 @@
 #pragma once
 
+#include "store/active_folders.h"
+
+#include <QString>
 #include <QWidget>
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class FrmPlieurs;
+}
 
 namespace vemo {
 
 class Database;
 class FrmVemo;
+class Grid;
 
-// The folder management window (placeholder).
+// The folder management window: the register, the active-folder list and the names the last
+// import did not find, with the boxes to register a folder and to look an active folder up.
 class FrmPlieurs : public QWidget {
     Q_OBJECT
 public:
     FrmPlieurs(Database& db, FrmVemo& main);
+    ~FrmPlieurs() override;
+
+    // The row of the missing grid last clicked (its name not changed since), or 0.
+    int chosenMissingRow() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void setUpGrids();
+    void proposeNextNumber();
+    void fillMissing();
+
+    // "Afficher tout"
+    void chargePlieurs();
+    void chargeActifs();
+
+    // Copy a picked row into the boxes.
+    void plieursRowPicked(int row);
+    void actifsRowPicked(int row);
+    void missingRowPicked(int row);
+    void nameEdited(const QString& text);
+
+    void addFolder();
+    void resolveInMainWindow(const QString& name, const QString& number, qint64 missingRemoved);
+    void searchActive();
+    void updateActive();
+
+    void updateCommands();
+    void forgetChosenMissing();
+
+    Database& m_db;
+    FrmVemo& m_main;
+    std::unique_ptr<Ui::FrmPlieurs> m_ui;
+    // The order "Afficher tout" lists the active folders in: the stored order, or by number
+    // once a search or an update has looked a number up.
+    ActiveOrder m_actifsOrder = ActiveOrder::Storage;
+    // The name of the chosen missing row, while the name box still holds it.
+    std::optional<QString> m_chosenName;
 };
 
 } // namespace vemo

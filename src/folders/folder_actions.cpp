@@ -1,0 +1,83 @@
+#include "folders/folder_actions.h"
+
+#include "import/name_key.h"
+#include "store/active_folders.h"
+#include "store/database.h"
+#include "store/folder_register.h"
+#include "store/missing_names.h"
+#include "store/rankings_store.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace vemo {
+
+std::optional<qint32> parseRegisterNumber(const QString& text) {
+    const QString number = text.trimmed();
+    int start = 0;
+    if (!number.isEmpty() && (number.at(0) == QLatin1Char('+') || number.at(0) == QLatin1Char('-')))
+        start = 1;
+    if (start >= number.size())
+        return std::nullopt;
+    for (int i = start; i < number.size(); ++i) {
+        const QChar c = number.at(i);
+        // Only the digits 0 to 9: no separators, exponents or digits of other scripts.
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong value = number.toLongLong(&ok);
+    if (!ok || value < std::numeric_limits<qint32>::min() ||
+        value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(value);
+}
+
+qint64 countMissingNames(Database& db) {
+    return std::max<qint64>(0, countMissingRows(db) - 1);
+}
+
+RegistrationResult registerFolder(Database& db, const NewFolder& folder) {
+    using Outcome = RegistrationResult::Outcome;
+    RegistrationResult result;
+    Transaction transaction(db);
+
+    if (const std::optional<FolderRecord> existing = findFolderByNumber(db, folder.numero)) {
+        result.outcome = Outcome::NumberTaken;
+        result.existingName = existing->plieur;
+        return result;
+    }
+    if (folder.missingName) {
+        result.rankingRows =
+            setTodayQvRefByName(db, *folder.missingName, QString::number(folder.numero));
+        if (result.rankingRows == 0) {
+            result.outcome = Outcome::NotInToday;
+            return result;
+        }
+        result.missingRemoved = deleteMissingByName(db, *folder.missingName);
+        if (result.missingRemoved == 0) {
+            result.outcome = Outcome::NotInMissing;
+            result.rankingRows = 0;
+            return result;
+        }
+    }
+
+    // The key of the name as typed, the one the daily import looks the folder up by.
+    addFolder(db, FolderRecord{folder.numero, folder.plieur, calcul_ascii(folder.plieur)});
+    addActiveFolder(db, ActiveFolder{folder.numero, folder.plieur, true, true});
+    result.folders = countFolders(db);
+    result.activeFolders = countActiveFolders(db);
+    result.missingNames = countMissingNames(db);
+    transaction.commit();
+    return result;
+}
+
+bool storeActiveFlags(Database& db, qint64 ref, bool actif, bool semaine) {
+    Transaction transaction(db);
+    if (!updateActiveFlags(db, ref, actif, semaine))
+        return false;
+    transaction.commit();
+    return true;
+}
+
+} // namespace vemo
