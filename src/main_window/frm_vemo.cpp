@@ -135,7 +135,13 @@ void FrmVemo::updateCommands() {
 template <typename W, typename... Args>
 void FrmVemo::showSingle(QPointer<W>& window, Args&&... args) {
     if (!window) {
-        window = new W(std::forward<Args>(args)...);
+        try {
+            window = new W(std::forward<Args>(args)...);
+        } catch (const StoreError& error) {
+            // A window that cannot read what it shows stays closed; the program goes on.
+            showMessage(this, error.describe(), MessageIcon::Error);
+            return;
+        }
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     window->show();

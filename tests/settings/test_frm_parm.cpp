@@ -189,6 +189,14 @@ void TestFrmParm::engineErrorKeepsDialogOpen() {
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Erreur 1 : no such table: parms")});
     QCOMPARE(messages.messages().front().icon, MessageIcon::Error);
     QVERIFY(main.settingsWindow() == dialog.window && dialog.window->isVisible());
+
+    // Opening it afresh cannot read the settings: a message, and the program goes on.
+    dialog.window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    messages.clear();
+    main.showSettings();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Erreur 1 : no such table: parms")});
+    QVERIFY(main.settingsWindow() == nullptr);
 }
 
 void TestFrmParm::onlyOkLeavesIt() {
