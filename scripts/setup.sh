@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${VEMO_BUILD_DIR:-$root/build}"
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-charts-dev libsqlite3-dev sqlite3
-          libgl-dev xvfb xauth clang libclang-rt-14-dev)
+          libgl-dev xvfb xauth clang libclang-rt-14-dev fonts-liberation2)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,7 +18,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
     sudo_cmd=()
     [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
     "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="${VEMO_BUILD_TYPE:-RelWithDebInfo}" \

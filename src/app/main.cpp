@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -38,13 +40,10 @@ int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
 int runWindows(int argc, char** argv, const vemo::CommandLine& line) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("vemo"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vemo.png")));
 
-    vemo::DatabaseLock lock(line.dbPath);
-    if (!lock.acquire()) {
-        vemo::showMessage(nullptr, vemo::DatabaseLock::busyMessage(line.dbPath),
-                          vemo::MessageIcon::Warning);
-        return 1;
-    }
+    // Opening writes nothing, so a file that cannot be opened is reported as such before the
+    // lock beside it is tried.
     std::unique_ptr<vemo::Database> db;
     try {
         db = vemo::Database::open(line.dbPath);
@@ -53,14 +52,23 @@ int runWindows(int argc, char** argv, const vemo::CommandLine& line) {
                           vemo::MessageIcon::Error);
         return 1;
     }
-    vemo::FrmVemo window(*db);
-    try {
-        window.startUp();
-    } catch (const vemo::StoreError& error) {
-        vemo::showMessage(&window, vemo::describeOpenFailure(line.dbPath, error),
-                          vemo::MessageIcon::Error);
+    vemo::DatabaseLock lock(line.dbPath);
+    if (!lock.acquire()) {
+        vemo::showMessage(nullptr, lock.failureMessage(), vemo::MessageIcon::Warning);
         return 1;
     }
+    vemo::FrmVemo window(*db);
+    // Start-up runs inside the event loop, so that closing the window while the first pages
+    // load ends the program as it does later on.
+    QTimer::singleShot(0, &window, [&window, &line] {
+        try {
+            window.startUp();
+        } catch (const vemo::StoreError& error) {
+            vemo::showMessage(&window, vemo::describeOpenFailure(line.dbPath, error),
+                              vemo::MessageIcon::Error);
+            QCoreApplication::exit(1);
+        }
+    });
     return app.exec();
 }
 

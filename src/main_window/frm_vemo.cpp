@@ -4,6 +4,7 @@
 #include "grid/grid.h"
 #include "import/frm_path.h"
 #include "main_window/busy_state.h"
+#include "main_window/design_font.h"
 #include "main_window/frm_wait.h"
 #include "main_window/message_box.h"
 #include "progression/frm_progression.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QScreen>
 
 namespace vemo {
@@ -22,6 +24,13 @@ FrmVemo::FrmVemo(Database& db, QWidget* parent)
     : QMainWindow(parent), m_db(db), m_ui(std::make_unique<Ui::FrmVemo>()),
       m_wait(new FrmWait(this)) {
     m_ui->setupUi(this);
+    applyDesignFont(this);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/vemo.png")));
+    // Design state of both grids: six columns, three rows, no header text yet.
+    for (Grid* grid : {m_ui->grille_vemo_jour, m_ui->grille_vemo_hier}) {
+        grid->setCols(RankingPager::kColumnCount);
+        grid->setRows(3);
+    }
     m_jour.emplace(db, Day::Today,
                    RankingPager::Widgets{m_ui->grille_vemo_jour, m_ui->lbl_date_jour,
                                          m_ui->cpt_jour, m_ui->bt_next, m_wait});
@@ -39,8 +48,12 @@ FrmVemo::FrmVemo(Database& db, QWidget* parent)
 
 FrmVemo::~FrmVemo() = default;
 
-Grid* FrmVemo::gridJour() const { return m_ui->grille_vemo_jour; }
-Grid* FrmVemo::gridHier() const { return m_ui->grille_vemo_hier; }
+Grid* FrmVemo::gridJour() const {
+    return m_ui->grille_vemo_jour;
+}
+Grid* FrmVemo::gridHier() const {
+    return m_ui->grille_vemo_hier;
+}
 
 void FrmVemo::startUp() {
     setWindowTitle(windowTitle() + kVersionSuffix);
@@ -77,9 +90,13 @@ void FrmVemo::loadNextPages() {
     }
 }
 
-int FrmVemo::notFoundCount() const { return m_ui->nb_not_found->text().toInt(); }
+int FrmVemo::notFoundCount() const {
+    return m_ui->nb_not_found->text().toInt();
+}
 
-void FrmVemo::setNotFoundCount(int count) { m_ui->nb_not_found->setText(QString::number(count)); }
+void FrmVemo::setNotFoundCount(int count) {
+    m_ui->nb_not_found->setText(QString::number(count));
+}
 
 void FrmVemo::clearRankingGrids() {
     gridJour()->clearTexts();
@@ -118,7 +135,13 @@ void FrmVemo::updateCommands() {
 template <typename W, typename... Args>
 void FrmVemo::showSingle(QPointer<W>& window, Args&&... args) {
     if (!window) {
-        window = new W(std::forward<Args>(args)...);
+        try {
+            window = new W(std::forward<Args>(args)...);
+        } catch (const StoreError& error) {
+            // A window that cannot read what it shows stays closed; the program goes on.
+            showMessage(this, error.describe(), MessageIcon::Error);
+            return;
+        }
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     window->show();
@@ -126,15 +149,31 @@ void FrmVemo::showSingle(QPointer<W>& window, Args&&... args) {
     window->activateWindow();
 }
 
-void FrmVemo::showSettings() { showSingle(m_parm, m_db, this); }
-void FrmVemo::showFolders() { showSingle(m_plieurs, m_db, *this); }
-void FrmVemo::showImportChooser() { showSingle(m_path, m_db, *this); }
-void FrmVemo::showProgression() { showSingle(m_progression, m_db, this); }
+void FrmVemo::showSettings() {
+    showSingle(m_parm, m_db, this);
+}
+void FrmVemo::showFolders() {
+    showSingle(m_plieurs, m_db, *this);
+}
+void FrmVemo::showImportChooser() {
+    showSingle(m_path, m_db, *this);
+}
+void FrmVemo::showProgression() {
+    showSingle(m_progression, m_db, this);
+}
 
-FrmParm* FrmVemo::settingsWindow() const { return m_parm; }
-FrmPlieurs* FrmVemo::foldersWindow() const { return m_plieurs; }
-FrmPath* FrmVemo::importChooser() const { return m_path; }
-FrmProgression* FrmVemo::progressionWindow() const { return m_progression; }
+FrmParm* FrmVemo::settingsWindow() const {
+    return m_parm;
+}
+FrmPlieurs* FrmVemo::foldersWindow() const {
+    return m_plieurs;
+}
+FrmPath* FrmVemo::importChooser() const {
+    return m_path;
+}
+FrmProgression* FrmVemo::progressionWindow() const {
+    return m_progression;
+}
 
 void FrmVemo::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program, whatever else is open.

@@ -65,8 +65,7 @@ protected:
 private:
     void loadNextPages();
     void updateCommands();
-    template <typename W, typename... Args>
-    void showSingle(QPointer<W>& window, Args&&... args);
+    template <typename W, typename... Args> void showSingle(QPointer<W>& window, Args&&... args);
 
     Database& m_db;
     std::unique_ptr<Ui::FrmVemo> m_ui;

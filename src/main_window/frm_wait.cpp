@@ -1,12 +1,17 @@
 #include "main_window/frm_wait.h"
 
+#include "main_window/design_font.h"
 #include "ui_frm_wait.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace vemo {
 
 FrmWait::FrmWait(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint), m_ui(std::make_unique<Ui::FrmWait>()) {
     m_ui->setupUi(this);
+    applyDesignFont(this);
     setFixedSize(size());
 }
 
@@ -16,8 +21,8 @@ void FrmWait::start(const QString& message) {
     m_ui->tbl->setText(message);
     m_ui->nb_load->setText(QStringLiteral("0"));
     if (!isVisible()) {
-        if (parentWidget())
-            move(parentWidget()->geometry().center() - rect().center());
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
         show();
     }
     raise();
@@ -30,7 +35,11 @@ void FrmWait::setCount(qint64 count, bool final) {
         repaint();
 }
 
-QString FrmWait::message() const { return m_ui->tbl->text(); }
-QString FrmWait::count() const { return m_ui->nb_load->text(); }
+QString FrmWait::message() const {
+    return m_ui->tbl->text();
+}
+QString FrmWait::count() const {
+    return m_ui->nb_load->text();
+}
 
 } // namespace vemo

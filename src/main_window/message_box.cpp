@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 namespace vemo {
 
@@ -30,13 +31,22 @@ void showMessage(QWidget* parent, const QString& text, MessageIcon icon) {
             g_recorder->m_hook(g_recorder->m_messages.back());
         return;
     }
+    if (qEnvironmentVariableIsSet(kMessagesToStderrVariable)) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+        return;
+    }
     QMessageBox box(boxIcon(icon), QApplication::applicationDisplayName(), text, QMessageBox::Ok,
                     parent);
     box.exec();
 }
 
-MessageRecorder::MessageRecorder() : m_previous(g_recorder) { g_recorder = this; }
-MessageRecorder::~MessageRecorder() { g_recorder = m_previous; }
+MessageRecorder::MessageRecorder() : m_previous(g_recorder) {
+    g_recorder = this;
+}
+MessageRecorder::~MessageRecorder() {
+    g_recorder = m_previous;
+}
 
 QStringList MessageRecorder::texts() const {
     QStringList list;

@@ -17,6 +17,10 @@ struct ShownMessage {
     MessageIcon icon;
 };
 
+// When this environment variable is set, messages go to standard error instead of a box, as if
+// OK had been pressed at once: lets scripts and process tests run the program without a person.
+inline constexpr char kMessagesToStderrVariable[] = "VEMO_MESSAGES_TO_STDERR";
+
 // Shows text in a message box with an OK button and the application's title.
 void showMessage(QWidget* parent, const QString& text, MessageIcon icon = MessageIcon::None);
 

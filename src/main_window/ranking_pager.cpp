@@ -19,9 +19,9 @@ struct Column {
     const char* header;
     int widthTwips;
 };
-const Column kColumns[] = {{"Pos", 700},    {"Folding", 800}, {"QV-ref", 700},
-                           {"Plieur", 2700}, {"Points", 1400}, {"WU", 1500}};
-constexpr int kColumnCount = 6;
+const Column kColumns[RankingPager::kColumnCount] = {{"Pos", 700},     {"Folding", 800},
+                                                     {"QV-ref", 700},  {"Plieur", 2700},
+                                                     {"Points", 1400}, {"WU", 1500}};
 constexpr int kHeaderHeightTwips = 300;
 constexpr int kFontSize = 10;
 // Rows are read and shown in slices, so that the windows repaint during a long load.
@@ -80,12 +80,24 @@ void RankingPager::loadFirstPage(int pageSize) {
 
 void RankingPager::loadNextPage() {
     if (m_nextRow < 1)
-        return;  // no first page was ever loaded
+        return; // no first page was ever loaded
     loadPage();
 }
 
 void RankingPager::loadPage() {
     BusyScope busy;
+    try {
+        fillPage();
+    } catch (...) {
+        // An engine error stops the page where it was: the grid keeps the rows shown.
+        m_w.grid->setRows(m_nextRow);
+        m_w.wait->hide();
+        throw;
+    }
+    m_w.wait->hide();
+}
+
+void RankingPager::fillPage() {
     m_w.wait->start(pageMessage());
     m_w.dateLabel->setText(readDayDate(m_db, m_day));
 
@@ -111,7 +123,7 @@ void RankingPager::loadPage() {
             m_w.wait->setCount(m_nextRow);
         }
         if (qint64(rows.size()) <= shown)
-            break;  // the end of the ranking
+            break; // the end of the ranking
         if (shown == room) {
             pageBreak = true;
             break;
@@ -124,12 +136,12 @@ void RankingPager::loadPage() {
         grid.setTopRow(1);
         const double nbRec = readSettings(m_db).nbRec;
         if (m_day == Day::Today)
-            m_w.nextButton->setText(QLocale().toString(nbRec, 'g', 15) + QStringLiteral(" suivants"));
+            m_w.nextButton->setText(QLocale().toString(nbRec, 'g', 15) +
+                                    QStringLiteral(" suivants"));
         m_limit += pageSizeFrom(nbRec);
     } else if (wroteAny) {
         grid.setTopRow(grid.rows() - 1);
     }
-    m_w.wait->hide();
 }
 
 void RankingPager::reloadWhole() {
@@ -156,7 +168,7 @@ void RankingPager::reloadWhole() {
     }
     m_w.wait->setCount(row - 1, true);
     m_w.countLabel->setText(QString::number(grid.rows() - 2));
-    m_nextRow = 0;  // paging is over until the next start
+    m_nextRow = 0; // paging is over until the next start
 }
 
 } // namespace vemo

@@ -23,9 +23,11 @@ public:
         Grid* grid;
         QLabel* dateLabel;
         QLabel* countLabel;
-        QPushButton* nextButton;  // its caption follows the page breaks of today's grid only
+        QPushButton* nextButton; // its caption follows the page breaks of today's grid only
         FrmWait* wait;
     };
+
+    static constexpr int kColumnCount = 6;
 
     RankingPager(Database& db, Day day, Widgets widgets);
 
@@ -43,6 +45,7 @@ public:
 
 private:
     void loadPage();
+    void fillPage();
     void writeHeader();
     QString pageMessage() const;
     static QString cellText(const RankingRow& row, int col);

@@ -1,7 +1,74 @@
 #include "settings/frm_parm.h"
 
+#include "main_window/busy_state.h"
+#include "main_window/design_font.h"
+#include "main_window/message_box.h"
+#include "settings/settings_check.h"
+#include "store/settings_store.h"
+#include "store/store_error.h"
+#include "ui_frm_parm.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace vemo {
 
-FrmParm::FrmParm(Database& db, QWidget* parent) : QWidget(parent, Qt::Window) { Q_UNUSED(db); }
+FrmParm::FrmParm(Database& db, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_db(db),
+      m_ui(std::make_unique<Ui::FrmParm>()) {
+    m_ui->setupUi(this);
+    applyDesignFont(this);
+    m_ui->Label2->adjustSize(); // sized to its text
+    setWindowIcon(QIcon(QStringLiteral(":/icons/parm.png")));
+    setFixedSize(size());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    connect(m_ui->bt_ok, &QPushButton::clicked, this, &FrmParm::accept);
+    connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmParm::updateCommands);
+    updateCommands();
+    load();
+}
+
+FrmParm::~FrmParm() = default;
+
+void FrmParm::load() {
+    const Settings settings = readSettings(m_db);
+    m_ui->vemo_path->setText(settings.path);
+    m_ui->vemo_lus->setText(QLocale().toString(settings.nbRec, 'g', 15));
+}
+
+void FrmParm::accept() {
+    // A page load or an import reads the page size meanwhile: wait for it to end.
+    if (BusyState::instance().busy())
+        return;
+    const QString path = m_ui->vemo_path->text();
+    const SettingsCheck check = checkSettings(m_ui->vemo_lus->text(), path);
+    if (!check.refusal.isEmpty()) {
+        showMessage(this, check.refusal, MessageIcon::Warning);
+        return;
+    }
+    try {
+        writeSettings(m_db, path, double(check.pageSize));
+    } catch (const StoreError& error) {
+        showMessage(this, error.describe(), MessageIcon::Error);
+        return;
+    }
+    m_accepted = true;
+    close();
+}
+
+void FrmParm::updateCommands() {
+    m_ui->bt_ok->setEnabled(!BusyState::instance().busy());
+}
+
+void FrmParm::closeEvent(QCloseEvent* event) {
+    // Only OK leaves the dialog; the program itself may still close it as it ends.
+    if (event->spontaneous() && !m_accepted)
+        event->ignore();
+    else
+        event->accept();
+}
 
 } // namespace vemo

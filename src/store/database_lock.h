@@ -16,8 +16,11 @@ public:
 
     static QString lockPathFor(const QString& databasePath);
     static QString busyMessage(const QString& databasePath);
+    // After a failed acquire(): the busy message, or why the lock file could not be written.
+    QString failureMessage() const;
 
 private:
+    QString m_databasePath;
     QLockFile m_lock;
 };
 

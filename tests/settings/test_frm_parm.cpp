@@ -1,0 +1,223 @@
+#include "main_window/busy_state.h"
+#include "main_window/frm_vemo.h"
+#include "main_window/message_box.h"
+#include "settings/frm_parm.h"
+#include "settings/settings_check.h"
+#include "store/settings_store.h"
+#include "support/test_db.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWindow>
+#include <QtTest>
+
+using namespace vemo;
+
+namespace {
+
+struct Dialog {
+    FrmParm* window;
+    QLineEdit* path;
+    QLineEdit* lus;
+    QPushButton* ok;
+};
+
+// A window closed with OK is deleted once control is back in the event loop.
+bool closedForGood(FrmVemo& main) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return main.settingsWindow() == nullptr;
+}
+
+// The dialog as the main window opens it from its menu.
+Dialog openSettings(FrmVemo& main) {
+    main.showSettings();
+    FrmParm* window = main.settingsWindow();
+    if (!window)
+        return {};
+    return {window, window->findChild<QLineEdit*>(QStringLiteral("vemo_path")),
+            window->findChild<QLineEdit*>(QStringLiteral("vemo_lus")),
+            window->findChild<QPushButton*>(QStringLiteral("bt_ok"))};
+}
+
+} // namespace
+
+class TestFrmParm : public QObject {
+    Q_OBJECT
+private slots:
+    void okChecks_data();
+    void okChecks();
+    void reopeningShowsStoredValues();
+    void regionalNotation();
+    void okHeldOffWhileBusy();
+    void engineErrorKeepsDialogOpen();
+    void onlyOkLeavesIt();
+};
+
+void TestFrmParm::okChecks_data() {
+    QTest::addColumn<QString>("lus");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message"); // empty: accepted and stored
+    QTest::addColumn<double>("stored");
+
+    const QString dir = QStringLiteral("/home/vemo/stats");
+    QTest::newRow("empty page size") << "" << dir << kPageSizeNotNumeric << 0.0;
+    QTest::newRow("blanks only") << "   " << dir << kPageSizeNotNumeric << 0.0;
+    QTest::newRow("letters, whatever the directory") << "abc"
+                                                     << "" << kPageSizeNotNumeric << 0.0;
+    QTest::newRow("decimal comma") << "12,5" << dir << kPageSizeNotNumeric << 0.0;
+    QTest::newRow("decimal point") << "12.5" << dir << kPageSizeNotNumeric << 0.0;
+    QTest::newRow("digits then letters") << "25x" << dir << kPageSizeNotNumeric << 0.0;
+    QTest::newRow("zero, before the directory") << "0"
+                                                << "" << kPageSizeZero << 0.0;
+    QTest::newRow("negative") << "-5" << dir << kPageSizeNegative << 0.0;
+    QTest::newRow("empty directory") << "25"
+                                     << "" << kPathInvalid << 0.0;
+    QTest::newRow("directory null") << "25"
+                                    << "null" << kPathInvalid << 0.0;
+    QTest::newRow("NULL in capitals is a directory") << "25"
+                                                     << "NULL"
+                                                     << "" << 25.0;
+    QTest::newRow("blanks around the number") << " 30 " << dir << "" << 30.0;
+    QTest::newRow("directory that does not exist") << "7"
+                                                   << "/nulle/part"
+                                                   << "" << 7.0;
+    QTest::newRow("blanks alone are a directory") << "1"
+                                                  << "   "
+                                                  << "" << 1.0;
+    QTest::newRow("past 16 bits") << "40000" << dir << "" << 40000.0;
+}
+
+void TestFrmParm::okChecks() {
+    QFETCH(QString, lus);
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    QFETCH(double, stored);
+
+    test::TempDatabase tmp;
+    tmp.setSettings(QStringLiteral("/before"), 50);
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    Dialog dialog = openSettings(main);
+    QVERIFY(dialog.path && dialog.lus && dialog.ok);
+
+    dialog.path->setText(path);
+    dialog.lus->setText(lus);
+    dialog.ok->click();
+
+    const Settings settings = readSettings(tmp.db());
+    if (message.isEmpty()) {
+        QVERIFY(messages.messages().empty());
+        QVERIFY(closedForGood(main));
+        QCOMPARE(settings.path, path); // exactly as typed
+        QCOMPARE(settings.nbRec, stored);
+    } else {
+        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
+        QVERIFY(main.settingsWindow() == dialog.window && dialog.window->isVisible());
+        QCOMPARE(dialog.path->text(), path); // the boxes stay as typed
+        QCOMPARE(dialog.lus->text(), lus);
+        QCOMPARE(settings.path, QStringLiteral("/before"));
+        QCOMPARE(settings.nbRec, 50.0);
+    }
+}
+
+void TestFrmParm::reopeningShowsStoredValues() {
+    test::TempDatabase tmp;
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    Dialog dialog = openSettings(main);
+    QCOMPARE(dialog.path->text(), QStringLiteral("null")); // the delivered settings row
+    QCOMPARE(dialog.lus->text(), QStringLiteral("100"));
+    dialog.path->setText(QStringLiteral("C:\\Vemo\\stats"));
+    dialog.lus->setText(QStringLiteral("250"));
+    dialog.ok->click();
+    QVERIFY(closedForGood(main));
+
+    tmp.reopen(); // a later start sees the same
+    FrmVemo next(tmp.db());
+    dialog = openSettings(next);
+    QCOMPARE(dialog.path->text(), QStringLiteral("C:\\Vemo\\stats"));
+    QCOMPARE(dialog.lus->text(), QStringLiteral("250"));
+
+    // A page size stored by an older version with a fraction is shown as it is.
+    tmp.setSettings(QStringLiteral("/x"), 12.5);
+    dialog.window->close();
+    FrmVemo third(tmp.db());
+    dialog = openSettings(third);
+    QCOMPARE(dialog.lus->text(), QStringLiteral("12.5"));
+    QVERIFY(messages.messages().empty());
+}
+
+void TestFrmParm::regionalNotation() {
+    const QLocale french(QLocale::French, QLocale::France);
+    QCOMPARE(checkSettings(QStringLiteral("12,5"), QStringLiteral("/x"), french).refusal,
+             kPageSizeNotNumeric);
+    QCOMPARE(checkSettings(QStringLiteral("1\u202f000"), QStringLiteral("/x"), french).refusal,
+             kPageSizeNotNumeric);
+    const SettingsCheck ok = checkSettings(QStringLiteral(" 25 "), QStringLiteral("/x"), french);
+    QCOMPARE(ok.refusal, QString());
+    QCOMPARE(ok.pageSize, 25);
+}
+
+void TestFrmParm::okHeldOffWhileBusy() {
+    test::TempDatabase tmp;
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    Dialog dialog = openSettings(main);
+    dialog.path->setText(QStringLiteral("/data"));
+    dialog.lus->setText(QStringLiteral("20"));
+    {
+        BusyScope busy;
+        QVERIFY(!dialog.ok->isEnabled());
+        dialog.ok->click();
+        QCOMPARE(readSettings(tmp.db()).path, QStringLiteral("null"));
+    }
+    QVERIFY(dialog.ok->isEnabled());
+    dialog.ok->click();
+    QCOMPARE(readSettings(tmp.db()).path, QStringLiteral("/data"));
+}
+
+void TestFrmParm::engineErrorKeepsDialogOpen() {
+    test::TempDatabase tmp;
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    Dialog dialog = openSettings(main);
+    tmp.exec(QStringLiteral("DROP TABLE parms"));
+    dialog.path->setText(QStringLiteral("/data"));
+    dialog.lus->setText(QStringLiteral("20"));
+    dialog.ok->click();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Erreur 1 : no such table: parms")});
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Error);
+    QVERIFY(main.settingsWindow() == dialog.window && dialog.window->isVisible());
+
+    // Opening it afresh cannot read the settings: a message, and the program goes on.
+    dialog.window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    messages.clear();
+    main.showSettings();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Erreur 1 : no such table: parms")});
+    QVERIFY(main.settingsWindow() == nullptr);
+}
+
+void TestFrmParm::onlyOkLeavesIt() {
+    test::TempDatabase tmp;
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    Dialog dialog = openSettings(main);
+    QCOMPARE(dialog.window->windowTitle(), QStringLiteral("Paramètres"));
+    QVERIFY(!(dialog.window->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!dialog.ok->autoDefault() && !dialog.ok->isDefault()); // Enter does not press it
+
+    // A close asked by the window system (Alt+F4 and the like) is refused.
+    QVERIFY(dialog.window->windowHandle());
+    QCloseEvent fromWindowSystem;
+    QApplication::sendEvent(dialog.window->windowHandle(), &fromWindowSystem);
+    QVERIFY(!fromWindowSystem.isAccepted());
+    QVERIFY(dialog.window->isVisible());
+
+    main.showSettings(); // already open: the same window comes forward
+    QCOMPARE(main.settingsWindow(), dialog.window);
+}
+
+QTEST_MAIN(TestFrmParm)
+#include "test_frm_parm.moc"

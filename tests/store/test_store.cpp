@@ -1,0 +1,254 @@
+#include "store/active_folders.h"
+#include "store/database.h"
+#include "store/day_dates.h"
+#include "store/folder_register.h"
+#include "store/missing_names.h"
+#include "store/open_failure.h"
+#include "store/rankings_store.h"
+#include "store/settings_store.h"
+#include "store/store_error.h"
+#include "support/test_db.h"
+
+#include <QFile>
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+using namespace vemo;
+
+namespace {
+
+QStringList plieurs(const std::vector<RankingRow>& rows) {
+    QStringList names;
+    for (const RankingRow& row : rows)
+        names << row.plieur;
+    return names;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+private slots:
+    void deliveredRows();
+    void settingsRoundTrip();
+    void pageSizeFrom_data();
+    void pageSizeFrom();
+    void clearMissingNames_data();
+    void clearMissingNames();
+    void lastStoredFolderNumberIsTheLastAdded();
+    void columnNamesIgnoreLetterCase();
+    void emptyTablesGiveEmptyResults();
+    void rankingOrders();
+    void rollOverAndRollback();
+    void openFailures_data();
+    void openFailures();
+};
+
+void TestStore::deliveredRows() {
+    test::TempDatabase tmp;
+    QCOMPARE(tmp.dump(QStringLiteral("parms")), QStringLiteral("null|100.0"));
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QString(QStringLiteral("")));
+    QCOMPARE(tmp.count(QStringLiteral("date-vemo-j")), 1);
+    QCOMPARE(tmp.count(QStringLiteral("date-vemo-j-1")), 1);
+    QCOMPARE(tmp.dump(QStringLiteral("missing")), QStringLiteral("dummy|0"));
+    for (const char* table : {"vemo_jour", "vemo_hier", "plieurs", "actifs"})
+        QCOMPARE(tmp.count(QString::fromUtf8(table)), 0);
+}
+
+void TestStore::settingsRoundTrip() {
+    test::TempDatabase tmp;
+    writeSettings(tmp.db(), QStringLiteral("  D:\\Vemo jour\\ "), 25);
+    tmp.reopen();
+    const Settings settings = readSettings(tmp.db());
+    QCOMPARE(settings.path, QStringLiteral("  D:\\Vemo jour\\ "));
+    QCOMPARE(settings.nbRec, 25.0);
+    QCOMPARE(tmp.count(QStringLiteral("parms")), 1);
+}
+
+void TestStore::pageSizeFrom_data() {
+    QTest::addColumn<double>("nbRec");
+    QTest::addColumn<int>("pageSize");
+    QTest::newRow("whole") << 100.0 << 100;
+    QTest::newRow("below a half") << 12.4 << 12;
+    QTest::newRow("half to even, down") << 2.5 << 2;
+    QTest::newRow("half to even, up") << 3.5 << 4;
+    QTest::newRow("half to zero") << 0.5 << 0;
+    QTest::newRow("negative half") << -2.5 << -2;
+    QTest::newRow("negative") << -5.0 << -5;
+    QTest::newRow("past 32 bits") << 1e12 << std::numeric_limits<int>::max();
+    QTest::newRow("below 32 bits") << -1e12 << std::numeric_limits<int>::min();
+    QTest::newRow("not a number") << std::nan("") << 0;
+}
+
+void TestStore::pageSizeFrom() {
+    QFETCH(double, nbRec);
+    QFETCH(int, pageSize);
+    QCOMPARE(vemo::pageSizeFrom(nbRec), pageSize);
+}
+
+void TestStore::clearMissingNames_data() {
+    QTest::addColumn<QStringList>("rows"); // in storage order
+    QTest::addColumn<QString>("left");
+    QTest::newRow("dummy first") << QStringList{"dummy", "Alpha", "dummy", "Beta"} << "dummy|0";
+    QTest::newRow("Dummy is a name") << QStringList{"Dummy", "Alpha"} << "dummy|0";
+    QTest::newRow("dummy not first") << QStringList{"Alpha", "dummy"} << "dummy|0";
+    QTest::newRow("empty table") << QStringList{} << "dummy|0";
+}
+
+void TestStore::clearMissingNames() {
+    QFETCH(QStringList, rows);
+    QFETCH(QString, left);
+    test::TempDatabase tmp;
+    tmp.exec(QStringLiteral("DELETE FROM missing"));
+    MissingNameWriter writer(tmp.db());
+    for (const QString& name : rows)
+        writer.add(name, name == QLatin1String("dummy") ? 0 : 7);
+    vemo::clearMissingNames(tmp.db());
+    QCOMPARE(tmp.dump(QStringLiteral("missing")), left);
+    QVERIFY(readMissingNames(tmp.db()).empty());
+    QCOMPARE(countMissingRows(tmp.db()), 1);
+}
+
+void TestStore::lastStoredFolderNumberIsTheLastAdded() {
+    test::TempDatabase tmp;
+    QVERIFY(!lastStoredFolderNumber(tmp.db()));
+    for (qint64 n : {5, 9, 7})
+        addFolder(tmp.db(), FolderRecord{n, QStringLiteral("F%1").arg(n), QString()});
+    QCOMPARE(lastStoredFolderNumber(tmp.db()), std::optional<qint64>(7));
+    QList<qint64> byNumber;
+    for (const FolderRecord& folder : readFoldersByNumber(tmp.db()))
+        byNumber << folder.numero;
+    QCOMPARE(byNumber, (QList<qint64>{5, 7, 9}));
+    QCOMPARE(findFolderByNumber(tmp.db(), 9)->plieur, QStringLiteral("F9"));
+}
+
+void TestStore::columnNamesIgnoreLetterCase() {
+    test::TempDatabase tmp;
+    tmp.fillRanking(QStringLiteral("vemo_jour"), 1);
+    Statement upper = tmp.db().prepare(QStringLiteral("SELECT \"QV-ref\", Plieur FROM vemo_jour"));
+    Statement lower = tmp.db().prepare(QStringLiteral("SELECT \"qv-ref\", plieur FROM vemo_jour"));
+    QVERIFY(upper.step() && lower.step());
+    QCOMPARE(upper.text(0), QStringLiteral("???"));
+    QCOMPARE(upper.text(0), lower.text(0));
+    QCOMPARE(upper.text(1), lower.text(1));
+    QCOMPARE(readRanking(tmp.db(), Day::Today, RankingOrder::Storage).front().qvRef,
+             QStringLiteral("???"));
+}
+
+void TestStore::emptyTablesGiveEmptyResults() {
+    test::TempDatabase tmp;
+    tmp.exec(QStringLiteral("DELETE FROM \"date-vemo-j\""));
+    Database& db = tmp.db();
+    for (Day day : {Day::Today, Day::Yesterday}) {
+        QVERIFY(readRanking(db, day, RankingOrder::ByPos).empty());
+        QVERIFY(readRanking(db, day, RankingOrder::Storage, 10, 5).empty());
+        QCOMPARE(countRanking(db, day), 0);
+        QCOMPARE(readDayDate(db, day), QString());
+    }
+    QVERIFY(readFoldersByNumber(db).empty());
+    QVERIFY(!findFolderByNumber(db, 1));
+    QVERIFY(!FolderKeyLookup(db).find(QStringLiteral("656667")));
+    QVERIFY(readActiveFolders(db, ActiveOrder::ByRef).empty());
+    QVERIFY(!findActiveFolder(db, 1));
+    QVERIFY(!updateActiveFlags(db, 1, false, false));
+    QVERIFY(readMissingNames(db).empty());
+    writeDayDate(db, Day::Today, QStringLiteral("21/12/2026")); // adds the missing row
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("21/12/2026"));
+}
+
+void TestStore::rankingOrders() {
+    test::TempDatabase tmp;
+    tmp.fillRanking(QStringLiteral("vemo_hier"), 5, QStringLiteral("H"), true);
+    QCOMPARE(plieurs(readRanking(tmp.db(), Day::Yesterday, RankingOrder::ByPos)),
+             (QStringList{"H1", "H2", "H3", "H4", "H5"}));
+    QCOMPARE(plieurs(readRanking(tmp.db(), Day::Yesterday, RankingOrder::Storage)),
+             (QStringList{"H5", "H4", "H3", "H2", "H1"}));
+    QCOMPARE(plieurs(readRanking(tmp.db(), Day::Yesterday, RankingOrder::ByPos, 3, 10)),
+             (QStringList{"H4", "H5"}));
+    QCOMPARE(countRanking(tmp.db(), Day::Yesterday), 5);
+}
+
+void TestStore::rollOverAndRollback() {
+    test::TempDatabase tmp;
+    tmp.fillRanking(QStringLiteral("vemo_jour"), 3, QStringLiteral("J"), true);
+    tmp.fillRanking(QStringLiteral("vemo_hier"), 2, QStringLiteral("H"));
+    writeDayDate(tmp.db(), Day::Today, QStringLiteral("jour"));
+    const QString before = tmp.dump(QStringLiteral("vemo_hier"));
+    {
+        Transaction transaction(tmp.db());
+        rollOverRankings(tmp.db(), RankingOrder::Storage);
+        // no commit: an action that fails here leaves everything as it was
+    }
+    QCOMPARE(tmp.dump(QStringLiteral("vemo_hier")), before);
+    QCOMPARE(countRanking(tmp.db(), Day::Today), 3);
+
+    Transaction transaction(tmp.db());
+    rollOverRankings(tmp.db(), RankingOrder::Storage);
+    transaction.commit();
+    QCOMPARE(plieurs(readRanking(tmp.db(), Day::Yesterday, RankingOrder::Storage)),
+             (QStringList{"J3", "J2", "J1"}));
+    QCOMPARE(countRanking(tmp.db(), Day::Today), 0);
+    QCOMPARE(readDayDate(tmp.db(), Day::Yesterday), QStringLiteral("jour"));
+}
+
+void TestStore::openFailures_data() {
+    QTest::addColumn<QByteArray>("content"); // "-" for no file at all
+    QTest::addColumn<QString>("dropTable");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("engine");
+
+    QTest::newRow("missing file") << QByteArray("-") << ""
+                                  << "Le fichier n'existe pas."
+                                  << "Erreur 14 : unable to open database file";
+    QTest::newRow("empty file") << QByteArray() << ""
+                                << "Le fichier est vide"
+                                << "Erreur 26 : file is not a database";
+    QTest::newRow("text file") << QByteArray(4096, 'x') << ""
+                               << "pas une base de données valide"
+                               << "Erreur 26 : file is not a database";
+    QByteArray jet(2048, '\0');
+    jet.replace(4, 15, "Standard Jet DB");
+    QTest::newRow("Access file") << jet << ""
+                                 << "Microsoft Access / Jet"
+                                 << "Erreur 26 : file is not a database";
+    QTest::newRow("missing table") << QByteArray() << "actifs"
+                                   << "Une table manque"
+                                   << "Erreur 1 : no such table: actifs";
+}
+
+void TestStore::openFailures() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, dropTable);
+    QFETCH(QString, reason);
+    QFETCH(QString, engine);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vemo - base.mdb"));
+    if (!dropTable.isEmpty()) {
+        Database::createFresh(path);
+        Database::open(path)->exec(QStringLiteral("DROP TABLE %1").arg(dropTable));
+    } else if (content != "-") {
+        writeFile(path, content);
+    }
+    try {
+        Database::open(path);
+        QFAIL("the file was opened");
+    } catch (const StoreError& error) {
+        const QString message = describeOpenFailure(path, error);
+        QVERIFY2(message.contains(path), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY2(message.contains(engine), qPrintable(message));
+    }
+    if (content != "-" || !dropTable.isEmpty())
+        QVERIFY(QFile::exists(path)); // nothing removed or rewritten
+}
+
+QTEST_MAIN(TestStore)
+#include "test_store.moc"
