@@ -4,6 +4,8 @@
 
 namespace vemo {
 
-FrmPath::FrmPath(Database& db, FrmVemo& main) : QWidget(&main, Qt::Window) { Q_UNUSED(db); }
+FrmPath::FrmPath(Database& db, FrmVemo& main) : QWidget(&main, Qt::Window) {
+    Q_UNUSED(db);
+}
 
 } // namespace vemo
