@@ -56,10 +56,8 @@ int runHeadlessImport(const QString& dbPath, const QString& file) {
     ImportResult result;
     try {
         result = runImport(*db, *read.list, RankingOrder::ByPos);
-    } catch (const StoreError& error) {
-        printLine(stderr, QStringLiteral("%1\nLa mise à jour est annulée : la base de données "
-                                         "n'a pas été modifiée.")
-                              .arg(error.describe()));
+    } catch (const ImportFailure& failure) {
+        printLine(stderr, importFailureMessage(file, failure));
         return kDatabaseFailure;
     }
 
