@@ -10,6 +10,7 @@
 #include "store/store_error.h"
 
 #include <QTime>
+#include <climits>
 #include <optional>
 
 namespace vemo {
@@ -26,6 +27,7 @@ void runWindowImport(Database& db, FrmVemo& main, const QString& file, const QSt
         return;
     }
 
+    const int notFoundBefore = main.notFoundCount();
     main.clearRankingGrids();
     main.setNotFoundCount(0);
     ImportResult result;
@@ -40,6 +42,7 @@ void runWindowImport(Database& db, FrmVemo& main, const QString& file, const QSt
             wait.close();
             // Nothing was stored: show the rankings again as a fresh start shows them.
             session.setRollOverOrder(RankingOrder::ByPos);
+            main.setNotFoundCount(notFoundBefore);
             QString text = importFailureMessage(file, failure);
             try {
                 main.reloadFirstPages();
