@@ -31,10 +31,27 @@ int windows1252Code(char32_t character) {
 }
 
 QString calcul_ascii(const QString& name) {
-    QString key;
-    key.reserve(name.size() * 3);
-    for (char32_t character : name.toUcs4())
-        key += QString::number(windows1252Code(character));
+    // Written digit by digit: the import computes one key per line of the day's list.
+    QString key(name.size() * 3, Qt::Uninitialized);
+    QChar* out = key.data();
+    const QChar* in = name.constData();
+    const qsizetype size = name.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t character = in[i].unicode();
+        if (in[i].isHighSurrogate() && i + 1 < size && in[i + 1].isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(in[i], in[i + 1]);
+            ++i;
+        }
+        const int code = windows1252Code(character);
+        if (code >= 100) {
+            *out++ = QChar(u'0' + code / 100);
+            *out++ = QChar(u'0' + code / 10 % 10);
+        } else if (code >= 10) {
+            *out++ = QChar(u'0' + code / 10);
+        }
+        *out++ = QChar(u'0' + code % 10);
+    }
+    key.truncate(out - key.constData());
     return key;
 }
 

@@ -104,13 +104,13 @@ private:
     // The next line decoded, or the fault that stops the reading. missing is the fault when
     // the file has ended.
     bool nextLine(Line& line, RefusalReason missing) {
-        QByteArray bytes;
+        QByteArrayView bytes;
         switch (m_reader.next(bytes)) {
         case LineReader::Status::Line:
             line.number = m_reader.lineNumber();
             line.text = m_reader.startedWithUtf8Bom()
                             ? QString::fromUtf8(bytes)
-                            : decodeWindows1252(bytes.constData(), bytes.size());
+                            : decodeWindows1252(bytes.data(), bytes.size());
             return true;
         case LineReader::Status::End:
             return refuse(missing, m_reader.lineNumber() + 1);
@@ -161,15 +161,14 @@ private:
     }
 
     bool addEntry(const Line& line, DailyList& list) {
-        std::optional<QStringList> fields = splitEntry(line.text);
-        if (!fields)
-            return refuse(RefusalReason::MissingSeparators, line.number);
+        std::array<QStringView, 4> fields;
         ListEntry entry;
-        entry.pos = fields->at(0);
-        entry.folding = fields->at(1);
-        entry.plieur = fields->at(2);
-        entry.points = fields->at(3);
-        entry.wu = fields->at(4);
+        if (!splitEntry(line.text, fields, entry.wu))
+            return refuse(RefusalReason::MissingSeparators, line.number);
+        entry.pos = fields[0].toString();
+        entry.folding = fields[1].toString();
+        entry.plieur = fields[2].toString();
+        entry.points = fields[3].toString();
         entry.line = line.number;
         const std::optional<qint32> pos = readWholeNumber(entry.pos);
         if (!pos)
@@ -278,8 +277,8 @@ bool LineReader::fill() {
     return true;
 }
 
-LineReader::Status LineReader::next(QByteArray& line) {
-    line.clear();
+LineReader::Status LineReader::next(QByteArrayView& line) {
+    line = QByteArrayView();
     if (!m_started) {
         m_started = true;
         while (m_buffer.size() < 3 && fill()) {
@@ -304,7 +303,7 @@ LineReader::Status LineReader::next(QByteArray& line) {
             ++m_lineNumber;
             if (cr - m_pos > m_maxLineBytes)
                 return Status::TooLong;
-            line = m_buffer.mid(m_pos, cr - m_pos);
+            line = QByteArrayView(m_buffer.constData() + m_pos, cr - m_pos);
             m_pos = cr + 1;
             if (m_pos < m_buffer.size()) {
                 if (m_buffer.at(m_pos) == kLf)
@@ -325,7 +324,7 @@ LineReader::Status LineReader::next(QByteArray& line) {
             if (scanned == 0)
                 return Status::End;
             // The last line, without its end.
-            line = m_buffer.mid(m_pos);
+            line = QByteArrayView(m_buffer.constData() + m_pos, m_buffer.size() - m_pos);
             m_pos = m_buffer.size();
             ++m_lineNumber;
             return Status::Line;
@@ -348,24 +347,43 @@ bool isDataLine(QStringView line) {
     return !line.isEmpty() && line.front() >= u'0' && line.front() <= u'9';
 }
 
-std::optional<QStringList> splitEntry(QStringView line) {
-    QString collapsed;
-    collapsed.reserve(line.size());
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line.at(i) == kTab && !collapsed.isEmpty() && collapsed.back() == kTab)
-            continue;
-        collapsed.append(line.at(i));
-    }
-    QStringList fields;
+bool splitEntry(QStringView line, std::array<QStringView, 4>& first, QString& wu) {
+    // A run of TABs is one separator: each of the first four fields ends at a TAB, and the
+    // whole run after it is stepped over.
     qsizetype start = 0;
-    for (int f = 0; f < kFieldCount - 1; ++f) {
-        const qsizetype tab = collapsed.indexOf(kTab, start);
+    for (QStringView& field : first) {
+        const qsizetype tab = line.indexOf(kTab, start);
         if (tab < 0)
-            return std::nullopt;
-        fields << collapsed.mid(start, tab - start);
+            return false;
+        field = line.mid(start, tab - start);
         start = tab + 1;
+        while (start < line.size() && line.at(start) == kTab)
+            ++start;
     }
-    fields << collapsed.mid(start);
+    const QStringView rest = line.mid(start);
+    if (!rest.contains(u"\t\t")) {
+        wu = rest.toString();
+        return true;
+    }
+    wu.clear();
+    wu.reserve(rest.size());
+    for (const QChar c : rest) {
+        if (c == kTab && !wu.isEmpty() && wu.back() == kTab)
+            continue;
+        wu.append(c);
+    }
+    return true;
+}
+
+std::optional<QStringList> splitEntry(QStringView line) {
+    std::array<QStringView, 4> first;
+    QString wu;
+    if (!splitEntry(line, first, wu))
+        return std::nullopt;
+    QStringList fields;
+    for (const QStringView field : first)
+        fields << field.toString();
+    fields << wu;
     return fields;
 }
 

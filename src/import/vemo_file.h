@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -88,8 +89,8 @@ public:
 
     explicit LineReader(QIODevice& device, qint64 maxLineBytes = kMaxLineBytes);
 
-    // The next line, without its end.
-    Status next(QByteArray& line);
+    // The next line, without its end. The view stays valid until the next call.
+    Status next(QByteArrayView& line);
     // The number of the line last returned (or refused as too long), from 1.
     qint64 lineNumber() const { return m_lineNumber; }
     bool startedWithUtf8Bom() const { return m_utf8; }
@@ -118,6 +119,9 @@ bool isDataLine(QStringView line);
 // The five fields of a data line: runs of TABs count as one separator, and the fifth field
 // runs to the end of the line. Empty when the line has fewer than four separators.
 std::optional<QStringList> splitEntry(QStringView line);
+// The same without copying: the first four fields as views into the line, and the fifth one
+// (which alone may hold a run of TABs to collapse) as text.
+bool splitEntry(QStringView line, std::array<QStringView, 4>& first, QString& wu);
 // The date line from its third character on.
 QString dateFromLine(QStringView line);
 // A whole number of 32 bits, blanks around it allowed.

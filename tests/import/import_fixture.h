@@ -17,6 +17,17 @@ inline QString dumpAll(TempDatabase& tmp) {
     return all;
 }
 
+// The tables and indexes with their definitions (not where they are stored).
+inline QStringList schemaOf(TempDatabase& tmp) {
+    Statement select = tmp.db().prepare(
+        QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name"));
+    QStringList entries;
+    while (select.step())
+        entries << QStringList{select.text(0), select.text(1), select.text(2), select.text(3)}.join(
+            QLatin1Char('|'));
+    return entries;
+}
+
 // A database as a day of use leaves it: a register with keys for some of the names of
 // jour_court.txt, three rows today (stored in reverse position order), two the day before,
 // both dates, and the missing names of the last import.

@@ -49,6 +49,7 @@ void TestImportRun::rollOverAndLoad() {
     const QString plieurs = tmp.dump(QStringLiteral("plieurs"));
     const QString actifs = tmp.dump(QStringLiteral("actifs"));
     const QString parms = tmp.dump(QStringLiteral("parms"));
+    const QStringList schema = test::schemaOf(tmp);
 
     const ImportResult result = runImport(tmp.db(), jourCourt(), order);
 
@@ -66,6 +67,7 @@ void TestImportRun::rollOverAndLoad() {
     QCOMPARE(tmp.dump(QStringLiteral("plieurs")), plieurs);
     QCOMPARE(tmp.dump(QStringLiteral("actifs")), actifs);
     QCOMPARE(tmp.dump(QStringLiteral("parms")), parms);
+    QCOMPARE(test::schemaOf(tmp), schema); // every index built again
 
     // What a next start sees.
     tmp.reopen();
@@ -149,6 +151,7 @@ void TestImportRun::engineFailureChangesNothing() {
     test::seedDay(tmp);
     tmp.exec(QStringLiteral("CREATE TRIGGER refus ") + trigger);
     const QString before = test::dumpAll(tmp);
+    const QStringList schema = test::schemaOf(tmp);
 
     bool failed = false;
     try {
@@ -166,6 +169,7 @@ void TestImportRun::engineFailureChangesNothing() {
     }
     QVERIFY(failed);
     QCOMPARE(test::dumpAll(tmp), before);
+    QCOMPARE(test::schemaOf(tmp), schema);
 
     // Nothing is left half-open: the same import goes through once the fault is gone.
     tmp.exec(QStringLiteral("DROP TRIGGER refus"));

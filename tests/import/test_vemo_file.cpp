@@ -19,10 +19,10 @@ QList<QByteArray> linesOf(const QByteArray& bytes, LineReader::Status* last = nu
     buffer.open(QIODevice::ReadOnly);
     LineReader reader(buffer);
     QList<QByteArray> lines;
-    QByteArray line;
+    QByteArrayView line;
     LineReader::Status status;
     while ((status = reader.next(line)) == LineReader::Status::Line)
-        lines << line;
+        lines << line.toByteArray();
     if (last)
         *last = status;
     return lines;
