@@ -20,7 +20,7 @@ namespace vemo {
 
 namespace {
 constexpr int kPathRole = Qt::UserRole;
-const QString kIndent = QStringLiteral("    ");
+const QString kIndent = QStringLiteral("  ");
 } // namespace
 
 FrmPath::FrmPath(Database& db, FrmVemo& main)
