@@ -1,9 +1,139 @@
 #include "import/frm_path.h"
 
+#include "import/import_run.h"
+#include "import/import_session.h"
+#include "import/window_import.h"
+#include "main_window/busy_state.h"
 #include "main_window/frm_vemo.h"
+#include "main_window/message_box.h"
+#include "store/settings_store.h"
+#include "store/store_error.h"
+#include "ui_frm_path.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 
 namespace vemo {
 
-FrmPath::FrmPath(Database& db, FrmVemo& main) : QWidget(&main, Qt::Window) { Q_UNUSED(db); }
+namespace {
+constexpr int kPathRole = Qt::UserRole;
+const QString kIndent = QStringLiteral("  ");
+} // namespace
+
+FrmPath::FrmPath(Database& db, FrmVemo& main)
+    : QWidget(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      m_db(db), m_main(main), m_ui(std::make_unique<Ui::FrmPath>()) {
+    m_ui->setupUi(this);
+    setFixedSize(size());
+    m_ui->vemo_list->setProperty("pattern", kFilePattern);
+    for (const QFileInfo& drive : QDir::drives())
+        m_ui->vemo_drive->addItem(QDir::toNativeSeparators(drive.absolutePath()),
+                                  drive.absolutePath());
+
+    connect(m_ui->vemo_list, &QListWidget::itemClicked, this, &FrmPath::fileClicked);
+    connect(m_ui->vemo_list, &QListWidget::itemActivated, this, &FrmPath::fileClicked);
+    connect(m_ui->vemo_dir, &QListWidget::itemActivated, this, &FrmPath::directoryActivated);
+    connect(m_ui->vemo_drive, &QComboBox::activated, this,
+            [this](int index) { showDirectory(m_ui->vemo_drive->itemData(index).toString()); });
+    connect(m_ui->bt_ok, &QPushButton::clicked, this, &FrmPath::ok);
+    connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmPath::updateCommands);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    load();
+    updateCommands();
+}
+
+FrmPath::~FrmPath() = default;
+
+void FrmPath::load() {
+    ImportSession& session = ImportSession::of(m_main);
+    try {
+        session.setCheminStats(readSettings(m_db).path);
+    } catch (const StoreError& error) {
+        // The window opens all the same, on the directory of the previous opening.
+        showMessage(this, error.text());
+    }
+    const QString settingsDir = session.cheminStats();
+    const bool usable =
+        !settingsDir.isEmpty() && settingsDir != kPathNotSet && QFileInfo(settingsDir).isDir();
+    showDirectory(usable ? settingsDir : QDir::currentPath());
+    if (!session.chosenFile().isEmpty())
+        m_ui->vemo_file->setText(QFileInfo(session.chosenFile()).fileName());
+}
+
+void FrmPath::showDirectory(const QString& directory) {
+    m_directory = QDir(directory).absolutePath();
+
+    // The directory list shows the way down from the root, then the directories inside.
+    QStringList chain;
+    for (QDir dir(m_directory);;) {
+        chain.prepend(dir.absolutePath());
+        if (dir.isRoot() || !dir.cdUp())
+            break;
+    }
+    QListWidget& dirs = *m_ui->vemo_dir;
+    dirs.clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    for (int level = 0; level < chain.size(); ++level) {
+        const QString& path = chain.at(level);
+        const QString name =
+            level == 0 ? QDir::toNativeSeparators(path) : QFileInfo(path).fileName();
+        auto* item = new QListWidgetItem(open, kIndent.repeated(level) + name, &dirs);
+        item->setData(kPathRole, path);
+    }
+    dirs.setCurrentRow(dirs.count() - 1);
+    const QDir current(m_directory);
+    for (const QString& sub :
+         current.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        auto* item = new QListWidgetItem(closed, kIndent.repeated(chain.size()) + sub, &dirs);
+        item->setData(kPathRole, current.filePath(sub));
+    }
+
+    m_ui->vemo_list->clear();
+    m_ui->vemo_list->addItems(
+        current.entryList({kFilePattern}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+
+    const int drive = m_ui->vemo_drive->findData(chain.front());
+    if (drive >= 0)
+        m_ui->vemo_drive->setCurrentIndex(drive);
+}
+
+void FrmPath::directoryActivated(QListWidgetItem* item) {
+    if (item)
+        showDirectory(item->data(kPathRole).toString());
+}
+
+void FrmPath::fileClicked(QListWidgetItem* item) {
+    if (!item)
+        return;
+    ImportSession::of(m_main).setChosenFile(QDir(m_directory).filePath(item->text()));
+    m_ui->vemo_file->setText(item->text());
+}
+
+void FrmPath::ok() {
+    if (BusyState::instance().busy())
+        return;
+    const QString file = ImportSession::of(m_main).chosenFile();
+    if (file.isEmpty()) {
+        showMessage(this, kNoFileChosen, MessageIcon::Warning);
+        return;
+    }
+    const QString heureDebut = timeOfDayText(QTime::currentTime());
+    // The chooser closes as the run begins, but goes away only once the run is over.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    close();
+    runWindowImport(m_db, m_main, file, heureDebut);
+    deleteLater();
+}
+
+void FrmPath::updateCommands() {
+    m_ui->bt_ok->setEnabled(!BusyState::instance().busy());
+}
 
 } // namespace vemo

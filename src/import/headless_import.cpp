@@ -1,11 +1,71 @@
 #include "import/headless_import.h"
 
+#include "import/import_run.h"
+#include "import/vemo_file.h"
+#include "store/database.h"
+#include "store/database_lock.h"
+#include "store/open_failure.h"
+#include "store/store_error.h"
+
+#include <QTime>
+#include <cstdio>
+#include <memory>
+
 namespace vemo {
 
+namespace {
+
+constexpr int kImported = 0;
+constexpr int kFileRefused = 1;
+constexpr int kDatabaseFailure = 2;
+
+// A console shows CR LF as a plain line end.
+void printLine(std::FILE* stream, QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text += QLatin1Char('\n');
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
 int runHeadlessImport(const QString& dbPath, const QString& file) {
-    Q_UNUSED(dbPath);
-    Q_UNUSED(file);
-    return 2;
+    const QTime started = QTime::currentTime();
+
+    DatabaseLock lock(dbPath);
+    if (!lock.acquire()) {
+        printLine(stderr, DatabaseLock::busyMessage(dbPath));
+        return kDatabaseFailure;
+    }
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::open(dbPath);
+    } catch (const StoreError& error) {
+        printLine(stderr, describeOpenFailure(dbPath, error));
+        return kDatabaseFailure;
+    }
+
+    const DailyFileResult read = readDailyFile(file);
+    if (!read.accepted()) {
+        printLine(stderr, read.refusal.message());
+        return kFileRefused;
+    }
+
+    // Each scheduled run is a program start of its own, so the previous day rolls over by
+    // position, as it would after opening the windows.
+    ImportResult result;
+    try {
+        result = runImport(*db, *read.list, RankingOrder::ByPos);
+    } catch (const ImportFailure& failure) {
+        printLine(stderr, importFailureMessage(file, failure));
+        return kDatabaseFailure;
+    }
+
+    printLine(stdout,
+              importEndMessage(timeOfDayText(started), timeOfDayText(QTime::currentTime())));
+    printLine(stdout, QStringLiteral("Lignes chargées : %1").arg(result.linesLoaded));
+    printLine(stdout, QStringLiteral("Noms introuvables : %1").arg(result.namesNotFound));
+    return kImported;
 }
 
 } // namespace vemo

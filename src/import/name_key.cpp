@@ -1,7 +1,8 @@
 #include "import/name_key.h"
 
+#include "import/windows1252.h"
+
 #include <QHash>
-#include <QStringDecoder>
 
 namespace vemo {
 
@@ -9,24 +10,13 @@ namespace {
 
 constexpr int kQuestionMark = 63;
 
-// Unicode -> Windows-1252 for the characters above 127, taken from the same decoder the daily
-// file is read with, so that a name read from a file always gives back its own bytes.
+// Unicode -> Windows-1252 for the characters above 127.
 const QHash<char32_t, int>& upperHalf() {
     static const QHash<char32_t, int> table = [] {
-        QByteArray bytes;
-        for (int b = 0x80; b <= 0xFF; ++b)
-            bytes.append(char(b));
-        QStringDecoder decoder("windows-1252");
-        const QString decoded = decoder(bytes);
+        const std::array<char16_t, 256>& characters = windows1252Characters();
         QHash<char32_t, int> map;
-        if (decoded.size() == bytes.size()) {
-            for (int i = 0; i < decoded.size(); ++i)
-                map.insert(decoded.at(i).unicode(), 0x80 + i);
-        } else {
-            // Without the codec, at least the Latin-1 letters keep their codes.
-            for (int b = 0xA0; b <= 0xFF; ++b)
-                map.insert(char32_t(b), b);
-        }
+        for (int b = 0x80; b <= 0xFF; ++b)
+            map.insert(char32_t(characters[size_t(b)]), b);
         return map;
     }();
     return table;
@@ -41,10 +31,27 @@ int windows1252Code(char32_t character) {
 }
 
 QString calcul_ascii(const QString& name) {
-    QString key;
-    key.reserve(name.size() * 3);
-    for (char32_t character : name.toUcs4())
-        key += QString::number(windows1252Code(character));
+    // Written digit by digit: the import computes one key per line of the day's list.
+    QString key(name.size() * 3, Qt::Uninitialized);
+    QChar* out = key.data();
+    const QChar* in = name.constData();
+    const qsizetype size = name.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t character = in[i].unicode();
+        if (in[i].isHighSurrogate() && i + 1 < size && in[i + 1].isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(in[i], in[i + 1]);
+            ++i;
+        }
+        const int code = windows1252Code(character);
+        if (code >= 100) {
+            *out++ = QChar(u'0' + code / 100);
+            *out++ = QChar(u'0' + code / 10 % 10);
+        } else if (code >= 10) {
+            *out++ = QChar(u'0' + code / 10);
+        }
+        *out++ = QChar(u'0' + code % 10);
+    }
+    key.truncate(out - key.constData());
     return key;
 }
 

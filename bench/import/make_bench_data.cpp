@@ -1,0 +1,111 @@
+// Writes the inputs of the import benchmark into a directory:
+//   base.mdb  a register of N folders, half of them keyed to a name of the day's list, and
+//             yesterday's import of N rows in today's ranking;
+//   jour.txt  the day's list of N lines (Windows-1252, CR LF), as the team's site gives it;
+//   jour.tsv  the same list already split, in UTF-8, with each name's key in a sixth column,
+//             for the sqlite3 shell's baseline.
+#include "import/name_key.h"
+#include "store/database.h"
+#include "store/day_dates.h"
+#include "store/folder_register.h"
+#include "store/rankings_store.h"
+#include "store/store_error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const char* const kStems[] = {"Zoé",    "Hélène", "François", "Noël", "Jérôme", "Cécile",
+                              "Œillet", "Müller", "Anaïs",    "Bob",  "O'Neil", "Gaëtan"};
+
+QString nameOf(int line) {
+    return QStringLiteral("%1_%2").arg(QString::fromUtf8(kStems[line % 12])).arg(line);
+}
+
+QByteArray windows1252(const QString& text) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (char32_t c : text.toUcs4())
+        bytes.append(char(vemo::windows1252Code(c)));
+    return bytes;
+}
+
+QString points(int line, int n) {
+    return QString::number(qint64(n - line + 1) * 1234);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage : bench_import_data DOSSIER N\n");
+        return 2;
+    }
+    const QDir out(args.at(1));
+    const int n = args.at(2).toInt();
+    QRandomGenerator random(20240314);
+
+    const QString dbPath = out.filePath(QStringLiteral("base.mdb"));
+    QFile::remove(dbPath);
+    try {
+        vemo::Database::createFresh(dbPath);
+        std::unique_ptr<vemo::Database> db = vemo::Database::open(dbPath);
+        vemo::Transaction transaction(*db);
+
+        // The register in no particular order, as years of registering leave it.
+        std::vector<int> numbers(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            numbers[size_t(i)] = i + 1;
+        std::shuffle(numbers.begin(), numbers.end(), random);
+        for (int number : numbers) {
+            const QString name =
+                number % 2 == 0 ? nameOf(number) : QStringLiteral("Absent_%1").arg(number);
+            vemo::addFolder(*db, vemo::FolderRecord{number, name, vemo::calcul_ascii(name)});
+        }
+
+        // Yesterday's import, stored in the order of its file.
+        vemo::TodayRankingWriter today(*db);
+        std::shuffle(numbers.begin(), numbers.end(), random);
+        for (int pos : numbers)
+            today.add(pos, nameOf(pos), 1000 + pos, points(pos, n), QString::number(pos % 900),
+                      pos % 2 == 0 ? QString::number(pos) : QStringLiteral("???"));
+        vemo::writeDayDate(*db, vemo::Day::Today, QStringLiteral("14/03/2024 06:00"));
+        vemo::writeDayDate(*db, vemo::Day::Yesterday, QStringLiteral("13/03/2024 06:00"));
+        transaction.commit();
+    } catch (const vemo::StoreError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.describe()));
+        return 1;
+    }
+
+    QFile text(out.filePath(QStringLiteral("jour.txt")));
+    QFile split(out.filePath(QStringLiteral("jour.tsv")));
+    if (!text.open(QIODevice::WriteOnly) || !split.open(QIODevice::WriteOnly))
+        return 1;
+    QByteArray head = windows1252(QStringLiteral(
+        "Statistiques FOLDING@HOME de l'équipe\r\nClassement des membres\r\n\r\n"
+        "Rang\tN°\tPlieur\tPoints\tWU\r\n----------------------------------------\r\n"));
+    text.write(head);
+    QByteArray lines;
+    QByteArray tsv;
+    for (int line = 1; line <= n; ++line) {
+        const QString name = nameOf(line);
+        const QString fields = QStringLiteral("%1\t%2\t%3\t%4\t%5")
+                                   .arg(line)
+                                   .arg(2000 + line)
+                                   .arg(name, points(line, n), QString::number(line % 700));
+        lines += windows1252(fields) + "\r\n";
+        tsv += fields.toUtf8() + '\t' + vemo::calcul_ascii(name).toLatin1() + '\n';
+    }
+    text.write(lines);
+    text.write("----------------------------------------\r\n* 15/03/2024 06:00\r\n");
+    split.write(tsv);
+    return 0;
+}

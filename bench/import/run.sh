@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The headless import of 100,000 lines against a register of 100,000 folders (half of them
+# keyed to a name of the list), side by side with the sqlite3 shell doing the same database
+# work from the list already split (baseline.sql); then the import as the window runs it.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+build="${VEMO_BENCH_BUILD_DIR:-$root/build-bench}"
+lines="${VEMO_BENCH_LINES:-100000}"
+runs="${VEMO_BENCH_RUNS:-3}"
+if [ ! -x "$build/bench/import/bench_import_data" ]; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build" -j"$(nproc)" --target vemo bench_import_data bench_import_window >/dev/null
+fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$build/bench/import/bench_import_data" "$work" "$lines"
+
+# Wall time in seconds and peak memory in kB of one command, on a fresh copy of the database.
+measure() {
+    local db="$1"; shift
+    cp "$work/base.mdb" "$work/$db"
+    sync
+    local start end
+    start=$(date +%s%N)
+    (cd "$work" && /usr/bin/time -f "%M" -o "$work/mem" "$@" >/dev/null)
+    end=$(date +%s%N)
+    echo "$(( (end - start) / 1000 )) $(cat "$work/mem")"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+: >"$work/vemo.times"; : >"$work/shell.times"
+for _ in $(seq "$runs"); do
+    measure vemo.mdb "$build/vemo" --import "$work/jour.txt" --db "$work/vemo.mdb" >>"$work/vemo.times"
+    measure shell.mdb sh -c "sqlite3 '$work/shell.mdb' <'$here/baseline.sql'" >>"$work/shell.times"
+done
+
+# Both did the same work.
+for table in vemo_jour vemo_hier missing '"date-vemo-j"' '"date-vemo-j-1"'; do
+    a=$(sqlite3 "$work/vemo.mdb" "SELECT * FROM $table ORDER BY rowid" | md5sum)
+    b=$(sqlite3 "$work/shell.mdb" "SELECT * FROM $table ORDER BY rowid" | md5sum)
+    if [ "$a" != "$b" ]; then
+        echo "différence dans $table entre vemo et le shell sqlite3" >&2
+        exit 1
+    fi
+done
+
+vemo_us=$(cut -d' ' -f1 "$work/vemo.times" | median)
+shell_us=$(cut -d' ' -f1 "$work/shell.times" | median)
+vemo_kb=$(cut -d' ' -f2 "$work/vemo.times" | sort -n | tail -1)
+shell_kb=$(cut -d' ' -f2 "$work/shell.times" | sort -n | tail -1)
+echo "import sans fenêtre de $lines lignes (médiane de $runs) :"
+awk -v v="$vemo_us" -v s="$shell_us" -v vm="$vemo_kb" -v sm="$shell_kb" 'BEGIN {
+    printf "  vemo --import     %.3f s, mémoire max %.1f Mo\n", v / 1e6, vm / 1024
+    printf "  shell sqlite3     %.3f s, mémoire max %.1f Mo\n", s / 1e6, sm / 1024
+    printf "  rapport vemo / shell : %.2f (objectif <= 1.00), mémoire < 100 Mo : %s\n", v / s,
+           (vm < 100 * 1024) ? "oui" : "non"
+}'
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" QT_LOGGING_RULES="*.warning=false" \
+    "$build/bench/import/bench_import_window" "$work"

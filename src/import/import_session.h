@@ -1,0 +1,41 @@
+#pragma once
+
+#include "store/rankings_store.h"
+
+#include <QObject>
+#include <QString>
+
+namespace vemo {
+
+class FrmVemo;
+
+// What the daily import keeps for the whole program run, whichever chooser is open: the
+// directory the chooser last opened on, the file last chosen (it survives the chooser's
+// closing and later runs) and the order in which the next run copies today's rows over.
+class ImportSession : public QObject {
+    Q_OBJECT
+public:
+    // The session of that main window, made at its first use.
+    static ImportSession& of(FrmVemo& main);
+
+    const QString& cheminStats() const { return m_cheminStats; }
+    void setCheminStats(const QString& directory) { m_cheminStats = directory; }
+
+    // The chosen file with its directory; empty until a file is clicked.
+    const QString& chosenFile() const { return m_chosenFile; }
+    void setChosenFile(const QString& path) { m_chosenFile = path; }
+
+    // A fresh start shows (and copies) the rankings by position; after an import the grids
+    // hold the rows in the file's order, and the next roll-over follows it.
+    RankingOrder rollOverOrder() const { return m_rollOverOrder; }
+    void setRollOverOrder(RankingOrder order) { m_rollOverOrder = order; }
+
+private:
+    explicit ImportSession(QObject* parent);
+
+    QString m_cheminStats;
+    QString m_chosenFile;
+    RankingOrder m_rollOverOrder = RankingOrder::ByPos;
+};
+
+} // namespace vemo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace vemo {
+
+class Database;
+class FrmVemo;
+
+// The import as the windows run it, on the same core as the headless one. The file is read
+// and checked before anything is touched: a refused file leaves the grids, nb_not_found and
+// the database as they were. Then the grids are cleared, the import runs behind frm_wait_maj,
+// both grids are reloaded whole and the end message shows heureDebut and the end time. When
+// the engine fails, nothing is stored and the rankings are shown again from their first page.
+// Commands that touch the data are held off for the whole run.
+void runWindowImport(Database& db, FrmVemo& main, const QString& file, const QString& heureDebut);
+
+} // namespace vemo

@@ -1,0 +1,187 @@
+#include "import_fixture.h"
+#include "store/database_lock.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+using namespace vemo;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run runVemo(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(VEMO_EXECUTABLE), args);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestHeadlessImport : public QObject {
+    Q_OBJECT
+private slots:
+    void imports();
+    void refusedChangesNothing_data();
+    void refusedChangesNothing();
+    void databaseFailures_data();
+    void databaseFailures();
+    void databaseInUse();
+    void sampleFileImportsIntoAFreshDatabase();
+};
+
+void TestHeadlessImport::imports() {
+    test::TempDatabase tmp;
+    test::seedDay(tmp);
+    const QString todayBefore = tmp.dump(QStringLiteral("vemo_jour"));
+    const Run run =
+        runVemo({QStringLiteral("--import"), test::dataFile(QStringLiteral("jour_court.txt")),
+                 QStringLiteral("--db"), tmp.path()});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(QRegularExpression(QStringLiteral("^Mise à jour terminée\\. \\d\\d:\\d\\d:\\d\\d - "
+                                               "\\d\\d:\\d\\d:\\d\\d$"))
+                 .match(lines.at(0))
+                 .hasMatch(),
+             qPrintable(lines.at(0)));
+    QCOMPARE(lines.at(1), QStringLiteral("Lignes chargées : 6"));
+    QCOMPARE(lines.at(2), QStringLiteral("Noms introuvables : 3"));
+
+    QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
+    // A scheduled run is a fresh start: yesterday in position order.
+    QCOMPARE(tmp.dump(QStringLiteral("vemo_hier")), test::reversedLines(todayBefore));
+    QCOMPARE(tmp.dump(QStringLiteral("missing")), test::missingAfterJourCourt());
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("14/03/2024 06:00"));
+}
+
+void TestHeadlessImport::refusedChangesNothing_data() {
+    QTest::addColumn<QByteArray>("bytes"); // empty: the file does not exist
+    QTest::addColumn<QString>("message");
+
+    const QByteArray head = "FOLDING@HOME\r\n---\r\n";
+    const QByteArray row = "1\t2\tZo\xE9\t3\t4\r\n";
+    QTest::newRow("no marker") << QByteArray("Folding@Home\r\n---\r\n") + row + "fin\r\n* d"
+                               << "Le fichier sélectionné n'est pas un fichier Vemo.\n"
+                                  "Veuillez choisir le bon fichier.";
+    QTest::newRow("missing file") << QByteArray() << "n'existe pas";
+    QTest::newRow("no separator") << QByteArray("FOLDING@HOME\r\n") + row << "Ligne 3 :";
+    QTest::newRow("no end line") << head + row + row << "Ligne 5 :";
+    QTest::newRow("no date line") << head + row + "fin\r\n"
+                                  << "Ligne 5 :";
+    QTest::newRow("missing separators") << head + row + "2\t3\tA\r\nfin\r\n* d"
+                                        << "Ligne 4 :";
+    QTest::newRow("pos not whole") << head + row + "2.5\t3\tA\t4\t5\r\nfin\r\n* d"
+                                   << "la position « 2.5 »";
+    QTest::newRow("folding beyond 32 bits") << head + "1\t9999999999\tA\t4\t5\r\nfin\r\n* d"
+                                            << "le folding « 9999999999 »";
+    QTest::newRow("name too long")
+        << head + "1\t2\t" + QByteArray(101, 'a') + "\t3\t4\r\nfin\r\n* d"
+        << "101 caractères";
+    QTest::newRow("line too long")
+        << head + row + "2\t3\tA\t4\t" + QByteArray(1024 * 1024, '5') + "\r\nfin\r\n* d"
+        << "Ligne 4 : la ligne dépasse";
+    QTest::newRow("empty list") << head + "Total\r\n* d"
+                                << "la liste du jour est vide";
+}
+
+void TestHeadlessImport::refusedChangesNothing() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    test::TempDatabase tmp;
+    test::seedDay(tmp);
+    const QString file = tmp.dir() + QStringLiteral("/jour.txt");
+    if (!bytes.isEmpty())
+        writeFile(file, bytes);
+    const QString before = test::dumpAll(tmp);
+
+    const Run run = runVemo({QStringLiteral("--import"), file, QStringLiteral("--db"), tmp.path()});
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(test::dumpAll(tmp), before);
+}
+
+void TestHeadlessImport::databaseFailures_data() {
+    QTest::addColumn<QString>("setUp"); // SQL on the seeded database; "absent": no database
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no database") << "absent"
+                                 << "Le fichier n'existe pas.";
+    QTest::newRow("a write refused")
+        << "CREATE TRIGGER refus BEFORE INSERT ON vemo_jour WHEN NEW.plieur = 'Inconnu' "
+           "BEGIN SELECT RAISE(ABORT, 'refus de test'); END"
+        << "(ligne 9) :\nErreur 19 : refus de test";
+    QTest::newRow("a table missing") << "DROP TABLE actifs"
+                                     << "Une table manque";
+}
+
+void TestHeadlessImport::databaseFailures() {
+    QFETCH(QString, setUp);
+    QFETCH(QString, message);
+    test::TempDatabase tmp;
+    test::seedDay(tmp);
+    QString dbPath = tmp.path();
+    if (setUp == QLatin1String("absent"))
+        dbPath = tmp.dir() + QStringLiteral("/autre.mdb");
+    else
+        tmp.exec(setUp);
+    const bool tableDropped = setUp.startsWith(QLatin1String("DROP TABLE"));
+    const QString before = tableDropped ? QString() : test::dumpAll(tmp);
+
+    const Run run =
+        runVemo({QStringLiteral("--import"), test::dataFile(QStringLiteral("jour_court.txt")),
+                 QStringLiteral("--db"), dbPath});
+    QCOMPARE(run.status, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    if (!tableDropped)
+        QCOMPARE(test::dumpAll(tmp), before);
+}
+
+void TestHeadlessImport::databaseInUse() {
+    test::TempDatabase tmp;
+    test::seedDay(tmp);
+    const QString before = test::dumpAll(tmp);
+    DatabaseLock lock(tmp.path());
+    QVERIFY(lock.acquire());
+
+    const Run run =
+        runVemo({QStringLiteral("--import"), test::dataFile(QStringLiteral("jour_court.txt")),
+                 QStringLiteral("--db"), tmp.path()});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("déjà utilisée")), qPrintable(run.err));
+    QCOMPARE(test::dumpAll(tmp), before);
+}
+
+void TestHeadlessImport::sampleFileImportsIntoAFreshDatabase() {
+    test::TempDatabase tmp;
+    const QString sample = QStringLiteral(VEMO_TEST_DATA_DIR "/../../examples/vemo-exemple.txt");
+    QVERIFY(QFile::exists(sample));
+    const Run run =
+        runVemo({QStringLiteral("--import"), sample, QStringLiteral("--db"), tmp.path()});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("Lignes chargées : 30")), qPrintable(run.out));
+    QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(30));
+    QVERIFY(tmp.dump(QStringLiteral("vemo_jour")).contains(QStringLiteral("|Hélène_Lefèvre|")));
+}
+
+QTEST_GUILESS_MAIN(TestHeadlessImport)
+#include "test_headless_import.moc"

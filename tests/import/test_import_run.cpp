@@ -1,0 +1,187 @@
+#include "import/import_run.h"
+#include "import/vemo_file.h"
+#include "import_fixture.h"
+
+#include <QtTest>
+
+using namespace vemo;
+
+Q_DECLARE_METATYPE(RankingOrder)
+
+namespace {
+
+DailyList jourCourt() {
+    DailyFileResult read = readDailyFile(test::dataFile(QStringLiteral("jour_court.txt")));
+    if (!read.accepted())
+        qFatal("%s", qPrintable(read.refusal.message()));
+    return *read.list;
+}
+
+} // namespace
+
+class TestImportRun : public QObject {
+    Q_OBJECT
+private slots:
+    void rollOverAndLoad_data();
+    void rollOverAndLoad();
+    void firstRowNotDummy();
+    void noRowForTodaysDate();
+    void progress();
+    void noSixteenBitLimit();
+    void engineFailureChangesNothing_data();
+    void engineFailureChangesNothing();
+    void endMessage();
+};
+
+void TestImportRun::rollOverAndLoad_data() {
+    QTest::addColumn<RankingOrder>("order");
+    QTest::addColumn<bool>("byPos");
+    QTest::newRow("fresh start: by position") << RankingOrder::ByPos << true;
+    QTest::newRow("after an import: as stored") << RankingOrder::Storage << false;
+}
+
+void TestImportRun::rollOverAndLoad() {
+    QFETCH(RankingOrder, order);
+    QFETCH(bool, byPos);
+    test::TempDatabase tmp;
+    test::seedDay(tmp);
+    const QString todayBefore = tmp.dump(QStringLiteral("vemo_jour"));
+    const QString plieurs = tmp.dump(QStringLiteral("plieurs"));
+    const QString actifs = tmp.dump(QStringLiteral("actifs"));
+    const QString parms = tmp.dump(QStringLiteral("parms"));
+    const QStringList schema = test::schemaOf(tmp);
+
+    const ImportResult result = runImport(tmp.db(), jourCourt(), order);
+
+    QCOMPARE(result.rowsCopied, qint64(3));
+    QCOMPARE(result.linesLoaded, qint64(6));
+    QCOMPARE(result.namesNotFound, qint64(3));
+    // Yesterday is today as it was, every column, in the roll-over's order.
+    QCOMPARE(tmp.dump(QStringLiteral("vemo_hier")),
+             byPos ? test::reversedLines(todayBefore) : todayBefore);
+    QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
+    // A name twice not found gives two records; the dummy row stays first.
+    QCOMPARE(tmp.dump(QStringLiteral("missing")), test::missingAfterJourCourt());
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("13/03/2024 06:00"));
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("14/03/2024 06:00"));
+    QCOMPARE(tmp.dump(QStringLiteral("plieurs")), plieurs);
+    QCOMPARE(tmp.dump(QStringLiteral("actifs")), actifs);
+    QCOMPARE(tmp.dump(QStringLiteral("parms")), parms);
+    QCOMPARE(test::schemaOf(tmp), schema); // every index built again
+
+    // What a next start sees.
+    tmp.reopen();
+    QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
+}
+
+void TestImportRun::firstRowNotDummy() {
+    test::TempDatabase tmp;
+    test::seedDay(tmp);
+    tmp.exec(
+        QStringLiteral("DELETE FROM missing;"
+                       "INSERT INTO missing (plieur, folding) VALUES ('Dummy', 0), ('X', 1);"));
+    runImport(tmp.db(), jourCourt(), RankingOrder::ByPos);
+    const QString missing = tmp.dump(QStringLiteral("missing"));
+    QVERIFY2(!missing.contains(QStringLiteral("Dummy")), qPrintable(missing));
+    QVERIFY2(!missing.contains(QStringLiteral("X|1")), qPrintable(missing));
+    QVERIFY(missing.endsWith(QStringLiteral("Élise_Müller|347\nInconnu|348\nInconnu|349")));
+}
+
+void TestImportRun::noRowForTodaysDate() {
+    test::TempDatabase tmp;
+    test::seedDay(tmp);
+    tmp.exec(QStringLiteral("DELETE FROM \"date-vemo-j\""));
+    runImport(tmp.db(), jourCourt(), RankingOrder::ByPos);
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("14/03/2024 06:00"));
+    QCOMPARE(tmp.count(QStringLiteral("date-vemo-j-1")), qint64(1));
+}
+
+void TestImportRun::progress() {
+    test::TempDatabase tmp;
+    test::seedDay(tmp);
+    QStringList seen;
+    runImport(tmp.db(), jourCourt(), RankingOrder::ByPos, [&seen](ImportStage stage, qint64 done) {
+        seen << (stage == ImportStage::Copy ? QStringLiteral("copie %1") : QStringLiteral("%1"))
+                    .arg(done);
+    });
+    QCOMPARE(seen, (QStringList{"copie 3", "1", "2", "3", "4", "5", "6"}));
+}
+
+void TestImportRun::noSixteenBitLimit() {
+    test::TempDatabase tmp;
+    tmp.fillRanking(QStringLiteral("vemo_jour"), 40000);
+    DailyList list;
+    for (int i = 1; i <= 40000; ++i) {
+        ListEntry entry;
+        entry.pos = QString::number(i);
+        entry.posValue = i;
+        entry.folding = QString::number(100000 + i);
+        entry.foldingValue = 100000 + i;
+        entry.plieur = QStringLiteral("N%1").arg(i);
+        list.entries.push_back(entry);
+    }
+    const ImportResult result = runImport(tmp.db(), list, RankingOrder::ByPos);
+    QCOMPARE(result.rowsCopied, qint64(40000));
+    QCOMPARE(result.linesLoaded, qint64(40000));
+    QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(40000));
+    QCOMPARE(tmp.count(QStringLiteral("missing")), qint64(40001));
+    QVERIFY(tmp.dump(QStringLiteral("vemo_jour"))
+                .endsWith(QStringLiteral("40000|N40000|140000|||???|")));
+}
+
+void TestImportRun::engineFailureChangesNothing_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<qint64>("line");
+    const QString raise = QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refus de test'); END");
+    QTest::newRow("clean-up of missing") << "BEFORE DELETE ON missing" + raise << qint64(0);
+    QTest::newRow("roll-over copy") << "BEFORE INSERT ON vemo_hier" + raise << qint64(0);
+    QTest::newRow("date roll-over") << "BEFORE UPDATE ON \"date-vemo-j-1\"" + raise << qint64(0);
+    QTest::newRow("a missing record")
+        << QStringLiteral("BEFORE INSERT ON missing WHEN NEW.plieur = 'Élise_Müller'") + raise
+        << qint64(8);
+    QTest::newRow("a row of today")
+        << "BEFORE INSERT ON vemo_jour WHEN NEW.plieur = 'O''Neil'" + raise << qint64(11);
+    QTest::newRow("today's date") << "BEFORE UPDATE ON \"date-vemo-j\"" + raise << qint64(0);
+}
+
+void TestImportRun::engineFailureChangesNothing() {
+    QFETCH(QString, trigger);
+    QFETCH(qint64, line);
+    test::TempDatabase tmp;
+    test::seedDay(tmp);
+    tmp.exec(QStringLiteral("CREATE TRIGGER refus ") + trigger);
+    const QString before = test::dumpAll(tmp);
+    const QStringList schema = test::schemaOf(tmp);
+
+    bool failed = false;
+    try {
+        runImport(tmp.db(), jourCourt(), RankingOrder::ByPos);
+    } catch (const ImportFailure& failure) {
+        failed = true;
+        QCOMPARE(failure.code(), 19); // the engine's constraint error
+        QCOMPARE(failure.text(), QStringLiteral("refus de test"));
+        QCOMPARE(failure.line(), line);
+        const QString message = importFailureMessage(QStringLiteral("jour.txt"), failure);
+        QVERIFY2(message.contains(QStringLiteral("Erreur 19 : refus de test")),
+                 qPrintable(message));
+        QVERIFY(message.contains(QStringLiteral("« jour.txt »")));
+        QCOMPARE(message.contains(QStringLiteral("(ligne %1)").arg(line)), line > 0);
+    }
+    QVERIFY(failed);
+    QCOMPARE(test::dumpAll(tmp), before);
+    QCOMPARE(test::schemaOf(tmp), schema);
+
+    // Nothing is left half-open: the same import goes through once the fault is gone.
+    tmp.exec(QStringLiteral("DROP TRIGGER refus"));
+    runImport(tmp.db(), jourCourt(), RankingOrder::ByPos);
+    QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
+}
+
+void TestImportRun::endMessage() {
+    QCOMPARE(timeOfDayText(QTime(13, 58, 50)), QStringLiteral("13:58:50"));
+    QCOMPARE(importEndMessage(QStringLiteral("13:58:50"), QStringLiteral("13:59:12")),
+             QStringLiteral("Mise à jour terminée. 13:58:50 - 13:59:12"));
+}
+
+QTEST_GUILESS_MAIN(TestImportRun)
+#include "test_import_run.moc"

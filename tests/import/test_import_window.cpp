@@ -1,0 +1,345 @@
+#include "grid/grid.h"
+#include "import/frm_path.h"
+#include "import/vemo_file.h"
+#include "import_fixture.h"
+#include "main_window/busy_state.h"
+#include "main_window/frm_vemo.h"
+#include "main_window/message_box.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace vemo;
+
+namespace {
+
+// Every cell of a grid, header row included.
+QStringList gridTexts(const Grid* grid) {
+    QStringList cells;
+    for (int r = 0; r < grid->rows(); ++r)
+        for (int c = 0; c < grid->cols(); ++c)
+            cells << grid->textAt(r, c);
+    return cells;
+}
+
+QStringList column(const Grid* grid, int col) {
+    QStringList cells;
+    for (int r = 1; r < grid->rows(); ++r)
+        cells << grid->textAt(r, col);
+    return cells;
+}
+
+QStringList listTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+template <typename T> T* child(QWidget* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromUtf8(name));
+    if (!found)
+        qWarning("no control %s", name);
+    return found;
+}
+
+// A day of use, with the daily files in a directory of their own.
+struct Desk {
+    Desk() {
+        test::seedDay(tmp);
+        files = tmp.dir() + QStringLiteral("/stats");
+        QDir().mkpath(files + QStringLiteral("/archives"));
+        for (const char* name : {"jour_court.txt", "pas_vemo.txt", "liste_vide.txt"})
+            QFile::copy(test::dataFile(QString::fromUtf8(name)), files + '/' + name);
+        write(
+            QStringLiteral("desordre.txt"),
+            "FOLDING@HOME\r\n---\r\n3\t30\tTrois\t3\t3\r\n1\t10\tUn\t1\t1\r\n2\t20\tDeux\t2\t2\r\n"
+            "fin\r\n* 15/03\r\n");
+        write(QStringLiteral("archives/ancien.txt"), "FOLDING@HOME\r\n");
+        write(QStringLiteral("notes.csv"), "a;b\r\n");
+        tmp.setSettings(files, 100);
+    }
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile file(files + '/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    test::TempDatabase tmp;
+    QString files;
+};
+
+FrmPath* openChooser(FrmVemo& window) {
+    child<QPushButton>(&window, "bt_maj")->click();
+    return window.importChooser();
+}
+
+void clickFile(FrmPath* chooser, const QString& name) {
+    auto* list = child<QListWidget>(chooser, "vemo_list");
+    const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(items.front()).center());
+}
+
+void clickOk(FrmPath* chooser) {
+    QTest::mouseClick(child<QPushButton>(chooser, "bt_ok"), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestImportWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void chooserOpensOnTheSettingsDirectory();
+    void okWithoutAFile();
+    void refusedFileChangesNothing_data();
+    void refusedFileChangesNothing();
+    void importFromTheWindow();
+    void rememberedFileAndRollOverOrder();
+    void engineFailureShowsTheRankingsAgain();
+    void waitWindow();
+};
+
+void TestImportWindow::chooserOpensOnTheSettingsDirectory() {
+    Desk desk;
+    MessageRecorder messages;
+    FrmVemo window(desk.tmp.db());
+    window.startUp();
+    FrmPath* chooser = openChooser(window);
+    QVERIFY(chooser && chooser->isVisible());
+    QCOMPARE(chooser->windowTitle(), QStringLiteral("Chemin des Vemo TXT"));
+    QCOMPARE(chooser->size(), QSize(9285 / 15, 4260 / 15));
+    QVERIFY(child<QWidget>(chooser, "vemo_drive")->isHidden());
+    QCOMPARE(child<QLineEdit>(chooser, "vemo_file")->text(), QString());
+    QCOMPARE(chooser->directory(), QDir(desk.files).absolutePath());
+    auto* list = child<QListWidget>(chooser, "vemo_list");
+    QCOMPARE(listTexts(list),
+             (QStringList{"desordre.txt", "jour_court.txt", "liste_vide.txt", "pas_vemo.txt"}));
+
+    // The directory list leads into a sub-directory, and the file list follows it.
+    auto* dirs = child<QListWidget>(chooser, "vemo_dir");
+    QCOMPARE(dirs->currentItem()->text().trimmed(), QStringLiteral("stats"));
+    const QList<QListWidgetItem*> archives =
+        dirs->findItems(QStringLiteral("archives"), Qt::MatchEndsWith);
+    QCOMPARE(archives.size(), 1);
+    // A double click, as the user's mouse gives it: a click, then the second press.
+    const QPoint where = dirs->visualItemRect(archives.front()).center();
+    QTest::mouseClick(dirs->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(dirs->viewport(), Qt::LeftButton, {}, where);
+    QCOMPARE(listTexts(list), QStringList{"ancien.txt"});
+
+    // Showing it again only brings it forward.
+    QCOMPARE(openChooser(window), chooser);
+    QVERIFY(messages.messages().empty());
+}
+
+void TestImportWindow::okWithoutAFile() {
+    Desk desk;
+    MessageRecorder messages;
+    FrmVemo window(desk.tmp.db());
+    window.startUp();
+    const QStringList before = gridTexts(window.gridJour());
+    const QString dump = test::dumpAll(desk.tmp);
+    FrmPath* chooser = openChooser(window);
+    clickOk(chooser);
+    QCOMPARE(messages.texts(), QStringList{FrmPath::kNoFileChosen});
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
+    QVERIFY(chooser->isVisible());
+    QCOMPARE(gridTexts(window.gridJour()), before);
+    QCOMPARE(test::dumpAll(desk.tmp), dump);
+}
+
+void TestImportWindow::refusedFileChangesNothing_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("removeBeforeOk");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no marker") << "pas_vemo.txt" << false << kNotAVemoFile;
+    QTest::newRow("empty list") << "liste_vide.txt" << false << "la liste du jour est vide";
+    QTest::newRow("gone before OK") << "jour_court.txt" << true << "n'existe pas";
+}
+
+void TestImportWindow::refusedFileChangesNothing() {
+    QFETCH(QString, file);
+    QFETCH(bool, removeBeforeOk);
+    QFETCH(QString, message);
+    Desk desk;
+    MessageRecorder messages;
+    FrmVemo window(desk.tmp.db());
+    window.startUp();
+    window.setNotFoundCount(5);
+    const QStringList jour = gridTexts(window.gridJour());
+    const QStringList hier = gridTexts(window.gridHier());
+    const QString dump = test::dumpAll(desk.tmp);
+
+    FrmPath* chooser = openChooser(window);
+    clickFile(chooser, file);
+    QCOMPARE(child<QLineEdit>(chooser, "vemo_file")->text(), file);
+    if (removeBeforeOk)
+        QVERIFY(QFile::remove(desk.files + '/' + file));
+    clickOk(chooser);
+
+    QCOMPARE(messages.messages().size(), size_t(1));
+    QVERIFY2(messages.last().contains(message), qPrintable(messages.last()));
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
+    QVERIFY(!chooser->isVisible());
+    QCOMPARE(gridTexts(window.gridJour()), jour);
+    QCOMPARE(gridTexts(window.gridHier()), hier);
+    QCOMPARE(child<QLabel>(&window, "nb_not_found")->text(), QStringLiteral("5"));
+    QVERIFY(child<QPushButton>(&window, "bt_next")->isEnabled());
+    QCOMPARE(test::dumpAll(desk.tmp), dump);
+    QVERIFY(!BusyState::instance().busy());
+}
+
+void TestImportWindow::importFromTheWindow() {
+    Desk desk;
+    MessageRecorder messages;
+    FrmVemo window(desk.tmp.db());
+    window.startUp();
+    auto* maj = child<QPushButton>(&window, "bt_maj");
+    FrmPath* chooser = openChooser(window);
+    clickFile(chooser, QStringLiteral("jour_court.txt"));
+
+    // Looked at while the run is in progress.
+    bool sawRun = false;
+    QTimer::singleShot(0, &window, [&] {
+        sawRun = true;
+        QVERIFY(BusyState::instance().busy());
+        QVERIFY(!maj->isEnabled());
+        QVERIFY(!chooser->isVisible());
+        auto* wait = window.findChild<QWidget*>(QStringLiteral("frm_wait_maj"));
+        QVERIFY(wait && wait->isVisible());
+        QCOMPARE(child<QLineEdit>(wait, "copié")->text(), QStringLiteral("3")); // rows copied
+        QCOMPARE(window.gridJour()->textAt(0, 0), QString());                   // grids cleared
+    });
+    messages.onMessage([&](const ShownMessage&) {
+        QVERIFY(!BusyState::instance().busy());
+        QVERIFY(maj->isEnabled());
+    });
+    clickOk(chooser);
+    QVERIFY(sawRun);
+
+    QCOMPARE(messages.messages().size(), size_t(1));
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Information);
+    const QRegularExpression end(QStringLiteral(
+        "^Mise à jour terminée\\. (\\d\\d:\\d\\d:\\d\\d) - (\\d\\d:\\d\\d:\\d\\d)$"));
+    const QRegularExpressionMatch match = end.match(messages.last());
+    QVERIFY2(match.hasMatch(), qPrintable(messages.last()));
+    QVERIFY(match.captured(1) <= match.captured(2) || match.captured(1).startsWith("23"));
+
+    // Both grids whole, in the tables' order, with one empty row below.
+    Grid* jour = window.gridJour();
+    Grid* hier = window.gridHier();
+    QCOMPARE(jour->textAt(0, 0), QStringLiteral("Pos"));
+    QCOMPARE(jour->rows(), 6 + 2);
+    QCOMPARE(column(jour, 3),
+             (QStringList{QStringLiteral("Zoé"), "Bob", QStringLiteral("Élise_Müller"), "Inconnu",
+                          "Inconnu", "O'Neil", ""}));
+    QCOMPARE(column(jour, 2), (QStringList{"42", "7", "???", "???", "???", "11", ""}));
+    QCOMPARE(column(jour, 5).at(3), QStringLiteral("20\textra"));
+    QCOMPARE(hier->textAt(0, 3), QStringLiteral("Plieur"));
+    QCOMPARE(column(hier, 3), (QStringList{"J1", "J2", "J3", ""}));
+    QCOMPARE(child<QLabel>(&window, "nb_not_found")->text(), QStringLiteral("3"));
+    QCOMPARE(child<QLabel>(&window, "cpt_jour")->text(), QStringLiteral("6"));
+    QCOMPARE(child<QLabel>(&window, "cpt_hier")->text(), QStringLiteral("3"));
+    QCOMPARE(child<QLabel>(&window, "lbl_date_jour")->text(), QStringLiteral("14/03/2024 06:00"));
+    QCOMPARE(child<QLabel>(&window, "lbl_date_hier")->text(), QStringLiteral("13/03/2024 06:00"));
+    QVERIFY(!child<QPushButton>(&window, "bt_next")->isEnabled());
+    QVERIFY(maj->isEnabled());
+    QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
+    QCOMPARE(desk.tmp.dump(QStringLiteral("missing")), test::missingAfterJourCourt());
+}
+
+void TestImportWindow::rememberedFileAndRollOverOrder() {
+    Desk desk;
+    MessageRecorder messages;
+    FrmVemo window(desk.tmp.db());
+    window.startUp();
+
+    FrmPath* chooser = openChooser(window);
+    clickFile(chooser, QStringLiteral("desordre.txt"));
+    clickOk(chooser);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window.importChooser());
+    QCOMPARE(column(window.gridJour(), 3), (QStringList{"Trois", "Un", "Deux", ""}));
+
+    // After an import the grids show the file's order, and the next roll-over keeps it.
+    chooser = openChooser(window);
+    QCOMPARE(child<QLineEdit>(chooser, "vemo_file")->text(), QStringLiteral("desordre.txt"));
+    clickFile(chooser, QStringLiteral("jour_court.txt"));
+    clickOk(chooser);
+    QCOMPARE(column(window.gridHier(), 3), (QStringList{"Trois", "Un", "Deux", ""}));
+    QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_hier")),
+             QStringLiteral("3|Trois|30|3|3|???|\n1|Un|10|1|1|???|\n2|Deux|20|2|2|???|"));
+
+    // OK without a click imports the file chosen last time, from where it is.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    chooser = openChooser(window);
+    QCOMPARE(child<QLineEdit>(chooser, "vemo_file")->text(), QStringLiteral("jour_court.txt"));
+    clickOk(chooser);
+    QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_hier")), test::todayAfterJourCourt());
+    QCOMPARE(desk.tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("14/03/2024 06:00"));
+    QCOMPARE(messages.messages().size(), size_t(3));
+    for (const ShownMessage& message : messages.messages())
+        QCOMPARE(message.icon, MessageIcon::Information);
+}
+
+void TestImportWindow::engineFailureShowsTheRankingsAgain() {
+    Desk desk;
+    desk.tmp.exec(
+        QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON vemo_jour WHEN NEW.plieur = "
+                       "'Inconnu' BEGIN SELECT RAISE(ABORT, 'refus de test'); END"));
+    MessageRecorder messages;
+    FrmVemo window(desk.tmp.db());
+    window.startUp();
+    window.setNotFoundCount(4);
+    const QStringList jour = gridTexts(window.gridJour());
+    const QStringList hier = gridTexts(window.gridHier());
+    const QString dump = test::dumpAll(desk.tmp);
+
+    FrmPath* chooser = openChooser(window);
+    clickFile(chooser, QStringLiteral("jour_court.txt"));
+    clickOk(chooser);
+
+    QCOMPARE(messages.messages().size(), size_t(1));
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Error);
+    QVERIFY2(messages.last().contains(QStringLiteral("(ligne 9) :\nErreur 19 : refus de test")),
+             qPrintable(messages.last()));
+    QCOMPARE(test::dumpAll(desk.tmp), dump);
+    QCOMPARE(gridTexts(window.gridJour()), jour);
+    QCOMPARE(gridTexts(window.gridHier()), hier);
+    QCOMPARE(child<QLabel>(&window, "nb_not_found")->text(), QStringLiteral("4"));
+    QVERIFY(child<QPushButton>(&window, "bt_next")->isEnabled());
+    QVERIFY(!BusyState::instance().busy());
+}
+
+void TestImportWindow::waitWindow() {
+    Desk desk;
+    FrmVemo window(desk.tmp.db());
+    MessageRecorder messages;
+    window.startUp();
+    FrmPath* chooser = openChooser(window);
+    clickFile(chooser, QStringLiteral("jour_court.txt"));
+    QStringList seen;
+    QTimer::singleShot(0, &window, [&] {
+        auto* wait = window.findChild<QWidget*>(QStringLiteral("frm_wait_maj"));
+        QVERIFY(wait);
+        seen << wait->windowTitle() << child<QLabel>(wait, "Label1")->text()
+             << child<QLabel>(wait, "Label3")->text() << child<QLabel>(wait, "Label2")->text();
+        QVERIFY(!(wait->windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(child<QLineEdit>(wait, "copié")->isReadOnly());
+    });
+    clickOk(chooser);
+    QCOMPARE(seen, (QStringList{"Copie des tables", "Copie Vemo j --> Vemo j-1",
+                                QStringLiteral("Mise à jour Vemo-j"), "Patientez..."}));
+    QVERIFY(!window.findChild<QWidget*>(QStringLiteral("frm_wait_maj")));
+}
+
+QTEST_MAIN(TestImportWindow)
+#include "test_import_window.moc"

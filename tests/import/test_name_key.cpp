@@ -1,0 +1,85 @@
+#include "import/name_key.h"
+#include "import/vemo_file.h"
+#include "support/test_db.h"
+
+#include <QtTest>
+
+using namespace vemo;
+
+class TestNameKey : public QObject {
+    Q_OBJECT
+private slots:
+    void keys_data();
+    void keys();
+    void sameKeyWhateverTheFileEncoding();
+    void everyByteGivesItsOwnCode();
+};
+
+void TestNameKey::keys_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("abc") << "abc"
+                         << "979899";
+    QTest::newRow("Bob") << "Bob"
+                         << "6611198";
+    QTest::newRow("bob") << "bob"
+                         << "9811198";
+    QTest::newRow("Zoé") << QStringLiteral("Zoé") << "90111233";
+    QTest::newRow("Ann Lee") << "Ann Lee"
+                             << "651101103276101101";
+    QTest::newRow("A1") << "A1"
+                        << "6549";
+    QTest::newRow("O'Neil") << "O'Neil"
+                            << "793978101105108";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("euro sign") << QStringLiteral("€") << "128";
+    QTest::newRow("OE ligature") << QStringLiteral("Œuf") << "140117102";
+    QTest::newRow("y diaeresis") << QStringLiteral("ÿ") << "255";
+    QTest::newRow("no Windows-1252 code") << QStringLiteral("a→b") << "976398";
+    QTest::newRow("outside the BMP counts once") << QStringLiteral("a\U0001F600b") << "976398";
+}
+
+void TestNameKey::keys() {
+    QFETCH(QString, name);
+    QFETCH(QString, key);
+    QCOMPARE(calcul_ascii(name), key);
+}
+
+void TestNameKey::sameKeyWhateverTheFileEncoding() {
+    const DailyFileResult ansi = readDailyFile(test::dataFile(QStringLiteral("jour_court.txt")));
+    const DailyFileResult utf8 =
+        readDailyFile(test::dataFile(QStringLiteral("jour_court_utf8.txt")));
+    QVERIFY(ansi.accepted() && utf8.accepted());
+    QCOMPARE(ansi.list->entries.size(), utf8.list->entries.size());
+    for (size_t i = 0; i < ansi.list->entries.size(); ++i)
+        QCOMPARE(calcul_ascii(utf8.list->entries[i].plieur),
+                 calcul_ascii(ansi.list->entries[i].plieur));
+    QCOMPARE(calcul_ascii(ansi.list->entries[2].plieur),
+             QStringLiteral("201108105115101") + "95" + "77252108108101114"); // Élise_Müller
+}
+
+void TestNameKey::everyByteGivesItsOwnCode() {
+    // So the key of a name read from a file can be read back into its bytes.
+    QByteArray file = "FOLDING@HOME\r\n---\r\n";
+    QStringList expected;
+    for (int first = 32; first < 256; first += 80) {
+        QByteArray name;
+        QString key;
+        for (int b = first; b < qMin(first + 80, 256); ++b) {
+            name.append(char(b));
+            key += QString::number(b);
+        }
+        file += "1\t2\t" + name + "\t3\t4\r\n";
+        expected << key;
+    }
+    const DailyFileResult read = readDailyBytes(file + "fin\r\n* d");
+    QVERIFY2(read.accepted(), qPrintable(read.refusal.message()));
+    QStringList keys;
+    for (const ListEntry& entry : read.list->entries)
+        keys << calcul_ascii(entry.plieur);
+    QCOMPARE(keys, expected);
+}
+
+QTEST_GUILESS_MAIN(TestNameKey)
+#include "test_name_key.moc"
