@@ -104,6 +104,12 @@ void GridModel::removeGridRow(int row) {
     endRemoveRows();
 }
 
+void GridModel::setForegroundSource(std::function<QColor(int row, int col)> colour) {
+    m_foreground = std::move(colour);
+    if (m_rows > 1)
+        emit dataChanged(index(0, 0), index(m_rows - 2, m_cols - 1), {Qt::ForegroundRole});
+}
+
 void GridModel::notifyCell(int row, int col) {
     if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, col, col);
@@ -127,6 +133,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return m_cells[at(row, index.column())];
     if (role == Qt::TextAlignmentRole && m_centered[at(row, index.column())])
         return int(Qt::AlignCenter);
+    if (role == Qt::ForegroundRole && m_foreground) {
+        const QColor colour = m_foreground(row, index.column());
+        if (colour.isValid())
+            return colour;
+    }
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -29,6 +30,8 @@ public:
                   const std::function<QString(int row, int col)>& text);
     void clearTexts();
     void removeGridRow(int row);
+    // Colours of data cells, asked when drawn (grid rows and columns; invalid: the usual one).
+    void setForegroundSource(std::function<QColor(int row, int col)> colour);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,6 +47,7 @@ private:
     int m_cols;
     std::vector<QString> m_cells;
     std::vector<bool> m_centered;
+    std::function<QColor(int row, int col)> m_foreground;
 };
 
 } // namespace vemo
