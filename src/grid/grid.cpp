@@ -94,6 +94,12 @@ void Grid::fillRows(int firstRow, int count, const std::function<QString(int i, 
     m_model->fillRows(firstRow, count, cols(), text);
 }
 
+void Grid::setTextSource(std::function<QString(int row, int col)> text) {
+    m_model->setTextSource(std::move(text));
+}
+
+void Grid::sourcesChanged() { m_model->sourcesChanged(); }
+
 void Grid::setForegroundSource(std::function<QColor(int row, int col)> colour) {
     m_model->setForegroundSource(std::move(colour));
 }

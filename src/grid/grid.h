@@ -63,6 +63,13 @@ public:
     // many rows: the cells come from text(i, col) for i from 0.
     void fillRows(int firstRow, int count, const std::function<QString(int i, int col)>& text);
 
+    // Texts of data cells that were never written (or were cleared), asked when a cell is
+    // shown or read: for big grids whose rows are worked out rather than stored, so that
+    // showing them in another order costs nothing but the redraw.
+    void setTextSource(std::function<QString(int row, int col)> text);
+    // The text or colour sources answer differently now (the rows were sorted): redraws.
+    void sourcesChanged();
+
     // Text colours of data cells, asked when a cell is drawn: colour(row, col) gives the
     // colour, or an invalid QColor for the usual one. An empty function drops the colours.
     void setForegroundSource(std::function<QColor(int row, int col)> colour);

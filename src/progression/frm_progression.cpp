@@ -84,6 +84,13 @@ void FrmProgression::setUpGrids() {
     headGrid(grid, progressionHeaders(), kColumnTwips);
     grid->setHeaderClickable(true);
     grid->horizontalHeader()->setSortIndicatorShown(true);
+    grid->setTextSource([this](int row, int col) {
+        const size_t i = size_t(row - 1);
+        if (i >= m_order.size())
+            return QString();
+        return progressionCell(m_progression.rows[size_t(m_order[i])], ProgressionColumn(col),
+                               NumberStyle::Grouped);
+    });
     grid->setForegroundSource([this](int row, int col) {
         const size_t i = size_t(row - 1);
         if (i >= m_order.size())
@@ -103,6 +110,10 @@ void FrmProgression::reload() {
     {
         BusyScope busy;
         try {
+            // Nothing may point into the rows while they are replaced.
+            m_order.clear();
+            m_sorter.reset();
+            m_ui->grille_progression->setRows(1);
             m_progression = readProgression(m_db);
         } catch (const StoreError& error) {
             m_progression = Progression();
@@ -121,12 +132,7 @@ void FrmProgression::showProgression() {
     m_ui->lbl_rien->setText(nothingToCompareMessage());
     m_ui->lbl_rien->setVisible(empty);
 
-    m_cells.clear();
-    m_cells.reserve(m_progression.rows.size() * kProgressionColumnCount);
-    for (const ProgressionRow& row : m_progression.rows)
-        for (int c = 0; c < kProgressionColumnCount; ++c)
-            m_cells.push_back(progressionCell(row, ProgressionColumn(c), NumberStyle::Grouped));
-
+    m_sorter.emplace(m_progression);
     fillSummary();
     sortBy(int(m_sortColumn), m_sortOrder);
     fillDeparted();
@@ -149,18 +155,17 @@ void FrmProgression::headerClicked(int column) {
 void FrmProgression::sortBy(int column, Qt::SortOrder order) {
     m_sortColumn = ProgressionColumn(column);
     m_sortOrder = order;
-    m_order = sortProgression(m_progression, m_sortColumn, m_sortOrder);
+    if (!m_sorter)
+        m_sorter.emplace(m_progression);
+    m_order = m_sorter->sorted(m_sortColumn, m_sortOrder);
     m_ui->grille_progression->horizontalHeader()->setSortIndicator(column, order);
     fillGrid();
 }
 
 void FrmProgression::fillGrid() {
     Grid* grid = m_ui->grille_progression;
-    const int count = int(m_order.size());
-    grid->setRows(count + 1);
-    grid->fillRows(1, count, [this](int i, int col) {
-        return m_cells[size_t(m_order[size_t(i)]) * kProgressionColumnCount + size_t(col)];
-    });
+    grid->setRows(int(m_order.size()) + 1);
+    grid->sourcesChanged();
     grid->setTopRow(1);
 }
 

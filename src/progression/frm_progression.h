@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Ui {
@@ -55,9 +56,9 @@ private:
     std::unique_ptr<Ui::FrmProgression> m_ui;
     FileChooser m_chooseFile;
     Progression m_progression;
-    // The grid's texts, kProgressionColumnCount to a row in storage order, worked out once
-    // so that a sort only rewrites the grid.
-    std::vector<QString> m_cells;
+    std::optional<ProgressionSorter> m_sorter;
+    // The rows of m_progression in the order shown; the grid asks for the texts of the
+    // rows in view only, so a sort of 100,000 members costs the sort and a redraw.
     std::vector<int> m_order;
     ProgressionColumn m_sortColumn = ProgressionColumn::Gain;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;

@@ -65,7 +65,7 @@ int trendOf(const std::optional<qint64>& change) {
 } // namespace
 
 std::optional<qint64> readWholeNumber(const QString& text) {
-    const QString t = text.trimmed();
+    const QStringView t = QStringView(text).trimmed();
     qsizetype i = 0;
     bool negative = false;
     if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+')) {
@@ -269,19 +269,26 @@ Qt::SortOrder defaultSortOrder(ProgressionColumn column) {
 
 std::vector<int> sortProgression(const Progression& progression, ProgressionColumn column,
                                  Qt::SortOrder order) {
-    const std::vector<ProgressionRow>& rows = progression.rows;
+    return ProgressionSorter(progression).sorted(column, order);
+}
+
+std::vector<int> ProgressionSorter::sorted(ProgressionColumn column, Qt::SortOrder order) {
+    const std::vector<ProgressionRow>& rows = m_progression->rows;
     std::vector<int> indexes(rows.size());
     std::iota(indexes.begin(), indexes.end(), 0);
     const bool descending = order == Qt::DescendingOrder;
 
     if (column == ProgressionColumn::Plieur) {
         // French collation, letter case aside; the names as written break the remaining ties.
-        QCollator collator{QLocale(QLocale::French, QLocale::France)};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(rows.size());
-        for (const ProgressionRow& row : rows)
-            keys.push_back(collator.sortKey(row.plieur));
+        if (m_nameKeys.size() != rows.size()) {
+            QCollator collator{QLocale(QLocale::French, QLocale::France)};
+            collator.setCaseSensitivity(Qt::CaseInsensitive);
+            m_nameKeys.clear();
+            m_nameKeys.reserve(rows.size());
+            for (const ProgressionRow& row : rows)
+                m_nameKeys.push_back(collator.sortKey(row.plieur));
+        }
+        const std::vector<QCollatorSortKey>& keys = m_nameKeys;
         std::sort(indexes.begin(), indexes.end(), [&](int a, int b) {
             int c = keys[size_t(a)].compare(keys[size_t(b)]);
             if (c == 0)

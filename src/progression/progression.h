@@ -3,6 +3,7 @@
 #include "store/rankings_store.h"
 
 #include <QByteArray>
+#include <QCollatorSortKey>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -91,6 +92,18 @@ Qt::SortOrder defaultSortOrder(ProgressionColumn column);
 // direction. Ties keep today's storage order.
 std::vector<int> sortProgression(const Progression& progression, ProgressionColumn column,
                                  Qt::SortOrder order);
+
+// Sorts one progression again and again: the names' collation keys are worked out once, at
+// the first sort by name. The progression must outlive the sorter.
+class ProgressionSorter {
+public:
+    explicit ProgressionSorter(const Progression& progression) : m_progression(&progression) {}
+    std::vector<int> sorted(ProgressionColumn column, Qt::SortOrder order);
+
+private:
+    const Progression* m_progression;
+    std::vector<QCollatorSortKey> m_nameKeys;
+};
 
 // Indexes of the rows with the largest gains, largest first, at most count of them; only
 // members whose points went up.
