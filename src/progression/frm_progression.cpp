@@ -27,6 +27,8 @@ namespace {
 constexpr int kHeaderHeightTwips = 300;
 constexpr int kFontSize = 10;
 constexpr int kChartBars = 20;
+constexpr int kChartFontSize = 7;
+constexpr int kChartNameLength = 24;
 const int kColumnTwips[kProgressionColumnCount] = {700, 900, 2700, 700, 1400, 1200, 1100, 900};
 const int kDepartedTwips[] = {700, 2700, 1400};
 
@@ -119,7 +121,10 @@ void FrmProgression::reload() {
             m_progression = Progression();
             showProgression();
             m_ui->lbl_rien->hide();
-            showMessage(this, error.describe(), MessageIcon::Error);
+            showMessage(this,
+                        QStringLiteral("Impossible de lire les classements dans la base\n\n%1")
+                            .arg(error.describe()),
+                        MessageIcon::Error);
             return;
         }
         showProgression();
@@ -213,6 +218,8 @@ void FrmProgression::fillChart() {
     for (auto it = top.rbegin(); it != top.rend(); ++it) {
         const ProgressionRow& row = m_progression.rows[size_t(*it)];
         QString label = row.plieur;
+        if (label.size() > kChartNameLength) // a long name would squeeze the bars
+            label = label.left(kChartNameLength - 1) + QChar(0x2026);
         if (used.contains(label)) // a repeated name: the axis needs distinct categories
             label += QStringLiteral(" (%1)").arg(row.pos);
         used.insert(label);
@@ -224,15 +231,22 @@ void FrmProgression::fillChart() {
 
     auto* names = new QBarCategoryAxis;
     names->append(categories);
+    QFont small = names->labelsFont();
+    small.setPointSize(kChartFontSize);
+    names->setLabelsFont(small);
+    names->setTruncateLabels(false);
     chart->addAxis(names, Qt::AlignLeft);
     series->attachAxis(names);
     auto* amounts = new QValueAxis;
     amounts->setLabelFormat(QStringLiteral("%.0f"));
-    amounts->setMin(0);
+    amounts->setLabelsFont(small);
     chart->addAxis(amounts, Qt::AlignBottom);
     series->attachAxis(amounts);
-    if (top.empty())
-        amounts->setMax(1);
+    amounts->setRange(0,
+                      top.empty() ? 1.0 : double(*m_progression.rows[size_t(top.front())].gain()));
+    amounts->applyNiceNumbers();
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setBackgroundRoundness(0);
 
     QChart* previous = m_ui->chart_gains->chart();
     m_ui->chart_gains->setChart(chart);

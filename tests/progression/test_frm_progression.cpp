@@ -1,4 +1,5 @@
 #include "grid/grid.h"
+#include "main_window/busy_state.h"
 #include "main_window/frm_vemo.h"
 #include "main_window/message_box.h"
 #include "progression/frm_progression.h"
@@ -83,6 +84,8 @@ private slots:
     void emptyPreviousDay();
     void emptyToday();
     void refreshAfterAnImport();
+    void refreshHeldOffWhileBusy();
+    void unreadableRankingIsReported();
 };
 
 void TestFrmProgression::opensFromTheMenu() {
@@ -355,6 +358,36 @@ void TestFrmProgression::refreshAfterAnImport() {
     QVERIFY(!window.findChild<QLabel*>(QStringLiteral("lbl_rien"))->isVisibleTo(&window));
     QCOMPARE(window.progressionGrid()->rows(), 7);
     QCOMPARE(labelText(&window, "nb_partis"), QStringLiteral("1"));
+}
+
+void TestFrmProgression::refreshHeldOffWhileBusy() {
+    test::TempDatabase tmp;
+    fillDays(tmp);
+    FrmProgression window(tmp.db(), nullptr);
+    auto* refresh = window.findChild<QPushButton*>(QStringLiteral("bt_actualiser"));
+    QVERIFY(refresh->isEnabled());
+    {
+        BusyScope busy;
+        QVERIFY(!refresh->isEnabled());
+    }
+    QVERIFY(refresh->isEnabled());
+}
+
+void TestFrmProgression::unreadableRankingIsReported() {
+    test::TempDatabase tmp;
+    fillDays(tmp);
+    tmp.exec(QStringLiteral("DROP TABLE vemo_hier"));
+    tmp.exec(QStringLiteral("CREATE TABLE vemo_hier (pos INTEGER, plieur TEXT)"));
+    MessageRecorder messages;
+    FrmProgression window(tmp.db(), nullptr);
+    QCOMPARE(messages.messages().size(), size_t(1));
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Error);
+    QVERIFY2(messages.last().startsWith(QStringLiteral("Impossible de lire les classements")),
+             qPrintable(messages.last()));
+    QVERIFY2(messages.last().contains(QStringLiteral("\n\nErreur 1 : ")),
+             qPrintable(messages.last()));
+    QCOMPARE(window.progressionGrid()->rows(), 1);
+    QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("bt_exporter"))->isEnabled());
 }
 
 QTEST_MAIN(TestFrmProgression)
