@@ -6,7 +6,6 @@
 #include "progression/progression.h"
 #include "store/database.h"
 #include "store/day_dates.h"
-#include "store/progression_queries.h"
 #include "store/rankings_store.h"
 
 #include <QApplication>
@@ -109,24 +108,26 @@ int main(int argc, char** argv) {
     std::printf("progression, %d members each day, median of %d runs\n", members, kRuns);
 
     // Baselines.
-    TwoDays days;
-    const double reads = medianMs([&] { days = readTwoDays(*db); });
+    std::vector<RankingRow> today;
+    std::vector<RankingRow> yesterday;
+    const double reads = medianMs([&] {
+        today = readRanking(*db, Day::Today, RankingOrder::Storage);
+        yesterday = readRanking(*db, Day::Yesterday, RankingOrder::Storage);
+    });
     const double bareJoin = medianMs([&] {
         QHash<QString, int> byName;
-        byName.reserve(qsizetype(days.yesterday.size()));
-        for (int i = 0; i < int(days.yesterday.size()); ++i)
-            byName.insert(days.yesterday[size_t(i)].plieur, i);
+        byName.reserve(qsizetype(yesterday.size()));
+        for (int i = 0; i < int(yesterday.size()); ++i)
+            byName.insert(yesterday[size_t(i)].plieur, i);
         qint64 found = 0;
-        for (const RankingRow& row : days.today)
+        for (const RankingRow& row : today)
             found += byName.contains(row.plieur) ? 1 : 0;
         if (found < 0)
             std::puts("");
     });
 
     Progression progression;
-    const double compare = medianMs([&] {
-        progression = compareDays(days.today, days.yesterday, days.dateToday, days.dateYesterday);
-    });
+    const double compare = medianMs([&] { progression = compareDays(today, yesterday); });
     const double readAndCompare = medianMs([&] { progression = readProgression(*db); });
 
     // From the menu's click to the window drawn (closing it is not counted).

@@ -1,6 +1,8 @@
 #include "progression/progression.h"
 
+#include "store/day_dates.h"
 #include "store/progression_queries.h"
+#include "store/rankings_store.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -64,8 +66,8 @@ int trendOf(const std::optional<qint64>& change) {
 
 } // namespace
 
-std::optional<qint64> readWholeNumber(const QString& text) {
-    const QStringView t = QStringView(text).trimmed();
+std::optional<qint64> readWholeNumber(QStringView text) {
+    const QStringView t = text.trimmed();
     qsizetype i = 0;
     bool negative = false;
     if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+')) {
@@ -116,9 +118,20 @@ std::optional<qint64> ProgressionRow::gainWu() const {
     return difference(wu, previousWu);
 }
 
-Progression compareDays(const std::vector<RankingRow>& today,
-                        const std::vector<RankingRow>& yesterday, const QString& dateToday,
-                        const QString& dateYesterday) {
+namespace {
+
+// A member of the previous day, its numbers read.
+struct PreviousMember {
+    qint64 pos = 0;
+    QString plieur;
+    std::optional<qint64> points;
+    std::optional<qint64> wu;
+};
+
+// today holds today's members with their own values; the join fills in the previous day.
+Progression matchDays(std::vector<ProgressionRow> today,
+                      const std::vector<PreviousMember>& yesterday, const QString& dateToday,
+                      const QString& dateYesterday) {
     Progression result;
     result.totals.dateToday = dateToday;
     result.totals.dateYesterday = dateYesterday;
@@ -140,24 +153,17 @@ Progression compareDays(const std::vector<RankingRow>& today,
     }
 
     std::vector<bool> matched(size_t(countYesterday), false);
-    result.rows.reserve(today.size());
     ProgressionTotals& totals = result.totals;
-    for (const RankingRow& member : today) {
-        ProgressionRow row;
-        row.pos = member.pos;
-        row.plieur = member.plieur;
-        row.qvRef = member.qvRef;
-        row.points = readWholeNumber(member.points);
-        row.wu = readWholeNumber(member.wu);
-        auto it = firstOpen.find(member.plieur);
+    for (ProgressionRow& row : today) {
+        auto it = firstOpen.find(row.plieur);
         if (it != firstOpen.end() && it.value() >= 0) {
             const int j = it.value();
             it.value() = next[size_t(j)];
             matched[size_t(j)] = true;
-            const RankingRow& before = yesterday[size_t(j)];
+            const PreviousMember& before = yesterday[size_t(j)];
             row.previousPos = before.pos;
-            row.previousPoints = readWholeNumber(before.points);
-            row.previousWu = readWholeNumber(before.wu);
+            row.previousPoints = before.points;
+            row.previousWu = before.wu;
             if (const std::optional<qint64> gain = row.gain()) {
                 totals.pointsGained = saturatedAdd(totals.pointsGained, *gain);
                 if (*gain > 0)
@@ -166,20 +172,48 @@ Progression compareDays(const std::vector<RankingRow>& today,
         } else {
             ++totals.newcomers;
         }
-        result.rows.push_back(std::move(row));
     }
+    result.rows = std::move(today);
 
     for (int j = 0; j < countYesterday; ++j) {
         if (matched[size_t(j)])
             continue;
-        const RankingRow& before = yesterday[size_t(j)];
-        result.departed.push_back(
-            DepartedRow{before.pos, before.plieur, readWholeNumber(before.points)});
+        const PreviousMember& before = yesterday[size_t(j)];
+        result.departed.push_back(DepartedRow{before.pos, before.plieur, before.points});
     }
     std::stable_sort(result.departed.begin(), result.departed.end(),
                      [](const DepartedRow& a, const DepartedRow& b) { return a.pos < b.pos; });
     totals.departed = int(result.departed.size());
     return result;
+}
+
+ProgressionRow todayMember(qint64 pos, const QString& plieur, QStringView points, QStringView wu,
+                           const QString& qvRef) {
+    ProgressionRow row;
+    row.pos = pos;
+    row.plieur = plieur;
+    row.qvRef = qvRef;
+    row.points = readWholeNumber(points);
+    row.wu = readWholeNumber(wu);
+    return row;
+}
+
+} // namespace
+
+Progression compareDays(const std::vector<RankingRow>& today,
+                        const std::vector<RankingRow>& yesterday, const QString& dateToday,
+                        const QString& dateYesterday) {
+    std::vector<ProgressionRow> rows;
+    rows.reserve(today.size());
+    for (const RankingRow& member : today)
+        rows.push_back(
+            todayMember(member.pos, member.plieur, member.points, member.wu, member.qvRef));
+    std::vector<PreviousMember> previous;
+    previous.reserve(yesterday.size());
+    for (const RankingRow& member : yesterday)
+        previous.push_back(PreviousMember{member.pos, member.plieur, readWholeNumber(member.points),
+                                          readWholeNumber(member.wu)});
+    return matchDays(std::move(rows), previous, dateToday, dateYesterday);
 }
 
 const QStringList& progressionHeaders() {
@@ -413,8 +447,24 @@ QString nothingToCompareMessage() {
 }
 
 Progression readProgression(Database& db) {
-    const TwoDays days = readTwoDays(db);
-    return compareDays(days.today, days.yesterday, days.dateToday, days.dateYesterday);
+    ReadSnapshot snapshot(db);
+    const QString dateToday = readDayDate(db, Day::Today);
+    const QString dateYesterday = readDayDate(db, Day::Yesterday);
+
+    // Read straight into the comparison's own rows: no copy of either ranking is kept.
+    std::vector<PreviousMember> previous;
+    previous.reserve(size_t(countRanking(db, Day::Yesterday)));
+    scanRanking(db, Day::Yesterday, false, [&previous](const RankingScanRow& member) {
+        previous.push_back(PreviousMember{member.pos, member.plieur, readWholeNumber(member.points),
+                                          readWholeNumber(member.wu)});
+    });
+    std::vector<ProgressionRow> rows;
+    rows.reserve(size_t(countRanking(db, Day::Today)));
+    scanRanking(db, Day::Today, true, [&rows](const RankingScanRow& member) {
+        rows.push_back(
+            todayMember(member.pos, member.plieur, member.points, member.wu, member.qvRef));
+    });
+    return matchDays(std::move(rows), previous, dateToday, dateYesterday);
 }
 
 } // namespace vemo

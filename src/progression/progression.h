@@ -6,6 +6,7 @@
 #include <QCollatorSortKey>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace vemo {
 // Reads points or work units as a whole number, whatever thousands separators the listing
 // used (blanks, no-break blanks, dots, commas). Separators must group digits by three, so a
 // decimal value ("1234.5") does not read as a number; neither does an empty text.
-std::optional<qint64> readWholeNumber(const QString& text);
+std::optional<qint64> readWholeNumber(QStringView text);
 
 // One member of today's list beside its occurrence of the previous day, if any.
 struct ProgressionRow {
@@ -123,7 +124,8 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
 QString nothingToCompareMessage();
 
 class Database;
-// Both days read from the database and compared. Throws StoreError.
+// Both days read from the database (in one read transaction) and compared. Throws
+// StoreError.
 Progression readProgression(Database& db);
 
 } // namespace vemo
