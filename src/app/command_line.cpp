@@ -44,6 +44,9 @@ QString usageText() {
         "                            (état de sortie : 0 réussi, 1 fichier refusé,\n"
         "                            2 erreur de la base de données)\n"
         "  --progression FICHIER.csv écrit la progression du jour en CSV sans ouvrir de fenêtre\n"
+        "                            (état de sortie : 0 écrit, 1 fichier impossible à écrire,\n"
+        "                            2 erreur de la base de données, 3 rien à comparer :\n"
+        "                            classement du jour vide, fichier réduit à l'en-tête)\n"
         "  -h, --help                affiche cette aide\n");
 }
 

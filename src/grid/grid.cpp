@@ -32,6 +32,8 @@ Grid::Grid(QWidget* parent)
         m_col = index.column();
         emit cellClicked(m_row, m_col);
     });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { emit headerClicked(section); });
 }
 
 int Grid::rows() const { return m_model->gridRows(); }
@@ -90,6 +92,26 @@ void Grid::removeRow(int row) { m_model->removeGridRow(row); }
 
 void Grid::fillRows(int firstRow, int count, const std::function<QString(int i, int col)>& text) {
     m_model->fillRows(firstRow, count, cols(), text);
+}
+
+void Grid::setTextSource(std::function<QString(int row, int col)> text) {
+    m_model->setTextSource(std::move(text));
+}
+
+void Grid::sourcesChanged() { m_model->sourcesChanged(); }
+
+void Grid::setForegroundSource(std::function<QColor(int row, int col)> colour) {
+    m_model->setForegroundSource(std::move(colour));
+}
+
+QColor Grid::foregroundAt(int row, int col) const {
+    if (row < 1 || row >= rows() || col < 0 || col >= cols())
+        return QColor();
+    return m_model->data(m_model->index(row - 1, col), Qt::ForegroundRole).value<QColor>();
+}
+
+void Grid::setHeaderClickable(bool clickable) {
+    horizontalHeader()->setSectionsClickable(clickable);
 }
 
 void Grid::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QTableView>
 #include <functional>
@@ -62,9 +63,27 @@ public:
     // many rows: the cells come from text(i, col) for i from 0.
     void fillRows(int firstRow, int count, const std::function<QString(int i, int col)>& text);
 
+    // Texts of data cells that were never written (or were cleared), asked when a cell is
+    // shown or read: for big grids whose rows are worked out rather than stored, so that
+    // showing them in another order costs nothing but the redraw.
+    void setTextSource(std::function<QString(int row, int col)> text);
+    // The text or colour sources answer differently now (the rows were sorted): redraws.
+    void sourcesChanged();
+
+    // Text colours of data cells, asked when a cell is drawn: colour(row, col) gives the
+    // colour, or an invalid QColor for the usual one. An empty function drops the colours.
+    void setForegroundSource(std::function<QColor(int row, int col)> colour);
+    // The colour a data cell is drawn in; invalid for the usual one.
+    QColor foregroundAt(int row, int col) const;
+
+    // Lets the header row be clicked (it is not by default); a click emits headerClicked.
+    void setHeaderClickable(bool clickable);
+
 signals:
     // A click on a data cell; it has become the current cell.
     void cellClicked(int row, int col);
+    // A click on the header row, when it is clickable.
+    void headerClicked(int col);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

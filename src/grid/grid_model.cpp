@@ -49,7 +49,10 @@ void GridModel::setGridCols(int cols) {
 QString GridModel::cell(int row, int col) const {
     if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
         return QString();
-    return m_cells[at(row, col)];
+    const QString& stored = m_cells[at(row, col)];
+    if (row > 0 && m_text && stored.isNull())
+        return m_text(row, col);
+    return stored;
 }
 
 void GridModel::setCell(int row, int col, const QString& text) {
@@ -104,6 +107,21 @@ void GridModel::removeGridRow(int row) {
     endRemoveRows();
 }
 
+void GridModel::setTextSource(std::function<QString(int row, int col)> text) {
+    m_text = std::move(text);
+    sourcesChanged();
+}
+
+void GridModel::sourcesChanged() {
+    if (m_rows > 1)
+        emit dataChanged(index(0, 0), index(m_rows - 2, m_cols - 1));
+}
+
+void GridModel::setForegroundSource(std::function<QColor(int row, int col)> colour) {
+    m_foreground = std::move(colour);
+    sourcesChanged();
+}
+
 void GridModel::notifyCell(int row, int col) {
     if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, col, col);
@@ -124,9 +142,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return {};
     const int row = index.row() + 1;
     if (role == Qt::DisplayRole)
-        return m_cells[at(row, index.column())];
+        return cell(row, index.column());
     if (role == Qt::TextAlignmentRole && m_centered[at(row, index.column())])
         return int(Qt::AlignCenter);
+    if (role == Qt::ForegroundRole && m_foreground) {
+        const QColor colour = m_foreground(row, index.column());
+        if (colour.isValid())
+            return colour;
+    }
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -29,6 +30,11 @@ public:
                   const std::function<QString(int row, int col)>& text);
     void clearTexts();
     void removeGridRow(int row);
+    // Texts of data cells never written, asked when needed (grid rows and columns).
+    void setTextSource(std::function<QString(int row, int col)> text);
+    void sourcesChanged();
+    // Colours of data cells, asked when drawn (grid rows and columns; invalid: the usual one).
+    void setForegroundSource(std::function<QColor(int row, int col)> colour);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,6 +50,8 @@ private:
     int m_cols;
     std::vector<QString> m_cells;
     std::vector<bool> m_centered;
+    std::function<QString(int row, int col)> m_text;
+    std::function<QColor(int row, int col)> m_foreground;
 };
 
 } // namespace vemo

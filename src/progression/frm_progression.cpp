@@ -1,7 +1,293 @@
 #include "progression/frm_progression.h"
 
+#include "grid/grid.h"
+#include "main_window/busy_state.h"
+#include "main_window/frm_vemo.h"
+#include "main_window/message_box.h"
+#include "store/settings_store.h"
+#include "store/store_error.h"
+#include "ui_frm_progression.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
+#include <QSet>
+#include <QValueAxis>
+
 namespace vemo {
 
-FrmProgression::FrmProgression(Database& db, QWidget* parent) : QWidget(parent, Qt::Window) { Q_UNUSED(db); }
+namespace {
+
+constexpr int kHeaderHeightTwips = 300;
+constexpr int kFontSize = 10;
+constexpr int kChartBars = 20;
+constexpr int kChartFontSize = 7;
+constexpr int kChartNameLength = 24;
+const int kColumnTwips[kProgressionColumnCount] = {700, 900, 2700, 700, 1400, 1200, 1100, 900};
+const int kDepartedTwips[] = {700, 2700, 1400};
+
+const QColor kRise(0, 128, 0);
+const QColor kFall(192, 0, 0);
+
+QString chooseFileWithDialog(QWidget* parent, const QString& suggested) {
+    QFileDialog dialog(parent, QStringLiteral("Exporter la progression"), suggested,
+                       QStringLiteral("Fichiers CSV (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void headGrid(Grid* grid, const QStringList& headers, const int* widthsTwips) {
+    grid->setCols(int(headers.size()));
+    grid->setRows(1);
+    for (int c = 0; c < headers.size(); ++c) {
+        grid->setColWidthTwips(c, widthsTwips[c]);
+        grid->setTextAt(0, c, headers.at(c));
+    }
+    grid->setRowHeightTwips(0, kHeaderHeightTwips);
+    grid->setFontSize(kFontSize);
+}
+
+} // namespace
+
+FrmProgression::FrmProgression(Database& db, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_db(db), m_ui(std::make_unique<Ui::FrmProgression>()),
+      m_chooseFile(chooseFileWithDialog) {
+    m_ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Progression du jour") + FrmVemo::kVersionSuffix);
+    setUpGrids();
+
+    connect(m_ui->grille_progression, &Grid::headerClicked, this, &FrmProgression::headerClicked);
+    connect(m_ui->bt_exporter, &QPushButton::clicked, this, &FrmProgression::exportCsv);
+    connect(m_ui->bt_actualiser, &QPushButton::clicked, this, &FrmProgression::reload);
+    connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmProgression::updateCommands);
+    reload();
+}
+
+FrmProgression::~FrmProgression() = default;
+
+Grid* FrmProgression::progressionGrid() const {
+    return m_ui->grille_progression;
+}
+Grid* FrmProgression::departedGrid() const {
+    return m_ui->grille_partis;
+}
+
+void FrmProgression::setUpGrids() {
+    Grid* grid = m_ui->grille_progression;
+    headGrid(grid, progressionHeaders(), kColumnTwips);
+    grid->setHeaderClickable(true);
+    grid->horizontalHeader()->setSortIndicatorShown(true);
+    grid->setTextSource([this](int row, int col) {
+        const size_t i = size_t(row - 1);
+        if (i >= m_order.size())
+            return QString();
+        return progressionCell(m_progression.rows[size_t(m_order[i])], ProgressionColumn(col),
+                               NumberStyle::Grouped);
+    });
+    grid->setForegroundSource([this](int row, int col) {
+        const size_t i = size_t(row - 1);
+        if (i >= m_order.size())
+            return QColor();
+        const int trend =
+            progressionTrend(m_progression.rows[size_t(m_order[i])], ProgressionColumn(col));
+        return trend > 0 ? kRise : trend < 0 ? kFall : QColor();
+    });
+    headGrid(m_ui->grille_partis, departedHeaders(), kDepartedTwips);
+
+    m_ui->chart_gains->setRenderHint(QPainter::Antialiasing);
+}
+
+void FrmProgression::reload() {
+    if (BusyState::instance().busy())
+        return;
+    {
+        BusyScope busy;
+        try {
+            // Nothing may point into the rows while they are replaced.
+            m_order.clear();
+            m_sorter.reset();
+            m_ui->grille_progression->setRows(1);
+            m_progression = readProgression(m_db);
+        } catch (const StoreError& error) {
+            m_progression = Progression();
+            showProgression();
+            m_ui->lbl_rien->hide();
+            showMessage(this,
+                        QStringLiteral("Impossible de lire les classements dans la base\n\n%1")
+                            .arg(error.describe()),
+                        MessageIcon::Error);
+            return;
+        }
+        showProgression();
+    }
+    updateCommands();
+}
+
+void FrmProgression::showProgression() {
+    const bool empty = m_progression.nothingToCompare();
+    m_ui->lbl_rien->setText(nothingToCompareMessage());
+    m_ui->lbl_rien->setVisible(empty);
+
+    m_sorter.emplace(m_progression);
+    fillSummary();
+    sortBy(int(m_sortColumn), m_sortOrder);
+    fillDeparted();
+    fillChart();
+    updateCommands();
+}
+
+void FrmProgression::headerClicked(int column) {
+    if (column < 0 || column >= kProgressionColumnCount)
+        return;
+    const ProgressionColumn clicked = ProgressionColumn(column);
+    // A second click on the same column turns the order round.
+    const Qt::SortOrder order =
+        clicked == m_sortColumn
+            ? (m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder)
+            : defaultSortOrder(clicked);
+    sortBy(column, order);
+}
+
+void FrmProgression::sortBy(int column, Qt::SortOrder order) {
+    m_sortColumn = ProgressionColumn(column);
+    m_sortOrder = order;
+    if (!m_sorter)
+        m_sorter.emplace(m_progression);
+    m_order = m_sorter->sorted(m_sortColumn, m_sortOrder);
+    m_ui->grille_progression->horizontalHeader()->setSortIndicator(column, order);
+    fillGrid();
+}
+
+void FrmProgression::fillGrid() {
+    Grid* grid = m_ui->grille_progression;
+    grid->setRows(int(m_order.size()) + 1);
+    grid->sourcesChanged();
+    grid->setTopRow(1);
+}
+
+void FrmProgression::fillDeparted() {
+    Grid* grid = m_ui->grille_partis;
+    // Everybody of the previous day would be "departed" from an empty list: nothing to show.
+    const std::vector<DepartedRow> none;
+    const std::vector<DepartedRow>& departed =
+        m_progression.nothingToCompare() ? none : m_progression.departed;
+    const int count = int(departed.size());
+    grid->setRows(count + 1);
+    grid->fillRows(1, count, [&departed](int i, int col) {
+        return departedCell(departed[size_t(i)], col, NumberStyle::Grouped);
+    });
+    grid->setTopRow(1);
+}
+
+void FrmProgression::fillSummary() {
+    const ProgressionTotals& t = m_progression.totals;
+    const bool empty = m_progression.nothingToCompare();
+    auto dateText = [](const QString& date) {
+        return date.trimmed().isEmpty() ? QStringLiteral("(sans date)") : date;
+    };
+    m_ui->lbl_date_jour->setText(dateText(t.dateToday));
+    m_ui->lbl_date_hier->setText(dateText(t.dateYesterday));
+    m_ui->nb_points_gagnes->setText(
+        formatWholeNumber(empty ? 0 : t.pointsGained, NumberStyle::Grouped));
+    m_ui->nb_gagnants->setText(QString::number(empty ? 0 : t.gainers));
+    m_ui->nb_nouveaux->setText(QString::number(empty ? 0 : t.newcomers));
+    m_ui->nb_partis->setText(QString::number(empty ? 0 : t.departed));
+}
+
+void FrmProgression::fillChart() {
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("Les vingt plus fortes progressions du jour"));
+    chart->legend()->hide();
+
+    const std::vector<int> top = largestGains(m_progression, kChartBars);
+    auto* series = new QHorizontalBarSeries;
+    auto* set = new QBarSet(QStringLiteral("Gain"));
+    set->setColor(kRise);
+    QStringList categories;
+    QSet<QString> used;
+    // The axis lists its categories from the bottom up: the largest gain goes last, on top.
+    for (auto it = top.rbegin(); it != top.rend(); ++it) {
+        const ProgressionRow& row = m_progression.rows[size_t(*it)];
+        QString label = row.plieur;
+        if (label.size() > kChartNameLength) // a long name would squeeze the bars
+            label = label.left(kChartNameLength - 1) + QChar(0x2026);
+        if (used.contains(label)) // a repeated name: the axis needs distinct categories
+            label += QStringLiteral(" (%1)").arg(row.pos);
+        used.insert(label);
+        categories << label;
+        set->append(double(*row.gain()));
+    }
+    series->append(set);
+    chart->addSeries(series);
+
+    auto* names = new QBarCategoryAxis;
+    names->append(categories);
+    QFont small = names->labelsFont();
+    small.setPointSize(kChartFontSize);
+    names->setLabelsFont(small);
+    names->setTruncateLabels(false);
+    chart->addAxis(names, Qt::AlignLeft);
+    series->attachAxis(names);
+    auto* amounts = new QValueAxis;
+    amounts->setLabelFormat(QStringLiteral("%.0f"));
+    amounts->setLabelsFont(small);
+    chart->addAxis(amounts, Qt::AlignBottom);
+    series->attachAxis(amounts);
+    amounts->setRange(0,
+                      top.empty() ? 1.0 : double(*m_progression.rows[size_t(top.front())].gain()));
+    amounts->applyNiceNumbers();
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setBackgroundRoundness(0);
+
+    QChart* previous = m_ui->chart_gains->chart();
+    m_ui->chart_gains->setChart(chart);
+    delete previous;
+}
+
+QString FrmProgression::suggestedExportPath() {
+    QString dir = QDir::homePath();
+    try {
+        const Settings settings = readSettings(m_db);
+        if (settings.path != kPathNotSet && QFileInfo(settings.path).isDir())
+            dir = settings.path;
+    } catch (const StoreError&) {
+        // Only a suggestion: the home directory will do.
+    }
+    return QDir(dir).filePath(QStringLiteral("progression.csv"));
+}
+
+void FrmProgression::exportCsv() {
+    if (m_progression.nothingToCompare())
+        return;
+    const QString path = m_chooseFile ? m_chooseFile(this, suggestedExportPath()) : QString();
+    if (path.isEmpty())
+        return;
+    QString why;
+    if (!writeWholeFile(path, progressionCsv(m_progression, m_order), &why)) {
+        showMessage(this,
+                    QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
+                        .arg(QDir::toNativeSeparators(path), why),
+                    MessageIcon::Warning);
+        return;
+    }
+    showMessage(this,
+                QStringLiteral("Progression exportée dans le fichier\n%1")
+                    .arg(QDir::toNativeSeparators(path)),
+                MessageIcon::Information);
+}
+
+void FrmProgression::updateCommands() {
+    m_ui->bt_actualiser->setEnabled(!BusyState::instance().busy());
+    m_ui->bt_exporter->setEnabled(!m_progression.nothingToCompare());
+}
 
 } // namespace vemo

@@ -7,6 +7,7 @@ target_sources(vemo_core PRIVATE
     src/store/folder_register.cpp src/store/folder_register.h
     src/store/missing_names.cpp src/store/missing_names.h
     src/store/open_failure.cpp src/store/open_failure.h
+    src/store/progression_queries.cpp src/store/progression_queries.h
     src/store/rankings_store.cpp src/store/rankings_store.h
     src/store/settings_store.cpp src/store/settings_store.h
     src/store/store_error.cpp src/store/store_error.h

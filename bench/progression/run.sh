@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The day's progression on 100,000 members a day (pass another count as the first argument).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${VEMO_BENCH_BUILD_DIR:-}"
+if [[ -z "$build" ]]; then
+    build="$root/build-bench"
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build" -j"$(nproc)" --target bench_progression >/dev/null
+fi
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" LC_ALL="${LC_ALL:-C.UTF-8}"
+"$build/bench/progression/bench_progression" "$@"

@@ -1,0 +1,100 @@
+#include "fixture_days.h"
+#include "progression/progression.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vemo;
+
+class TestProgressionCsv : public QObject {
+    Q_OBJECT
+private slots:
+    void field_data();
+    void field();
+    void wholeTable();
+    void rowsInTheGivenOrder();
+    void emptyTodayGivesTheHeaderAlone();
+    void writeWholeFile();
+    void writeFailureKeepsTheEarlierFile();
+};
+
+void TestProgressionCsv::field_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("plain") << "Alpha" << QByteArray("Alpha");
+    QTest::newRow("empty") << "" << QByteArray("");
+    QTest::newRow("semicolon") << "a;b" << QByteArray("\"a;b\"");
+    QTest::newRow("double quote") << "say \"hi\"" << QByteArray("\"say \"\"hi\"\"\"");
+    QTest::newRow("line feed") << "two\nlines" << QByteArray("\"two\nlines\"");
+    QTest::newRow("carriage return") << "cr\r" << QByteArray("\"cr\r\"");
+    QTest::newRow("comma stays bare") << "a,b" << QByteArray("a,b");
+    QTest::newRow("accented, UTF-8") << QStringLiteral("Évol.") << QByteArray("\xC3\x89vol.");
+}
+
+void TestProgressionCsv::field() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(csvField(text), bytes);
+}
+
+void TestProgressionCsv::wholeTable() {
+    const std::vector<RankingRow> yesterday{
+        fixture::row(1, QStringLiteral("Alpha"), QStringLiteral("1 000"), QStringLiteral("10")),
+        fixture::row(2, QStringLiteral("Team \"B\"; second"), QStringLiteral("900"),
+                     QStringLiteral("9"))};
+    const std::vector<RankingRow> today{
+        fixture::row(1, QStringLiteral("Team \"B\"; second"), QStringLiteral("1.900"),
+                     QStringLiteral("12"), QStringLiteral("42")),
+        fixture::row(2, QStringLiteral("Alpha"), QStringLiteral("1\u00A0200"), QStringLiteral("x")),
+        fixture::row(3, QStringLiteral("Zoé"), QStringLiteral("5"), QStringLiteral("1"))};
+    const QByteArray expected = "\xEF\xBB\xBF"
+                                "Pos;\xC3\x89vol.;Plieur;QV-ref;Points;Gain;WU;Gain WU\r\n"
+                                "1;+1;\"Team \"\"B\"\"; second\";42;1900;1000;12;3\r\n"
+                                "2;-1;Alpha;???;1200;200;?;?\r\n"
+                                "3;nouveau;Zo\xC3\xA9;???;5;;1;\r\n";
+    QCOMPARE(progressionCsv(compareDays(today, yesterday)), expected);
+}
+
+void TestProgressionCsv::rowsInTheGivenOrder() {
+    const Progression p = compareDays(fixture::today(), fixture::yesterday());
+    const QByteArray csv = progressionCsv(p, {9, 0});
+    const QList<QByteArray> lines = csv.split('\n');
+    QCOMPARE(lines.size(), 4); // header, two rows, the empty rest after the last line end
+    QCOMPARE(lines.at(1), QByteArray("10;-1;Delta;20;1900;-100;20;0\r"));
+    QCOMPARE(lines.at(2), QByteArray("1;+2;Charlie;12;10500;2500;85;5\r"));
+    QVERIFY(lines.at(3).isEmpty());
+}
+
+void TestProgressionCsv::emptyTodayGivesTheHeaderAlone() {
+    const Progression p = compareDays({}, fixture::yesterday());
+    QCOMPARE(progressionCsv(p),
+             QByteArray("\xEF\xBB\xBFPos;\xC3\x89vol.;Plieur;QV-ref;Points;Gain;WU;Gain WU\r\n"));
+}
+
+void TestProgressionCsv::writeWholeFile() {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("out.csv"));
+    QString why;
+    QVERIFY(vemo::writeWholeFile(path, "abc", &why));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("abc"));
+}
+
+void TestProgressionCsv::writeFailureKeepsTheEarlierFile() {
+    QTemporaryDir dir;
+    QString why;
+    // A directory where the file should go.
+    QVERIFY(!vemo::writeWholeFile(dir.path(), "abc", &why));
+    QVERIFY(!why.isEmpty());
+    why.clear();
+    QVERIFY(!vemo::writeWholeFile(QDir(dir.path()).filePath(QStringLiteral("no/such/dir.csv")),
+                                  "abc", &why));
+    QVERIFY(!why.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestProgressionCsv)
+#include "test_progression_csv.moc"

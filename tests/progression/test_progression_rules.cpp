@@ -1,0 +1,294 @@
+#include "fixture_days.h"
+#include "progression/progression.h"
+#include "store/database.h"
+#include "support/test_db.h"
+
+#include <QtTest>
+
+using namespace vemo;
+
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
+namespace {
+
+QList<qint64> positionsOf(const Progression& p, const std::vector<int>& order) {
+    QList<qint64> positions;
+    for (int i : order)
+        positions << p.rows[size_t(i)].pos;
+    return positions;
+}
+
+Progression fixtureProgression() {
+    return compareDays(fixture::today(), fixture::yesterday(), QStringLiteral("13/03/2024"),
+                       QStringLiteral("12/03/2024"));
+}
+
+void insertRow(test::TempDatabase& tmp, const QString& table, const RankingRow& row) {
+    Statement insert = tmp.db().prepare(
+        QStringLiteral("INSERT INTO %1 (pos, plieur, folding, points, WU, \"qv-ref\") "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+            .arg(table));
+    insert.bind(1, row.pos).bind(2, row.plieur).bind(3, row.folding).bind(4, row.points);
+    insert.bind(5, row.wu).bind(6, row.qvRef).run();
+}
+
+} // namespace
+
+class TestProgressionRules : public QObject {
+    Q_OBJECT
+private slots:
+    void readWholeNumber_data();
+    void readWholeNumber();
+    void memberChanges_data();
+    void memberChanges();
+    void departed();
+    void totals();
+    void emptyPreviousDay();
+    void emptyToday();
+    void sorting_data();
+    void sorting();
+    void largestGains_data();
+    void largestGains();
+    void readsBothDaysInStorageOrder();
+};
+
+void TestProgressionRules::readWholeNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<qint64>>("expected");
+    const std::optional<qint64> none;
+    auto n = [](qint64 v) { return std::optional<qint64>(v); };
+
+    QTest::newRow("bare digits") << "1234567" << n(1234567);
+    QTest::newRow("zero") << "0" << n(0);
+    QTest::newRow("blanks") << "1 234 567" << n(1234567);
+    QTest::newRow("no-break blank") << QStringLiteral("12\u00A0345") << n(12345);
+    QTest::newRow("narrow no-break blank") << QStringLiteral("1\u202F000\u202F000") << n(1000000);
+    QTest::newRow("dots") << "1.234.567" << n(1234567);
+    QTest::newRow("commas") << "9,876" << n(9876);
+    QTest::newRow("blanks around") << QStringLiteral("  \u00A042 ") << n(42);
+    QTest::newRow("minus") << "-1 500" << n(-1500);
+    QTest::newRow("plus") << "+7" << n(7);
+    QTest::newRow("empty") << "" << none;
+    QTest::newRow("blank only") << "   " << none;
+    QTest::newRow("letters") << "n/a" << none;
+    QTest::newRow("digits then letters") << "12abc" << none;
+    QTest::newRow("decimal dot") << "1234.5" << none;
+    QTest::newRow("decimal comma") << "1234,56" << none;
+    QTest::newRow("dot and comma mixed") << "1.234,567" << none;
+    QTest::newRow("short group") << "1 23" << none;
+    QTest::newRow("long first group") << "1234 567" << none;
+    QTest::newRow("doubled separator") << "1  234" << none;
+    QTest::newRow("leading separator") << ".123" << none;
+    QTest::newRow("trailing separator") << "123." << none;
+    QTest::newRow("sign alone") << "-" << none;
+    QTest::newRow("too large") << "99999999999999999999" << none;
+    QTest::newRow("largest") << "9223372036854775807" << n(9223372036854775807LL);
+    QTest::newRow("arabic-indic digits") << QStringLiteral("\u0661\u0662") << none;
+}
+
+void TestProgressionRules::readWholeNumber() {
+    QFETCH(QString, text);
+    QFETCH(std::optional<qint64>, expected);
+    QCOMPARE(vemo::readWholeNumber(text), expected);
+}
+
+void TestProgressionRules::memberChanges_data() {
+    QTest::addColumn<int>("index"); // today's storage order
+    QTest::addColumn<QString>("evolution");
+    QTest::addColumn<QString>("points");
+    QTest::addColumn<QString>("gain");
+    QTest::addColumn<QString>("gainWu");
+    QTest::addColumn<int>("evolutionTrend");
+    QTest::addColumn<int>("gainTrend");
+
+    QTest::newRow("climber") << 0 << "+2"
+                             << "10500"
+                             << "2500"
+                             << "5" << 1 << 1;
+    QTest::newRow("falls a place, still gains") << 1 << "-1"
+                                                << "10200"
+                                                << "200"
+                                                << "1" << -1 << 1;
+    QTest::newRow("no gain") << 2 << "-1"
+                             << "9000"
+                             << "0"
+                             << "0" << -1 << 0;
+    QTest::newRow("repeated name, first occurrence") << 3 << "0"
+                                                     << "5600"
+                                                     << "600"
+                                                     << "5" << 0 << 1;
+    QTest::newRow("new member") << 4 << "nouveau"
+                                << "700"
+                                << ""
+                                << "" << 0 << 0;
+    QTest::newRow("repeated name, second occurrence") << 5 << "-1"
+                                                      << "4100"
+                                                      << "100"
+                                                      << "1" << -1 << 1;
+    QTest::newRow("previous points unreadable") << 6 << "0"
+                                                << "2500"
+                                                << "?"
+                                                << "5" << 0 << 0;
+    QTest::newRow("points unreadable, new") << 7 << "nouveau"
+                                            << "?"
+                                            << ""
+                                            << "" << 0 << 0;
+    QTest::newRow("letter case differs: new") << 8 << "nouveau"
+                                              << "50"
+                                              << ""
+                                              << "" << 0 << 0;
+    QTest::newRow("faller") << 9 << "-1"
+                            << "1900"
+                            << "-100"
+                            << "0" << -1 << -1;
+}
+
+void TestProgressionRules::memberChanges() {
+    QFETCH(int, index);
+    QFETCH(QString, evolution);
+    QFETCH(QString, points);
+    QFETCH(QString, gain);
+    QFETCH(QString, gainWu);
+    QFETCH(int, evolutionTrend);
+    QFETCH(int, gainTrend);
+
+    const Progression p = fixtureProgression();
+    QCOMPARE(p.rows.size(), size_t(10));
+    const ProgressionRow& row = p.rows[size_t(index)];
+    QCOMPARE(row.pos, qint64(index + 1));
+    auto cell = [&](ProgressionColumn c) { return progressionCell(row, c, NumberStyle::Plain); };
+    QCOMPARE(cell(ProgressionColumn::Evolution), evolution);
+    QCOMPARE(cell(ProgressionColumn::Points), points);
+    QCOMPARE(cell(ProgressionColumn::Gain), gain);
+    QCOMPARE(cell(ProgressionColumn::GainWu), gainWu);
+    QCOMPARE(progressionTrend(row, ProgressionColumn::Evolution), evolutionTrend);
+    QCOMPARE(progressionTrend(row, ProgressionColumn::Gain), gainTrend);
+    QCOMPARE(progressionTrend(row, ProgressionColumn::Points), 0);
+}
+
+void TestProgressionRules::departed() {
+    const Progression p = fixtureProgression();
+    QCOMPARE(p.departed.size(), size_t(2));
+    // The third "Twin" of the previous day has no counterpart today.
+    QCOMPARE(p.departed[0].pos, qint64(6));
+    QCOMPARE(p.departed[0].plieur, QStringLiteral("Gone"));
+    QCOMPARE(p.departed[0].points, std::optional<qint64>(3000));
+    QCOMPARE(p.departed[1].pos, qint64(8));
+    QCOMPARE(p.departed[1].plieur, QStringLiteral("Twin"));
+    QCOMPARE(departedCell(p.departed[1], 2, NumberStyle::Grouped), QStringLiteral("1\u00A0000"));
+}
+
+void TestProgressionRules::totals() {
+    const ProgressionTotals t = fixtureProgression().totals;
+    QCOMPARE(t.dateToday, QStringLiteral("13/03/2024"));
+    QCOMPARE(t.dateYesterday, QStringLiteral("12/03/2024"));
+    // 2500 + 200 + 0 + 600 + 100 - 100; the unreadable cell counts as no gain.
+    QCOMPARE(t.pointsGained, qint64(3300));
+    QCOMPARE(t.gainers, 4);
+    QCOMPARE(t.newcomers, 3);
+    QCOMPARE(t.departed, 2);
+}
+
+void TestProgressionRules::emptyPreviousDay() {
+    const Progression p = compareDays(fixture::today(), {});
+    QVERIFY(!p.nothingToCompare());
+    for (const ProgressionRow& row : p.rows) {
+        QVERIFY(row.isNew());
+        QCOMPARE(progressionCell(row, ProgressionColumn::Evolution, NumberStyle::Plain),
+                 QStringLiteral("nouveau"));
+    }
+    QCOMPARE(p.totals.newcomers, 10);
+    QCOMPARE(p.totals.pointsGained, qint64(0));
+    QCOMPARE(p.totals.gainers, 0);
+    QCOMPARE(p.totals.departed, 0);
+}
+
+void TestProgressionRules::emptyToday() {
+    const Progression p = compareDays({}, fixture::yesterday());
+    QVERIFY(p.nothingToCompare());
+    QCOMPARE(p.totals.newcomers, 0);
+    QCOMPARE(p.totals.pointsGained, qint64(0));
+}
+
+void TestProgressionRules::sorting_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<QList<qint64>>("positions");
+    const auto asc = Qt::AscendingOrder;
+    const auto desc = Qt::DescendingOrder;
+    using C = ProgressionColumn;
+
+    // Cells without a number come last either way, in today's order.
+    QTest::newRow("gain, largest first")
+        << int(C::Gain) << desc << QList<qint64>{1, 4, 2, 6, 3, 10, 5, 7, 8, 9};
+    QTest::newRow("gain, smallest first")
+        << int(C::Gain) << asc << QList<qint64>{10, 3, 6, 2, 4, 1, 5, 7, 8, 9};
+    QTest::newRow("évol., climbers first")
+        << int(C::Evolution) << desc << QList<qint64>{1, 4, 7, 2, 3, 6, 10, 5, 8, 9};
+    QTest::newRow("pos") << int(C::Pos) << asc << QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    QTest::newRow("pos, reversed")
+        << int(C::Pos) << desc << QList<qint64>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+    QTest::newRow("points, as numbers")
+        << int(C::Points) << desc << QList<qint64>{1, 2, 3, 4, 6, 7, 10, 5, 9, 8};
+    QTest::newRow("plieur, letter case aside")
+        << int(C::Plieur) << asc << QList<qint64>{2, 9, 3, 7, 1, 10, 5, 8, 4, 6};
+    QTest::newRow("plieur, reversed")
+        << int(C::Plieur) << desc << QList<qint64>{4, 6, 8, 5, 10, 1, 7, 3, 9, 2};
+    QTest::newRow("qv-ref, as numbers")
+        << int(C::QvRef) << asc << QList<qint64>{2, 4, 6, 1, 10, 7, 3, 5, 8, 9};
+    QTest::newRow("wu") << int(C::Wu) << desc << QList<qint64>{2, 3, 1, 4, 6, 7, 10, 5, 8, 9};
+    QTest::newRow("gain wu") << int(C::GainWu) << desc
+                             << QList<qint64>{1, 4, 7, 2, 6, 3, 10, 5, 8, 9};
+}
+
+void TestProgressionRules::sorting() {
+    QFETCH(int, column);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QList<qint64>, positions);
+    const Progression p = fixtureProgression();
+    QCOMPARE(positionsOf(p, sortProgression(p, ProgressionColumn(column), order)), positions);
+}
+
+void TestProgressionRules::largestGains_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<qint64>>("positions");
+    QTest::newRow("three") << 3 << QList<qint64>{1, 4, 2};
+    // Only rises: no zero, no loss, no unknown.
+    QTest::newRow("more than there are") << 20 << QList<qint64>{1, 4, 2, 6};
+    QTest::newRow("none") << 0 << QList<qint64>{};
+}
+
+void TestProgressionRules::largestGains() {
+    QFETCH(int, count);
+    QFETCH(QList<qint64>, positions);
+    const Progression p = fixtureProgression();
+    QCOMPARE(positionsOf(p, vemo::largestGains(p, count)), positions);
+}
+
+void TestProgressionRules::readsBothDaysInStorageOrder() {
+    // The repeated name is stored out of position order: occurrences pair up in the order
+    // the rows were stored, not by position.
+    test::TempDatabase tmp;
+    insertRow(tmp, QStringLiteral("vemo_hier"),
+              fixture::row(5, QStringLiteral("Twin"), QStringLiteral("50"), QStringLiteral("5")));
+    insertRow(tmp, QStringLiteral("vemo_hier"),
+              fixture::row(2, QStringLiteral("Twin"), QStringLiteral("80"), QStringLiteral("8")));
+    insertRow(tmp, QStringLiteral("vemo_jour"),
+              fixture::row(1, QStringLiteral("Twin"), QStringLiteral("60"), QStringLiteral("6")));
+    insertRow(tmp, QStringLiteral("vemo_jour"),
+              fixture::row(3, QStringLiteral("Twin"), QStringLiteral("81"), QStringLiteral("8")));
+    tmp.exec(QStringLiteral("UPDATE \"date-vemo-j\" SET date = '13/03/2024'"));
+    tmp.exec(QStringLiteral("UPDATE \"date-vemo-j-1\" SET date = '12/03/2024'"));
+
+    const Progression p = readProgression(tmp.db());
+    QCOMPARE(p.rows.size(), size_t(2));
+    QCOMPARE(p.rows[0].evolution(), std::optional<qint64>(4));
+    QCOMPARE(p.rows[0].gain(), std::optional<qint64>(10));
+    QCOMPARE(p.rows[1].evolution(), std::optional<qint64>(-1));
+    QCOMPARE(p.rows[1].gain(), std::optional<qint64>(1));
+    QCOMPARE(p.totals.dateToday, QStringLiteral("13/03/2024"));
+    QCOMPARE(p.totals.dateYesterday, QStringLiteral("12/03/2024"));
+}
+
+QTEST_GUILESS_MAIN(TestProgressionRules)
+#include "test_progression_rules.moc"
