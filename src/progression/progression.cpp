@@ -66,7 +66,7 @@ int trendOf(const std::optional<qint64>& change) {
 
 } // namespace
 
-std::optional<qint64> readWholeNumber(QStringView text) {
+std::optional<qint64> readGroupedNumber(QStringView text) {
     const QStringView t = text.trimmed();
     qsizetype i = 0;
     bool negative = false;
@@ -193,8 +193,8 @@ ProgressionRow todayMember(qint64 pos, const QString& plieur, QStringView points
     row.pos = pos;
     row.plieur = plieur;
     row.qvRef = qvRef;
-    row.points = readWholeNumber(points);
-    row.wu = readWholeNumber(wu);
+    row.points = readGroupedNumber(points);
+    row.wu = readGroupedNumber(wu);
     return row;
 }
 
@@ -211,8 +211,8 @@ Progression compareDays(const std::vector<RankingRow>& today,
     std::vector<PreviousMember> previous;
     previous.reserve(yesterday.size());
     for (const RankingRow& member : yesterday)
-        previous.push_back(PreviousMember{member.pos, member.plieur, readWholeNumber(member.points),
-                                          readWholeNumber(member.wu)});
+        previous.push_back(PreviousMember{member.pos, member.plieur, readGroupedNumber(member.points),
+                                          readGroupedNumber(member.wu)});
     return matchDays(std::move(rows), previous, dateToday, dateYesterday);
 }
 
@@ -455,8 +455,8 @@ Progression readProgression(Database& db) {
     std::vector<PreviousMember> previous;
     previous.reserve(size_t(countRanking(db, Day::Yesterday)));
     scanRanking(db, Day::Yesterday, false, [&previous](const RankingScanRow& member) {
-        previous.push_back(PreviousMember{member.pos, member.plieur, readWholeNumber(member.points),
-                                          readWholeNumber(member.wu)});
+        previous.push_back(PreviousMember{member.pos, member.plieur, readGroupedNumber(member.points),
+                                          readGroupedNumber(member.wu)});
     });
     std::vector<ProgressionRow> rows;
     rows.reserve(size_t(countRanking(db, Day::Today)));

@@ -37,8 +37,8 @@ void insertRow(test::TempDatabase& tmp, const QString& table, const RankingRow& 
 class TestProgressionRules : public QObject {
     Q_OBJECT
 private slots:
-    void readWholeNumber_data();
-    void readWholeNumber();
+    void readGroupedNumber_data();
+    void readGroupedNumber();
     void memberChanges_data();
     void memberChanges();
     void departed();
@@ -52,7 +52,7 @@ private slots:
     void readsBothDaysInStorageOrder();
 };
 
-void TestProgressionRules::readWholeNumber_data() {
+void TestProgressionRules::readGroupedNumber_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<std::optional<qint64>>("expected");
     const std::optional<qint64> none;
@@ -86,10 +86,10 @@ void TestProgressionRules::readWholeNumber_data() {
     QTest::newRow("arabic-indic digits") << QStringLiteral("\u0661\u0662") << none;
 }
 
-void TestProgressionRules::readWholeNumber() {
+void TestProgressionRules::readGroupedNumber() {
     QFETCH(QString, text);
     QFETCH(std::optional<qint64>, expected);
-    QCOMPARE(vemo::readWholeNumber(text), expected);
+    QCOMPARE(vemo::readGroupedNumber(text), expected);
 }
 
 void TestProgressionRules::memberChanges_data() {
