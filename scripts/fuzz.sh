@@ -1,18 +1,56 @@
 #!/usr/bin/env bash
-# Fuzzes the daily file reader and the import's checks with libFuzzer, under AddressSanitizer
-# and UndefinedBehaviorSanitizer, for the given number of seconds (60 by default).
+# Fuzzes the daily file (reader, import, progression) and the text the windows' boxes take
+# (number checks, settings checks, name key, registration) with libFuzzer, under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Both targets run side by side for the given
+# number of seconds (60 by default). Exits non-zero when either finds a crash, a hang, a leak
+# or a sanitizer report; the input at fault is kept in build-fuzz/fuzz-artifacts/.
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="${VEMO_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DVEMO_FUZZ=ON -DVEMO_SANITIZE=ON >/dev/null
-cmake --build "$build" --target fuzz_daily_file -j"$(nproc)" >/dev/null
+targets=(fuzz_daily_file fuzz_typed_text)
+
+echo "Construction des cibles de fuzzing dans $build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DVEMO_FUZZ=ON -DVEMO_SANITIZE=ON >/dev/null
+cmake --build "$build" --target "${targets[@]}" -j"$(nproc)" >/dev/null
+
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cp "$root"/tests/fuzz/corpus/* "$work"/
-mkdir -p "$build/fuzz-artifacts"
-"$build/tests/fuzz/fuzz_daily_file" "$work" -max_total_time="$seconds" -max_len=4096 \
-    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/fuzz-artifacts/" 2>&1 | tail -n 25
+mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
+export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LANG=C.UTF-8
+# A report must stop the run; leaks are reported at the end of each input.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+pids=()
+for target in "${targets[@]}"; do
+    corpus="$work/${target#fuzz_}"
+    mkdir -p "$corpus"
+    cp "$root/tests/fuzz/corpus/${target#fuzz_}"/* "$corpus"/
+    "$build/tests/fuzz/$target" "$corpus" -max_total_time="$seconds" -max_len=4096 \
+        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$build/fuzz-artifacts/$target-" >"$build/fuzz-logs/$target.log" 2>&1 &
+    pids+=($!)
+done
+
+status=0
+for i in "${!targets[@]}"; do
+    target="${targets[$i]}"
+    log="$build/fuzz-logs/$target.log"
+    if wait "${pids[$i]}"; then
+        result="rien trouvé"
+    else
+        result="ÉCHEC (voir $log)"
+        status=1
+    fi
+    echo "== $target : $result"
+    # The last coverage line, then the final statistics.
+    grep -E '^#[0-9]+' "$log" | tail -n 1 || true
+    grep -E '^(stat::|Done )' "$log" || true
+    if [ "$status" -ne 0 ]; then
+        grep -E -A 30 'ERROR|runtime error|SUMMARY|deadly signal|timeout' "$log" | head -n 60 || true
+    fi
+done
+exit "$status"
