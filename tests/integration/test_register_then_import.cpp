@@ -51,9 +51,10 @@ void TestRegisterThenImport::registeredNameIsFound() {
     folders->findChild<QPushButton*>(QStringLiteral("bt_add_qv_ref"))->click();
     QVERIFY2(messages.messages().empty(), qPrintable(messages.texts().join(QLatin1Char('/'))));
 
-    const QString text = QStringLiteral("FOLDING@HOME\r\n---\r\n1\t10\t%1\t100\t5\r\n2\t11\tAutre\t90\t4\r\n"
-                                        "\r\n: 21/12/2026\r\n")
-                             .arg(name);
+    const QString text =
+        QStringLiteral("FOLDING@HOME\r\n---\r\n1\t10\t%1\t100\t5\r\n2\t11\tAutre\t90\t4\r\n"
+                       "\r\n: 21/12/2026\r\n")
+            .arg(name);
     QByteArray bytes;
     if (utf8File) {
         bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
