@@ -5,8 +5,35 @@
 namespace vemo {
 
 GridModel::GridModel(int rows, int cols, QObject* parent)
-    : QAbstractTableModel(parent), m_rows(std::max(rows, 1)), m_cols(std::max(cols, 1)),
-      m_cells(at(m_rows, 0)), m_centered(at(m_rows, 0), false) {}
+    : QAbstractTableModel(parent), m_rows(0), m_cols(std::max(cols, 1)) {
+    resizeRows(std::max(rows, 1));
+}
+
+void GridModel::resizeRows(int rows) {
+    m_rows = rows;
+    m_rowText.resize(size_t(rows));
+    m_ends.resize(at(rows, 0), 0);
+    m_written.resize(at(rows, 0), false);
+    m_centered.resize(at(rows, 0), false);
+}
+
+QString GridModel::stored(int row, int col) const {
+    if (!m_written[at(row, col)])
+        return QString();
+    const quint32 begin = col == 0 ? 0 : m_ends[at(row, col - 1)];
+    const quint32 end = m_ends[at(row, col)];
+    return QString(m_rowText[size_t(row)].constData() + begin, qsizetype(end - begin));
+}
+
+void GridModel::store(int row, int col, const QString& text) {
+    const quint32 begin = col == 0 ? 0 : m_ends[at(row, col - 1)];
+    const quint32 end = m_ends[at(row, col)];
+    m_rowText[size_t(row)].replace(qsizetype(begin), qsizetype(end - begin), text);
+    const qint64 delta = qint64(text.size()) - qint64(end - begin);
+    for (int c = col; c < m_cols; ++c)
+        m_ends[at(row, c)] = quint32(qint64(m_ends[at(row, c)]) + delta);
+    m_written[at(row, col)] = !text.isNull();
+}
 
 void GridModel::setGridRows(int rows) {
     rows = std::max(rows, 1);
@@ -14,15 +41,11 @@ void GridModel::setGridRows(int rows) {
         return;
     if (rows > m_rows) {
         beginInsertRows({}, m_rows - 1, rows - 2);
-        m_rows = rows;
-        m_cells.resize(at(m_rows, 0));
-        m_centered.resize(at(m_rows, 0), false);
+        resizeRows(rows);
         endInsertRows();
     } else {
         beginRemoveRows({}, rows - 1, m_rows - 2);
-        m_rows = rows;
-        m_cells.resize(at(m_rows, 0));
-        m_centered.resize(at(m_rows, 0));
+        resizeRows(rows);
         endRemoveRows();
     }
 }
@@ -32,33 +55,39 @@ void GridModel::setGridCols(int cols) {
     if (cols == m_cols)
         return;
     beginResetModel();
-    std::vector<QString> cells(size_t(m_rows) * size_t(cols));
-    std::vector<bool> centered(cells.size(), false);
+    std::vector<QString> texts;
+    std::vector<bool> centered;
+    texts.reserve(size_t(m_rows) * size_t(cols));
     for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < std::min(cols, m_cols); ++c) {
-            cells[size_t(r) * size_t(cols) + size_t(c)] = std::move(m_cells[at(r, c)]);
-            centered[size_t(r) * size_t(cols) + size_t(c)] = m_centered[at(r, c)];
+        for (int c = 0; c < cols; ++c) {
+            texts.push_back(c < m_cols ? stored(r, c) : QString());
+            centered.push_back(c < m_cols && m_centered[at(r, c)]);
         }
     }
+    const int rows = m_rows;
     m_cols = cols;
-    m_cells = std::move(cells);
+    m_rowText.assign(size_t(rows), QString());
+    m_ends.assign(at(rows, 0), 0);
+    m_written.assign(at(rows, 0), false);
     m_centered = std::move(centered);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            store(r, c, texts[at(r, c)]);
     endResetModel();
 }
 
 QString GridModel::cell(int row, int col) const {
     if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
         return QString();
-    const QString& stored = m_cells[at(row, col)];
-    if (row > 0 && m_text && stored.isNull())
+    if (row > 0 && m_text && !m_written[at(row, col)])
         return m_text(row, col);
-    return stored;
+    return stored(row, col);
 }
 
 void GridModel::setCell(int row, int col, const QString& text) {
     if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
         return;
-    m_cells[at(row, col)] = text;
+    store(row, col, text);
     notifyCell(row, col);
 }
 
@@ -82,15 +111,37 @@ void GridModel::fillRows(int firstRow, int count, int cols,
     if (firstRow + count > m_rows)
         setGridRows(firstRow + count);
     cols = std::min(cols, m_cols);
-    for (int r = 0; r < count; ++r)
-        for (int c = 0; c < cols; ++c)
-            m_cells[at(firstRow + r, c)] = text(r, c);
+    std::vector<QString> cells(static_cast<size_t>(m_cols));
+    for (int r = 0; r < count; ++r) {
+        const int row = firstRow + r;
+        if (cols < m_cols) {
+            for (int c = 0; c < cols; ++c)
+                store(row, c, text(r, c));
+            continue;
+        }
+        // A whole row at once: one string, built to its final size.
+        qsizetype length = 0;
+        for (int c = 0; c < m_cols; ++c) {
+            cells[size_t(c)] = text(r, c);
+            length += cells[size_t(c)].size();
+        }
+        QString& joined = m_rowText[size_t(row)];
+        joined.clear();
+        joined.reserve(length);
+        for (int c = 0; c < m_cols; ++c) {
+            joined += cells[size_t(c)];
+            m_ends[at(row, c)] = quint32(joined.size());
+            m_written[at(row, c)] = !cells[size_t(c)].isNull();
+        }
+        joined.squeeze();
+    }
     emit dataChanged(index(firstRow - 1, 0), index(firstRow + count - 2, m_cols - 1));
 }
 
 void GridModel::clearTexts() {
-    for (QString& text : m_cells)
-        text.clear();
+    std::fill(m_rowText.begin(), m_rowText.end(), QString());
+    std::fill(m_ends.begin(), m_ends.end(), 0);
+    std::fill(m_written.begin(), m_written.end(), false);
     emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
     if (m_rows > 1)
         emit dataChanged(index(0, 0), index(m_rows - 2, m_cols - 1));
@@ -100,9 +151,12 @@ void GridModel::removeGridRow(int row) {
     if (row < 1 || row >= m_rows)
         return;
     beginRemoveRows({}, row - 1, row - 1);
-    m_cells.erase(m_cells.begin() + qsizetype(at(row, 0)), m_cells.begin() + qsizetype(at(row + 1, 0)));
-    m_centered.erase(m_centered.begin() + qsizetype(at(row, 0)),
-                     m_centered.begin() + qsizetype(at(row + 1, 0)));
+    m_rowText.erase(m_rowText.begin() + row);
+    const auto first = qsizetype(at(row, 0));
+    const auto last = qsizetype(at(row + 1, 0));
+    m_ends.erase(m_ends.begin() + first, m_ends.begin() + last);
+    m_written.erase(m_written.begin() + first, m_written.begin() + last);
+    m_centered.erase(m_centered.begin() + first, m_centered.begin() + last);
     --m_rows;
     endRemoveRows();
 }
@@ -135,7 +189,9 @@ int GridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rows - 1;
 }
 
-int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_cols; }
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_cols;
+}
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
@@ -157,9 +213,10 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || section < 0 || section >= m_cols)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
-        return m_cells[at(0, section)];
+        return stored(0, section);
     if (role == Qt::TextAlignmentRole)
-        return int(m_centered[at(0, section)] ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+        return int(m_centered[at(0, section)] ? Qt::AlignCenter
+                                              : (Qt::AlignLeft | Qt::AlignVCenter));
     return {};
 }
 

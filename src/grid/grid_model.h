@@ -45,10 +45,17 @@ public:
 private:
     size_t at(int row, int col) const { return size_t(row) * size_t(m_cols) + size_t(col); }
     void notifyCell(int row, int col);
+    void resizeRows(int rows);
+    QString stored(int row, int col) const;
+    void store(int row, int col, const QString& text);
 
     int m_rows;
     int m_cols;
-    std::vector<QString> m_cells;
+    // One string per row holding its cells one after the other, and where each cell ends:
+    // a single allocation per row keeps a hundred thousand rows to a few tens of megabytes.
+    std::vector<QString> m_rowText;
+    std::vector<quint32> m_ends;
+    std::vector<bool> m_written; // a cell never written (or cleared) asks the text source
     std::vector<bool> m_centered;
     std::function<QString(int row, int col)> m_text;
     std::function<QColor(int row, int col)> m_foreground;
