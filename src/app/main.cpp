@@ -7,6 +7,7 @@
 #include "store/database_lock.h"
 #include "store/open_failure.h"
 #include "store/store_error.h"
+#include "store/write_access.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,22 +53,29 @@ int runWindows(int argc, char** argv, const vemo::CommandLine& line) {
                           vemo::MessageIcon::Error);
         return 1;
     }
+    // A base that cannot be written can still be read: where the lock file cannot be
+    // written, neither can anything else, so no second program can change the base through it.
+    const QString readOnly = vemo::writeAccessProblem(line.dbPath);
     vemo::DatabaseLock lock(line.dbPath);
-    if (!lock.acquire()) {
+    if (!lock.acquire() && (lock.heldByAnother() || readOnly.isEmpty())) {
         vemo::showMessage(nullptr, lock.failureMessage(), vemo::MessageIcon::Warning);
         return 1;
     }
     vemo::FrmVemo window(*db);
     // Start-up runs inside the event loop, so that closing the window while the first pages
     // load ends the program as it does later on.
-    QTimer::singleShot(0, &window, [&window, &line] {
+    QTimer::singleShot(0, &window, [&window, &line, readOnly] {
         try {
             window.startUp();
         } catch (const vemo::StoreError& error) {
             vemo::showMessage(&window, vemo::describeOpenFailure(line.dbPath, error),
                               vemo::MessageIcon::Error);
             QCoreApplication::exit(1);
+            return;
         }
+        if (!readOnly.isEmpty())
+            vemo::showMessage(&window, vemo::readOnlyNotice(line.dbPath, readOnly),
+                              vemo::MessageIcon::Warning);
     });
     return app.exec();
 }

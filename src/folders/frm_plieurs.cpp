@@ -5,6 +5,7 @@
 #include "main_window/busy_state.h"
 #include "main_window/frm_vemo.h"
 #include "main_window/message_box.h"
+#include "store/engine_advice.h"
 #include "store/folder_register.h"
 #include "store/missing_names.h"
 #include "store/store_error.h"
@@ -288,7 +289,7 @@ void FrmPlieurs::addFolder() {
     try {
         result = registerFolder(m_db, NewFolder{*number, name, m_chosenName});
     } catch (const StoreError& error) {
-        showMessage(this, error.describe(), MessageIcon::Error);
+        showMessage(this, describeWithAdvice(error), MessageIcon::Error);
         return;
     }
     using Outcome = RegistrationResult::Outcome;
@@ -418,7 +419,7 @@ void FrmPlieurs::updateActive() {
     try {
         stored = storeActiveFlags(m_db, *number, actif, semaine);
     } catch (const StoreError& error) {
-        showMessage(this, error.describe(), MessageIcon::Error);
+        showMessage(this, describeWithAdvice(error), MessageIcon::Error);
         return;
     }
     if (!stored) {

@@ -6,6 +6,7 @@
 #include "store/database_lock.h"
 #include "store/open_failure.h"
 #include "store/store_error.h"
+#include "store/write_access.h"
 
 #include <QTime>
 #include <cstdio>
@@ -33,8 +34,10 @@ int runHeadlessImport(const QString& dbPath, const QString& file) {
     const QTime started = QTime::currentTime();
 
     DatabaseLock lock(dbPath);
-    if (!lock.acquire()) {
-        printLine(stderr, DatabaseLock::busyMessage(dbPath));
+    // Where the lock file cannot be written, neither can the engine's journal: the import
+    // goes on and the engine refuses its first write, which reports what is protected.
+    if (!lock.acquire() && (lock.heldByAnother() || writeAccessProblem(dbPath).isEmpty())) {
+        printLine(stderr, lock.failureMessage());
         return kDatabaseFailure;
     }
     std::unique_ptr<Database> db;

@@ -4,6 +4,7 @@
 #include "store/bulk_load.h"
 #include "store/database.h"
 #include "store/day_dates.h"
+#include "store/engine_advice.h"
 #include "store/folder_register.h"
 #include "store/missing_names.h"
 
@@ -87,7 +88,7 @@ QString importFailureMessage(const QString& file, const ImportFailure& failure) 
         failure.line() > 0 ? QStringLiteral(" (ligne %1)").arg(failure.line()) : QString();
     return QStringLiteral("La mise à jour avec le fichier « %1 » a échoué%2 :\n%3\n"
                           "Elle est annulée : la base de données n'a pas été modifiée.")
-        .arg(QDir::toNativeSeparators(file), where, failure.describe());
+        .arg(QDir::toNativeSeparators(file), where, describeWithAdvice(failure));
 }
 
 QString timeOfDayText(const QTime& time) {

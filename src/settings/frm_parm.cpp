@@ -4,6 +4,7 @@
 #include "main_window/design_font.h"
 #include "main_window/message_box.h"
 #include "settings/settings_check.h"
+#include "store/engine_advice.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "ui_frm_parm.h"
@@ -52,7 +53,7 @@ void FrmParm::accept() {
     try {
         writeSettings(m_db, path, double(check.pageSize));
     } catch (const StoreError& error) {
-        showMessage(this, error.describe(), MessageIcon::Error);
+        showMessage(this, describeWithAdvice(error), MessageIcon::Error);
         return;
     }
     m_accepted = true;

@@ -133,6 +133,12 @@ std::unique_ptr<Database> Database::open(const QString& path) {
     if (!info.exists())
         throw StoreError(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"),
                          QStringLiteral("missing"));
+    if (info.isDir())
+        throw StoreError(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"),
+                         QStringLiteral("directory"));
+    if (!info.isReadable())
+        throw StoreError(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"),
+                         QStringLiteral("unreadable"));
     if (looksLikeJetFile(path))
         throw StoreError(SQLITE_NOTADB, QStringLiteral("file is not a database"),
                          QStringLiteral("jet"));

@@ -12,7 +12,18 @@ DatabaseLock::DatabaseLock(const QString& databasePath)
 
 bool DatabaseLock::acquire() {
     // tryLock() itself discards a lock whose process is no longer running.
-    return m_lock.tryLock(0);
+    if (m_lock.tryLock(0))
+        return true;
+    // A program killed while it was writing its lock leaves a file that names no one, which
+    // tryLock() never takes for stale. Such a file is removed only when no running program
+    // holds the system's lock on it: its writer has gone.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (m_lock.error() == QLockFile::LockFailedError &&
+        !m_lock.getLockInfo(&pid, &host, &application) && m_lock.removeStaleLockFile())
+        return m_lock.tryLock(0);
+    return false;
 }
 
 QString DatabaseLock::lockPathFor(const QString& databasePath) {

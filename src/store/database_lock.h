@@ -18,6 +18,9 @@ public:
     static QString busyMessage(const QString& databasePath);
     // After a failed acquire(): the busy message, or why the lock file could not be written.
     QString failureMessage() const;
+    // After a failed acquire(): another running program holds the lock (rather than the lock
+    // file being impossible to write).
+    bool heldByAnother() const { return m_lock.error() == QLockFile::LockFailedError; }
 
 private:
     QString m_databasePath;

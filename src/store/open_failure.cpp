@@ -1,5 +1,7 @@
 #include "store/open_failure.h"
 
+#include "store/engine_advice.h"
+
 #include <QDir>
 
 namespace vemo {
@@ -16,6 +18,12 @@ QString describeOpenFailure(const QString& path, const StoreError& error) {
         why = QStringLiteral("Le fichier est vide : ce n'est pas une base de données.");
     else if (error.context() == QLatin1String("table"))
         why = QStringLiteral("Une table manque dans la base.");
+    else if (error.context() == QLatin1String("directory"))
+        why = QStringLiteral("C'est un dossier, pas un fichier.");
+    else if (error.context() == QLatin1String("unreadable"))
+        why = QStringLiteral("La lecture du fichier est refusée.");
+    else if (!engineAdvice(error.code()).isEmpty())
+        why = engineAdvice(error.code());
     else
         why = QStringLiteral("Le fichier n'est pas une base de données valide.");
     return QStringLiteral("Impossible d'ouvrir la base de données\n%1\n\n%2\n%3")
