@@ -29,7 +29,8 @@ for target in "${targets[@]}"; do
     corpus="$work/${target#fuzz_}"
     mkdir -p "$corpus"
     cp "$root/tests/fuzz/corpus/${target#fuzz_}"/* "$corpus"/
-    "$build/tests/fuzz/$target" "$corpus" -max_total_time="$seconds" -max_len=4096 \
+    "$build/tests/fuzz/$target" "$corpus" -dict="$root/tests/fuzz/${target#fuzz_}.dict" \
+        -max_total_time="$seconds" -max_len=4096 \
         -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$build/fuzz-artifacts/$target-" >"$build/fuzz-logs/$target.log" 2>&1 &
     pids+=($!)

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <sqlite3.h>
 
 namespace vemo {
@@ -32,6 +33,14 @@ bool looksLikeJetFile(const QString& path) {
 }
 
 } // namespace
+
+QString textFromUtf8(const char* data, qsizetype size) {
+    const QByteArrayView bytes(data, size);
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
 
 // ---- Statement ---------------------------------------------------------------------------
 
@@ -106,7 +115,7 @@ QString Statement::text(int column) const {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     if (!data)
         return QString();
-    return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
+    return textFromUtf8(data, sqlite3_column_bytes(m_stmt, column));
 }
 
 qint64 Statement::int64(int column) const { return sqlite3_column_int64(m_stmt, column); }

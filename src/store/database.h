@@ -46,6 +46,10 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// A text column's UTF-8 exactly as stored: a U+FEFF at its start is a character of the value,
+// not a byte-order mark to drop (as QString::fromUtf8() would).
+QString textFromUtf8(const char* data, qsizetype size);
+
 // The open database file. One per program run; every window and the import share it.
 class Database {
 public:

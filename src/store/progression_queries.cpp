@@ -25,13 +25,14 @@ public:
     }
 
 private:
-    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    // A U+FEFF at the start of a value is kept, as Statement::text() keeps it.
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom};
     QVarLengthArray<QChar, 64> m_buffer;
 };
 
 QString columnString(sqlite3_stmt* stmt, int column) {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(stmt, column)) : QString();
+    return bytes ? textFromUtf8(bytes, sqlite3_column_bytes(stmt, column)) : QString();
 }
 
 class RawStatement {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -36,25 +37,33 @@ Scratch& scratch() {
     return s;
 }
 
-void check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+// A broken promise: says which, then stops the run so that libFuzzer keeps the input.
+#define check(condition)                                                                           \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__);                  \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (false)
 
-void compareWithPreviousDay(vemo::Database& db, qint64 today, qint64 yesterday) {
+void compareWithPreviousDay(vemo::Database& db, const std::vector<vemo::RankingRow>& today,
+                            qint64 yesterday) {
     const vemo::Progression progression = vemo::readProgression(db);
-    check(qint64(progression.rows.size()) == today);
+    check(progression.rows.size() == today.size());
+    for (size_t i = 0; i < today.size(); ++i)
+        check(progression.rows[i].plieur == today[i].plieur &&
+              progression.rows[i].qvRef == today[i].qvRef);
     // Every member of either day is matched once, new, or departed.
     qint64 matched = 0;
     for (const vemo::ProgressionRow& row : progression.rows)
         matched += row.isNew() ? 0 : 1;
-    check(matched + progression.totals.newcomers == today);
+    check(matched + progression.totals.newcomers == qint64(today.size()));
     check(matched + progression.totals.departed == yesterday);
     for (int c = 0; c < vemo::kProgressionColumnCount; ++c) {
         const auto column = vemo::ProgressionColumn(c);
         for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             const std::vector<int> sorted = vemo::sortProgression(progression, column, order);
-            check(qint64(sorted.size()) == today);
+            check(sorted.size() == today.size());
         }
         for (const vemo::ProgressionRow& row : progression.rows)
             (void)vemo::progressionCell(row, column, vemo::NumberStyle::Grouped);
@@ -101,6 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     check(vemo::readDayDate(db, vemo::Day::Today) == list.date);
 
-    compareWithPreviousDay(db, loaded, qint64(todayBefore.size()));
+    compareWithPreviousDay(db, today, qint64(todayBefore.size()));
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -43,10 +44,14 @@ Scratch& scratch() {
     return s;
 }
 
-void check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+// A broken promise: says which, then stops the run so that libFuzzer keeps the input.
+#define check(condition)                                                                           \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__);                  \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (false)
 
 // Only ASCII blanks around a number: there the daily file's reading and the typed one meet.
 bool onlyPlainBlanks(const QString& text) {
