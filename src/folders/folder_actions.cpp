@@ -7,6 +7,7 @@
 #include "store/missing_names.h"
 #include "store/rankings_store.h"
 
+#include <QList>
 #include <algorithm>
 #include <limits>
 
@@ -31,6 +32,15 @@ std::optional<qint32> parseRegisterNumber(const QString& text) {
         value > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return qint32(value);
+}
+
+QString folderNameTooLong(const QString& name) {
+    const qsizetype length = name.toUcs4().size();
+    if (length <= kMaxFolderNameLength)
+        return QString();
+    return QStringLiteral("Nom du plieur trop long : %1 caractères (%2 au plus).")
+        .arg(length)
+        .arg(kMaxFolderNameLength);
 }
 
 qint64 countMissingNames(Database& db) {

@@ -11,6 +11,11 @@ class Database;
 // sign, blanks around it allowed. Anything else ("1,5", "1e3", "12abc") is not a number.
 std::optional<qint32> parseRegisterNumber(const QString& text);
 
+// A folder name longer than the names of the daily list could never be found by an import.
+constexpr int kMaxFolderNameLength = 100;
+// The refusal of a name longer than kMaxFolderNameLength characters, or empty.
+QString folderNameTooLong(const QString& name);
+
 // The names the last import recorded as missing, the dummy first row left out.
 qint64 countMissingNames(Database& db);
 

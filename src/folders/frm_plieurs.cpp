@@ -284,6 +284,10 @@ void FrmPlieurs::addFolder() {
         showMessage(this, QStringLiteral("Plieur non renseigné."), MessageIcon::Warning);
         return;
     }
+    if (const QString tooLong = folderNameTooLong(name); !tooLong.isEmpty()) {
+        showMessage(this, tooLong, MessageIcon::Warning);
+        return;
+    }
 
     RegistrationResult result;
     try {

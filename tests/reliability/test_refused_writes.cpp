@@ -1,6 +1,7 @@
 // Every window that writes, on a base that refuses the write (protected, held by another
 // program, or out of room): the engine's number and text with what they mean in French,
 // nothing changed, and the same action goes through once the cause is gone.
+#include "folders/frm_plieurs.h"
 #include "grid/grid.h"
 #include "import/frm_path.h"
 #include "import/import_run.h"
@@ -9,7 +10,6 @@
 #include "main_window/message_box.h"
 #include "reliability_support.h"
 #include "settings/frm_parm.h"
-#include "folders/frm_plieurs.h"
 #include "support/test_db.h"
 
 #include <QDir>
@@ -144,9 +144,11 @@ bool done(Action action, FrmVemo& main, test::TempDatabase& tmp) {
         return tmp.count(QStringLiteral("vemo_jour")) == 2000 && main.gridJour()->rows() == 2002;
     case Action::Settings:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return !main.settingsWindow() && tmp.dump(QStringLiteral("parms")).endsWith(QLatin1String("|25.0"));
+        return !main.settingsWindow() &&
+               tmp.dump(QStringLiteral("parms")).endsWith(QLatin1String("|25.0"));
     case Action::RegisterFolder:
-        return tmp.count(QStringLiteral("plieurs")) == 2 && tmp.count(QStringLiteral("actifs")) == 1;
+        return tmp.count(QStringLiteral("plieurs")) == 2 &&
+               tmp.count(QStringLiteral("actifs")) == 1;
     }
     return false;
 }
@@ -177,21 +179,20 @@ void TestRefusedWrites::refusedAndThenDone_data() {
     const QString full = QStringLiteral("Erreur 13 : database or disk is full");
     const QString fullAdvice =
         QStringLiteral("Le disque est plein : libérez de la place, puis recommencez.");
-    QTest::newRow("protected, import") << Cause::ReadOnly << Action::Import << readOnly
-                                       << readOnlyAdvice;
-    QTest::newRow("protected, settings") << Cause::ReadOnly << Action::Settings << readOnly
-                                         << readOnlyAdvice;
-    QTest::newRow("protected, new folder") << Cause::ReadOnly << Action::RegisterFolder
-                                           << readOnly << readOnlyAdvice;
-    QTest::newRow("held by another, import") << Cause::HeldByAnother << Action::Import << busy
-                                             << busyAdvice;
-    QTest::newRow("held by another, settings") << Cause::HeldByAnother << Action::Settings
-                                               << busy << busyAdvice;
+    QTest::newRow("protected, import")
+        << Cause::ReadOnly << Action::Import << readOnly << readOnlyAdvice;
+    QTest::newRow("protected, settings")
+        << Cause::ReadOnly << Action::Settings << readOnly << readOnlyAdvice;
+    QTest::newRow("protected, new folder")
+        << Cause::ReadOnly << Action::RegisterFolder << readOnly << readOnlyAdvice;
+    QTest::newRow("held by another, import")
+        << Cause::HeldByAnother << Action::Import << busy << busyAdvice;
+    QTest::newRow("held by another, settings")
+        << Cause::HeldByAnother << Action::Settings << busy << busyAdvice;
     QTest::newRow("held by another, new folder")
         << Cause::HeldByAnother << Action::RegisterFolder << busy << busyAdvice;
     // A change of the settings or one folder fits in the pages the base already has.
-    QTest::newRow("disk full, import") << Cause::DiskFull << Action::Import << full
-                                       << fullAdvice;
+    QTest::newRow("disk full, import") << Cause::DiskFull << Action::Import << full << fullAdvice;
 }
 
 void TestRefusedWrites::refusedAndThenDone() {
@@ -224,8 +225,8 @@ void TestRefusedWrites::refusedAndThenDone() {
     QCOMPARE(shown.icon, MessageIcon::Error);
     QVERIFY2(shown.text.contains(engine + QLatin1Char('\n') + advice), qPrintable(shown.text));
     if (action == Action::Import)
-        QVERIFY2(shown.text.contains(QStringLiteral(
-                     "Elle est annulée : la base de données n'a pas été modifiée.")),
+        QVERIFY2(shown.text.contains(
+                     QStringLiteral("Elle est annulée : la base de données n'a pas été modifiée.")),
                  qPrintable(shown.text));
     QVERIFY(!BusyState::instance().busy());
     refusal.lift();
@@ -265,7 +266,11 @@ void TestRefusedWrites::importRunOutOfRoom() {
             break; // enough room at last
         } catch (const ImportFailure& failure) {
             ++refused;
-            QVERIFY2(failure.code() == 13, qPrintable(QStringLiteral("room %1, line %2: %3 [%4]").arg(room).arg(failure.line()).arg(failure.describe(), failure.context())));
+            QVERIFY2(failure.code() == 13,
+                     qPrintable(QStringLiteral("room %1, line %2: %3 [%4]")
+                                    .arg(room)
+                                    .arg(failure.line())
+                                    .arg(failure.describe(), failure.context())));
             QVERIFY(importFailureMessage(QStringLiteral("jour.txt"), failure)
                         .contains(QStringLiteral("Le disque est plein")));
         }
