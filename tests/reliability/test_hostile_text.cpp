@@ -299,24 +299,16 @@ void TestHostileText::dailyFile_data() {
                          << QList<QStringList>{{"Robert'); DROP TABLE plieurs;--", "1 OR 1=1",
                                                 "'; DELETE FROM missing; --"}}
                          << "";
-    QTest::newRow("control characters") << head +
-                                               line(1,
-                                                    QByteArray("a\x01"
-                                                               "b\x7f"
-                                                               "c\x0b"
-                                                               "d\x00"
-                                                               "e",
-                                                               11),
-                                                    "1\n2", "x\ny\t\tz") +
-                                               tail
-                                        << QList<QStringList>{{QString::fromLatin1("a\x01"
-                                                                                   "b\x7f"
-                                                                                   "c\x0b"
-                                                                                   "d\x00"
-                                                                                   "e",
-                                                                                   11),
-                                                               "1\n2", "x\ny\tz"}}
-                                        << "";
+    // A NUL and the controls that end no line, in the name; a lone LF inside the numbers.
+    const QByteArray controls("a\x01"
+                              "b\x7f"
+                              "c\x0b"
+                              "d\x00"
+                              "e",
+                              9);
+    QTest::newRow("control characters")
+        << head + line(1, controls, "1\n2", "x\ny\t\tz") + tail
+        << QList<QStringList>{{QString::fromLatin1(controls), "1\n2", "x\ny\tz"}} << "";
     QTest::newRow("bytes Windows-1252 leaves undefined")
         << head + line(1, "\x81\x8D\x8F\x90\x9D", "\x80", "\xFF") + tail
         << QList<QStringList>{{QString::fromLatin1("\x81\x8D\x8F\x90\x9D"), QStringLiteral("€"),
