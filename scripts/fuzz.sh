@@ -11,6 +11,10 @@ seconds="${1:-60}"
 build="${VEMO_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 targets=(fuzz_daily_file fuzz_typed_text)
 
+if ! command -v clang++ >/dev/null; then
+    echo "clang++ manque : lancez d'abord scripts/setup.sh (il installe clang et libclang-rt-14-dev)." >&2
+    exit 2
+fi
 echo "Construction des cibles de fuzzing dans $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DVEMO_FUZZ=ON -DVEMO_SANITIZE=ON >/dev/null

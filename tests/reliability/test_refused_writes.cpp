@@ -276,6 +276,7 @@ void TestRefusedWrites::importRunOutOfRoom() {
         }
         QVERIFY(test::tableDigests(tmp.db()) == before);
     }
+    qInfo("a day of 3,000 lines refused %d times for want of room, then imported", refused);
     QVERIFY(refused > 5);
     QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(3000));
     QCOMPARE(tmp.count(QStringLiteral("vemo_hier")), qint64(3000));
