@@ -121,7 +121,7 @@ void TestHeadlessImport::refusedChangesNothing() {
 }
 
 void TestHeadlessImport::databaseFailures_data() {
-    QTest::addColumn<QString>("setUp"); // SQL on the seeded database; "absent": no database
+    QTest::addColumn<QString>("setUp"); // SQL run after seedDay(); "absent": no database file
     QTest::addColumn<QString>("message");
     QTest::newRow("no database") << "absent"
                                  << "Le fichier n'existe pas.";
