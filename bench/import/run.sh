@@ -8,10 +8,9 @@ root="$(cd "$here/../.." && pwd)"
 build="${VEMO_BENCH_BUILD_DIR:-$root/build-bench}"
 lines="${VEMO_BENCH_LINES:-100000}"
 runs="${VEMO_BENCH_RUNS:-3}"
-if [ ! -x "$build/bench/import/bench_import_data" ]; then
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" -j"$(nproc)" --target vemo bench_import_data bench_import_window >/dev/null
-fi
+# Always rebuilt (incremental), so the figures are those of the code as it stands.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)" --target vemo bench_import_data bench_import_window >/dev/null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$build/bench/import/bench_import_data" "$work" "$lines"

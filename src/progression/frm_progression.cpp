@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QSet>
+#include <algorithm>
 #include <QValueAxis>
 
 namespace vemo {
@@ -242,8 +243,9 @@ void FrmProgression::fillChart() {
     amounts->setLabelsFont(small);
     chart->addAxis(amounts, Qt::AlignBottom);
     series->attachAxis(amounts);
-    amounts->setRange(0,
-                      top.empty() ? 1.0 : double(*m_progression.rows[size_t(top.front())].gain()));
+    // Whole points only: a range of a few points keeps the labels from repeating "0 0 1 1".
+    const double most = top.empty() ? 0.0 : double(*m_progression.rows[size_t(top.front())].gain());
+    amounts->setRange(0, std::max(most, 4.0));
     amounts->applyNiceNumbers();
     chart->setMargins(QMargins(2, 2, 2, 2));
     chart->setBackgroundRoundness(0);

@@ -1,31 +1,15 @@
 #include "import_fixture.h"
 #include "store/database_lock.h"
+#include "support/vemo_process.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
 
 using namespace vemo;
+using test::Run;
+using test::runVemo;
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run runVemo(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(VEMO_EXECUTABLE), args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -121,7 +105,7 @@ void TestHeadlessImport::refusedChangesNothing() {
 }
 
 void TestHeadlessImport::databaseFailures_data() {
-    QTest::addColumn<QString>("setUp"); // SQL on the seeded database; "absent": no database
+    QTest::addColumn<QString>("setUp"); // SQL run after seedDay(); "absent": no database file
     QTest::addColumn<QString>("message");
     QTest::newRow("no database") << "absent"
                                  << "Le fichier n'existe pas.";

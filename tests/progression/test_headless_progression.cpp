@@ -1,31 +1,15 @@
 #include "support/test_db.h"
+#include "support/vemo_process.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
 
 using namespace vemo;
+using test::Run;
+using test::runVemo;
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run runVemo(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(VEMO_EXECUTABLE), args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
