@@ -16,7 +16,6 @@ constexpr qint64 kChunkBytes = 256 * 1024;
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr QChar kTab = u'\t';
-constexpr int kFieldCount = 5;
 // The text at fault is quoted in the message, cut to a readable length.
 constexpr int kQuotedLength = 40;
 
@@ -388,7 +387,15 @@ std::optional<QStringList> splitEntry(QStringView line) {
 }
 
 QString dateFromLine(QStringView line) {
-    return line.size() > 2 ? line.mid(2).toString() : QString();
+    // Two characters, not two UTF-16 units: a character outside the BMP (a UTF-8 file can hold
+    // one) is not cut in half.
+    qsizetype start = 0;
+    for (int dropped = 0; dropped < 2 && start < line.size(); ++dropped)
+        start += (line.at(start).isHighSurrogate() && start + 1 < line.size() &&
+                  line.at(start + 1).isLowSurrogate())
+                     ? 2
+                     : 1;
+    return start < line.size() ? line.mid(start).toString() : QString();
 }
 
 std::optional<qint32> readWholeNumber(QStringView text) {
