@@ -202,7 +202,7 @@ void TestVemoFile::date_data() {
     QTest::newRow("third is a blank") << "ab 14 mars"
                                       << " 14 mars";
     // A character outside the BMP is one character, not two halves.
-    QTest::newRow("emoji second") << QString::fromUtf8(" \xF0\x9F\xA6\x9C14 mars")
+    QTest::newRow("emoji second") << QString::fromUtf8(" \xF0\x9F\xA6\x9C" "14 mars")
                                   << "14 mars";
     QTest::newRow("emoji third") << QString::fromUtf8("* \xF0\x9F\xA6\x9C mars")
                                  << QString::fromUtf8("\xF0\x9F\xA6\x9C mars");
