@@ -55,7 +55,7 @@ for i in "${!targets[@]}"; do
     grep -E '^#[0-9]+' "$log" | tail -n 1 || true
     grep -E '^(stat::|Done )' "$log" || true
     if [ "$status" -ne 0 ]; then
-        grep -E -A 30 'ERROR|runtime error|SUMMARY|deadly signal|timeout' "$log" | head -n 60 || true
+        grep -E -A 30 'broken:|ERROR|runtime error|SUMMARY|deadly signal|timeout' "$log" | head -n 60 || true
     fi
 done
 exit "$status"

@@ -29,9 +29,24 @@ inline bool runningAsRoot() {
     return geteuid() == 0;
 }
 
-// Permissions only stop a user who is not root: as root, the program is run through setpriv.
+// Permissions only stop a user who is not root: as root, the program is run through setpriv,
+// which needs the built program to be reachable by that user (not under a private home).
 inline bool canRunUnprivileged() {
-    return !runningAsRoot() || !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
+    if (!runningAsRoot())
+        return true;
+    static const bool can = [] {
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            return false;
+        QProcess probe;
+        probe.start(QStringLiteral("setpriv"),
+                    {QStringLiteral("--reuid=%1").arg(kUnprivilegedId),
+                     QStringLiteral("--regid=%1").arg(kUnprivilegedId),
+                     QStringLiteral("--clear-groups"), QStringLiteral(VEMO_EXECUTABLE),
+                     QStringLiteral("--help")});
+        return probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit &&
+               probe.exitCode() == 0;
+    }();
+    return can;
 }
 
 // Makes a file or directory belong to the user the program runs as.

@@ -135,6 +135,7 @@ void TestDamagedDatabase::notADatabase() {
     seed(tmp);
     const QString path = QDir(tmp.dir()).filePath(QStringLiteral("équipe - base.mdb"));
     bool unprivileged = false;
+    QByteArray bytesBefore;
     if (kind == QLatin1String("random bytes")) {
         QByteArray bytes(64 * 1024, Qt::Uninitialized);
         QRandomGenerator generator(20241222);
@@ -159,13 +160,16 @@ void TestDamagedDatabase::notADatabase() {
         QVERIFY(test::writeBytes(path, bytes));
     } else if (kind == QLatin1String("unreadable")) {
         if (!test::canRunUnprivileged())
-            QSKIP("setpriv is needed to drop root's rights");
+            QSKIP("root's rights cannot be dropped here (setpriv, or a build the user nobody can "
+                  "reach)");
         QVERIFY(QFile::copy(tmp.path(), path));
+        bytesBefore = test::fileBytes(path);
         QVERIFY(test::giveToProgramUser(tmp.dir()) && test::giveToProgramUser(path));
         QVERIFY(test::setMode(tmp.dir(), 0755) && test::setMode(path, 0200));
         unprivileged = true;
     }
-    const QByteArray bytesBefore = test::fileBytes(path);
+    if (!unprivileged)
+        bytesBefore = test::fileBytes(path);
     const QString day = writeDay(tmp.dir());
 
     const QStringList args =
@@ -197,7 +201,8 @@ void TestDamagedDatabase::protectedDatabase_data() {
 void TestDamagedDatabase::protectedDatabase() {
     QFETCH(bool, directoryProtected);
     if (!test::canRunUnprivileged())
-        QSKIP("setpriv is needed to drop root's rights");
+        QSKIP(
+            "root's rights cannot be dropped here (setpriv, or a build the user nobody can reach)");
     test::TempDatabase tmp;
     seed(tmp);
     tmp.close();
@@ -232,7 +237,8 @@ void TestDamagedDatabase::protectedDatabaseStartsReadOnly_data() {
 void TestDamagedDatabase::protectedDatabaseStartsReadOnly() {
     QFETCH(bool, directoryProtected);
     if (!test::canRunUnprivileged())
-        QSKIP("setpriv is needed to drop root's rights");
+        QSKIP(
+            "root's rights cannot be dropped here (setpriv, or a build the user nobody can reach)");
     test::TempDatabase tmp;
     seed(tmp);
     tmp.close();
