@@ -4,7 +4,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer. Both targets run side by side for the given
 # number of seconds (60 by default). Exits non-zero when either finds a crash, a hang, a leak
 # or a sanitizer report; the input at fault is kept in build-fuzz/fuzz-artifacts/.
-# Usage: scripts/fuzz.sh [SECONDS]
+# Usage: scripts/fuzz.sh [SECONDS]   (VEMO_FUZZ_SEED=N replays the same mutations, as CI does)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
@@ -34,7 +34,7 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus"
     cp "$root/tests/fuzz/corpus/${target#fuzz_}"/* "$corpus"/
     "$build/tests/fuzz/$target" "$corpus" -dict="$root/tests/fuzz/${target#fuzz_}.dict" \
-        -max_total_time="$seconds" -max_len=4096 \
+        -max_total_time="$seconds" -max_len=4096 ${VEMO_FUZZ_SEED:+-seed="$VEMO_FUZZ_SEED"} \
         -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$build/fuzz-artifacts/$target-" >"$build/fuzz-logs/$target.log" 2>&1 &
     pids+=($!)
