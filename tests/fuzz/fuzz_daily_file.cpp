@@ -2,6 +2,7 @@
 // scratch database, and the import must either commit the whole day or leave it untouched.
 // The day stored must be the list exactly as read, and the comparison with the previous day
 // (its number reading, sorting and CSV) must take whatever the two days hold.
+#include "fuzz_support.h"
 #include "import/import_run.h"
 #include "import/vemo_file.h"
 #include "progression/progression.h"
@@ -22,29 +23,13 @@ namespace {
 struct Scratch {
     QTemporaryDir dir;
     std::unique_ptr<vemo::Database> db;
-    Scratch() {
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("fuzz.mdb"));
-        vemo::Database::createFresh(path);
-        db = vemo::Database::open(path);
-        // Durability is not what is tested here; speed is what lets the fuzzer go deep.
-        db->exec(QStringLiteral("PRAGMA synchronous = OFF"));
-        db->exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-    }
+    Scratch() { db = openScratchDatabase(dir); }
 };
 
 Scratch& scratch() {
     static Scratch s;
     return s;
 }
-
-// A broken promise: says which, then stops the run so that libFuzzer keeps the input.
-#define check(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__);                  \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 void compareWithPreviousDay(vemo::Database& db, const std::vector<vemo::RankingRow>& today,
                             qint64 yesterday) {

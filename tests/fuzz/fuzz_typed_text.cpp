@@ -4,6 +4,7 @@
 // their rules meet, and a folder or a directory that passes the checks must be stored exactly
 // as typed.
 #include "folders/folder_actions.h"
+#include "fuzz_support.h"
 #include "import/name_key.h"
 #include "import/vemo_file.h"
 #include "progression/progression.h"
@@ -30,11 +31,7 @@ struct Scratch {
     QTemporaryDir dir;
     std::unique_ptr<vemo::Database> db;
     Scratch() {
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("fuzz.mdb"));
-        vemo::Database::createFresh(path);
-        db = vemo::Database::open(path);
-        db->exec(QStringLiteral("PRAGMA synchronous = OFF"));
-        db->exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        db = openScratchDatabase(dir);
         vemo::registerFolder(*db, vemo::NewFolder{kTakenNumber, kTakenName, std::nullopt});
     }
 };
@@ -43,15 +40,6 @@ Scratch& scratch() {
     static Scratch s;
     return s;
 }
-
-// A broken promise: says which, then stops the run so that libFuzzer keeps the input.
-#define check(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__);                  \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 // Only ASCII blanks around a number: there the daily file's reading and the typed one meet.
 bool onlyPlainBlanks(const QString& text) {
