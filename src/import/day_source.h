@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace vemo {
+
+// One member of the day as the import stores it in today's ranking.
+struct DayRow {
+    qint32 pos = 0;
+    qint32 folding = 0;
+    QString plieur;
+    QString points; // stored as text, as the file gives it (a summary gives bare digits)
+    QString wu;
+    qint64 line = 0; // where it stands in the file, from 1
+};
+
+// A daily file read as a stream of rows, whatever its format (a Vemo list, an official
+// summary, plain or compressed). The import pulls rows one by one inside its transaction, so
+// memory does not grow with the file; a refusal found late (a damaged stream, a list cut short)
+// ends the stream and the import rolls back.
+class DaySource {
+public:
+    virtual ~DaySource() = default;
+
+    // The next row, in the order today's ranking stores them. False at the end of the rows,
+    // or when the file is refused (then refused() is true).
+    virtual bool next(DayRow& row) = 0;
+
+    // Set once next() returned false.
+    virtual bool refused() const = 0;
+    // The French text of the refusal, naming the file, the line and the fault.
+    virtual QString refusalMessage() const = 0;
+    // The line at fault, from 1; 0 when the file could not be read at all.
+    virtual qint64 refusalLine() const = 0;
+
+    // The day's date text as today's date row stores it; known once next() returned false
+    // without a refusal.
+    virtual QString date() const = 0;
+
+    // Rows the format lets the import step over (an official summary's unreadable rows), and
+    // the first such line; 0 for a Vemo list, which refuses the file instead.
+    virtual qint64 skippedRows() const { return 0; }
+    virtual qint64 firstSkippedLine() const { return 0; }
+
+    // How far the reading has gone, for a progress bar: bytes of the file read so far and the
+    // file's size (0 when unknown).
+    virtual qint64 bytesRead() const = 0;
+    virtual qint64 totalBytes() const = 0;
+};
+
+} // namespace vemo
