@@ -1,8 +1,8 @@
 // Times the folder window on a big register: opening it, and each "Afficher tout".
-#include "folders/frm_plieurs.h"
+#include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "main_window/frm_vemo.h"
-#include "main_window/message_box.h"
+#include "widgets/message_box.h"
 #include "support/test_db.h"
 
 #include <QApplication>

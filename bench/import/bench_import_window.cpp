@@ -2,9 +2,9 @@
 // the file, the run behind its wait window and both full reloads of the grids included.
 #include "grid/grid.h"
 #include "import/import_run.h"
-#include "import/window_import.h"
+#include "import/gui/window_import.h"
 #include "main_window/frm_vemo.h"
-#include "main_window/message_box.h"
+#include "widgets/message_box.h"
 #include "store/database.h"
 #include "store/settings_store.h"
 

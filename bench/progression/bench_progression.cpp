@@ -2,7 +2,7 @@
 // opening the window and sorting it by each column, against the bare reads and a bare hash
 // join of the names as the baselines.
 #include "grid/grid.h"
-#include "progression/frm_progression.h"
+#include "progression/gui/frm_progression.h"
 #include "progression/progression.h"
 #include "store/database.h"
 #include "store/day_dates.h"

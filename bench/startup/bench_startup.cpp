@@ -2,7 +2,7 @@
 // delivered empty database, and the full reload of both grids that follows an import.
 #include "grid/grid.h"
 #include "main_window/frm_vemo.h"
-#include "main_window/message_box.h"
+#include "widgets/message_box.h"
 #include "store/database.h"
 #include "store/day_dates.h"
 #include "store/rankings_store.h"

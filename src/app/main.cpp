@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 #include "import/headless_import.h"
 #include "main_window/frm_vemo.h"
-#include "main_window/message_box.h"
+#include "widgets/message_box.h"
 #include "progression/headless_progression.h"
 #include "store/database.h"
 #include "store/database_lock.h"

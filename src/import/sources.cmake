@@ -6,9 +6,3 @@ target_sources(vemo_core PRIVATE
     src/import/vemo_file.cpp src/import/vemo_file.h
     src/import/windows1252.cpp src/import/windows1252.h
 )
-target_sources(vemo_gui PRIVATE
-    src/import/frm_path.cpp src/import/frm_path.h src/import/frm_path.ui
-    src/import/frm_wait_maj.cpp src/import/frm_wait_maj.h src/import/frm_wait_maj.ui
-    src/import/import_session.cpp src/import/import_session.h
-    src/import/window_import.cpp src/import/window_import.h
-)

@@ -1,14 +1,14 @@
 #include "main_window/frm_vemo.h"
 
-#include "folders/frm_plieurs.h"
+#include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
-#include "import/frm_path.h"
-#include "main_window/busy_state.h"
-#include "main_window/design_font.h"
-#include "main_window/frm_wait.h"
-#include "main_window/message_box.h"
-#include "progression/frm_progression.h"
-#include "settings/frm_parm.h"
+#include "import/gui/frm_path.h"
+#include "widgets/busy_state.h"
+#include "widgets/design_font.h"
+#include "widgets/frm_wait.h"
+#include "widgets/message_box.h"
+#include "progression/gui/frm_progression.h"
+#include "settings/gui/frm_parm.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "ui_frm_vemo.h"
@@ -153,10 +153,10 @@ void FrmVemo::showSettings() {
     showSingle(m_parm, m_db, this);
 }
 void FrmVemo::showFolders() {
-    showSingle(m_plieurs, m_db, *this);
+    showSingle(m_plieurs, m_db, static_cast<MainWindowLink&>(*this));
 }
 void FrmVemo::showImportChooser() {
-    showSingle(m_path, m_db, *this);
+    showSingle(m_path, m_db, static_cast<MainWindowLink&>(*this));
 }
 void FrmVemo::showProgression() {
     showSingle(m_progression, m_db, this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main_window/ranking_pager.h"
+#include "widgets/main_window_link.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -22,7 +23,7 @@ class FrmWait;
 class Grid;
 
 // The main window: today's ranking beside the previous day's, and the way to every other window.
-class FrmVemo : public QMainWindow {
+class FrmVemo : public QMainWindow, public MainWindowLink {
     Q_OBJECT
 public:
     static inline const QString kVersionSuffix = QStringLiteral(" - V1.1");
@@ -34,20 +35,17 @@ public:
     void startUp();
 
     Database& database() { return m_db; }
-    Grid* gridJour() const;
-    Grid* gridHier() const;
-    FrmWait* waitWindow() const { return m_wait; }
 
-    // The count of names of today's list that the register lacks (not stored: "0" at start).
-    int notFoundCount() const;
-    void setNotFoundCount(int count);
-
-    // Empties both ranking grids, header rows included, as an import begins.
-    void clearRankingGrids();
-    // After an import: both grids reloaded whole from the new tables, paging over.
-    void reloadAfterImport();
-    // Both grids again from their first page, as at a fresh start (after a failed import).
-    void reloadFirstPages();
+    // What the other windows use of the main window.
+    QWidget* mainWidget() override { return this; }
+    Grid* gridJour() const override;
+    Grid* gridHier() const override;
+    FrmWait* waitWindow() const override { return m_wait; }
+    int notFoundCount() const override;
+    void setNotFoundCount(int count) override;
+    void clearRankingGrids() override;
+    void reloadAfterImport() override;
+    void reloadFirstPages() override;
 
     // The other windows, opened on demand; showing one already open brings it forward.
     void showSettings();

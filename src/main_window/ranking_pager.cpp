@@ -1,8 +1,8 @@
 #include "main_window/ranking_pager.h"
 
 #include "grid/grid.h"
-#include "main_window/busy_state.h"
-#include "main_window/frm_wait.h"
+#include "widgets/busy_state.h"
+#include "widgets/frm_wait.h"
 #include "store/settings_store.h"
 
 #include <QApplication>

@@ -2,7 +2,3 @@ target_sources(vemo_core PRIVATE
     src/progression/headless_progression.cpp src/progression/headless_progression.h
     src/progression/progression.cpp src/progression/progression.h
 )
-target_sources(vemo_gui PRIVATE
-    src/progression/frm_progression.cpp src/progression/frm_progression.h
-    src/progression/frm_progression.ui
-)

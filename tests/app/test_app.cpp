@@ -1,5 +1,5 @@
 // The built program run as a process: command line, start-up failures, one program per database.
-#include "main_window/message_box.h"
+#include "widgets/message_box.h"
 #include "store/database.h"
 #include "store/database_lock.h"
 #include "store/settings_store.h"

@@ -1,9 +1,9 @@
-#include "folders/frm_plieurs.h"
+#include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "import/name_key.h"
-#include "main_window/busy_state.h"
+#include "widgets/busy_state.h"
 #include "main_window/frm_vemo.h"
-#include "main_window/message_box.h"
+#include "widgets/message_box.h"
 #include "store/folder_register.h"
 #include "support/test_db.h"
 

@@ -1,10 +1,10 @@
 #include "grid/grid.h"
-#include "import/frm_path.h"
+#include "import/gui/frm_path.h"
 #include "import/vemo_file.h"
 #include "import_fixture.h"
-#include "main_window/busy_state.h"
+#include "widgets/busy_state.h"
 #include "main_window/frm_vemo.h"
-#include "main_window/message_box.h"
+#include "widgets/message_box.h"
 
 #include <QDir>
 #include <QFile>

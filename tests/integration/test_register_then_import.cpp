@@ -1,10 +1,10 @@
 // A folder registered in the folder window is found by the next daily import, whatever the
 // name's accents and quotes, and whichever encoding the day's file uses.
-#include "folders/frm_plieurs.h"
+#include "folders/gui/frm_plieurs.h"
 #include "import/import_run.h"
 #include "import/vemo_file.h"
 #include "main_window/frm_vemo.h"
-#include "main_window/message_box.h"
+#include "widgets/message_box.h"
 #include "store/missing_names.h"
 #include "store/rankings_store.h"
 #include "support/test_db.h"

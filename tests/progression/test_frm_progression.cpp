@@ -1,8 +1,8 @@
 #include "grid/grid.h"
-#include "main_window/busy_state.h"
+#include "widgets/busy_state.h"
 #include "main_window/frm_vemo.h"
-#include "main_window/message_box.h"
-#include "progression/frm_progression.h"
+#include "widgets/message_box.h"
+#include "progression/gui/frm_progression.h"
 #include "support/test_db.h"
 
 #include <QAction>

@@ -2,14 +2,14 @@
 // characters, very long text, characters that Windows-1252 cannot write. Each is stored
 // exactly as given, or refused with the window's message; never run, never cut.
 #include "folders/folder_actions.h"
-#include "folders/frm_plieurs.h"
+#include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
-#include "import/frm_path.h"
+#include "import/gui/frm_path.h"
 #include "import/name_key.h"
 #include "main_window/frm_vemo.h"
-#include "main_window/message_box.h"
+#include "widgets/message_box.h"
 #include "reliability_support.h"
-#include "settings/frm_parm.h"
+#include "settings/gui/frm_parm.h"
 #include "settings/settings_check.h"
 #include "support/test_db.h"
 

@@ -1,15 +1,15 @@
 // Every window that writes, on a base that refuses the write (protected, held by another
 // program, or out of room): the engine's number and text with what they mean in French,
 // nothing changed, and the same action goes through once the cause is gone.
-#include "folders/frm_plieurs.h"
+#include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
-#include "import/frm_path.h"
+#include "import/gui/frm_path.h"
 #include "import/import_run.h"
-#include "main_window/busy_state.h"
+#include "widgets/busy_state.h"
 #include "main_window/frm_vemo.h"
-#include "main_window/message_box.h"
+#include "widgets/message_box.h"
 #include "reliability_support.h"
-#include "settings/frm_parm.h"
+#include "settings/gui/frm_parm.h"
 #include "support/test_db.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "progression/frm_progression.h"
+#include "progression/gui/frm_progression.h"
 
 #include "grid/grid.h"
-#include "main_window/busy_state.h"
+#include "widgets/busy_state.h"
 #include "main_window/frm_vemo.h"
-#include "main_window/message_box.h"
+#include "widgets/message_box.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "ui_frm_progression.h"

@@ -1,11 +1,11 @@
-#include "import/frm_path.h"
+#include "import/gui/frm_path.h"
 
 #include "import/import_run.h"
-#include "import/import_session.h"
-#include "import/window_import.h"
-#include "main_window/busy_state.h"
-#include "main_window/frm_vemo.h"
-#include "main_window/message_box.h"
+#include "import/gui/import_session.h"
+#include "import/gui/window_import.h"
+#include "widgets/busy_state.h"
+#include "widgets/main_window_link.h"
+#include "widgets/message_box.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "ui_frm_path.h"
@@ -23,8 +23,8 @@ constexpr int kPathRole = Qt::UserRole;
 const QString kIndent = QStringLiteral("  ");
 } // namespace
 
-FrmPath::FrmPath(Database& db, FrmVemo& main)
-    : QWidget(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+FrmPath::FrmPath(Database& db, MainWindowLink& main)
+    : QWidget(main.mainWidget(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
       m_db(db), m_main(main), m_ui(std::make_unique<Ui::FrmPath>()) {
     m_ui->setupUi(this);

@@ -1,4 +1,4 @@
-#include "main_window/busy_state.h"
+#include "widgets/busy_state.h"
 
 namespace vemo {
 

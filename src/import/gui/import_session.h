@@ -7,7 +7,7 @@
 
 namespace vemo {
 
-class FrmVemo;
+class MainWindowLink;
 
 // What the daily import keeps for the whole program run, whichever chooser is open: the
 // directory the chooser last opened on, the file last chosen (it survives the chooser's
@@ -16,7 +16,7 @@ class ImportSession : public QObject {
     Q_OBJECT
 public:
     // The session of that main window, made at its first use.
-    static ImportSession& of(FrmVemo& main);
+    static ImportSession& of(MainWindowLink& main);
 
     const QString& cheminStats() const { return m_cheminStats; }
     void setCheminStats(const QString& directory) { m_cheminStats = directory; }

@@ -5,7 +5,7 @@
 namespace vemo {
 
 class Database;
-class FrmVemo;
+class MainWindowLink;
 
 // The import as the windows run it, on the same core as the headless one. The file is read
 // and checked before anything is touched: a refused file leaves the grids, nb_not_found and
@@ -13,6 +13,7 @@ class FrmVemo;
 // both grids are reloaded whole and the end message shows heureDebut and the end time. When
 // the engine fails, nothing is stored and the rankings are shown again from their first page.
 // Commands that touch the data are held off for the whole run.
-void runWindowImport(Database& db, FrmVemo& main, const QString& file, const QString& heureDebut);
+void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
+                     const QString& heureDebut);
 
 } // namespace vemo

@@ -1,13 +1,13 @@
-#include "import/window_import.h"
+#include "import/gui/window_import.h"
 
-#include "import/frm_wait_maj.h"
+#include "import/gui/frm_wait_maj.h"
+#include "import/gui/import_session.h"
 #include "import/import_run.h"
-#include "import/import_session.h"
 #include "import/vemo_file.h"
-#include "main_window/busy_state.h"
-#include "main_window/frm_vemo.h"
-#include "main_window/message_box.h"
 #include "store/store_error.h"
+#include "widgets/busy_state.h"
+#include "widgets/main_window_link.h"
+#include "widgets/message_box.h"
 
 #include <QTime>
 #include <climits>
@@ -15,7 +15,8 @@
 
 namespace vemo {
 
-void runWindowImport(Database& db, FrmVemo& main, const QString& file, const QString& heureDebut) {
+void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
+                     const QString& heureDebut) {
     ImportSession& session = ImportSession::of(main);
     std::optional<BusyScope> busy;
     busy.emplace();
@@ -23,7 +24,7 @@ void runWindowImport(Database& db, FrmVemo& main, const QString& file, const QSt
     const DailyFileResult read = readDailyFile(file);
     if (!read.accepted()) {
         busy.reset();
-        showMessage(&main, read.refusal.message(), MessageIcon::Warning);
+        showMessage(main.mainWidget(), read.refusal.message(), MessageIcon::Warning);
         return;
     }
 
@@ -32,7 +33,7 @@ void runWindowImport(Database& db, FrmVemo& main, const QString& file, const QSt
     main.setNotFoundCount(0);
     ImportResult result;
     {
-        FrmWaitMaj wait(&main);
+        FrmWaitMaj wait(main.mainWidget());
         wait.start();
         try {
             result =
@@ -50,7 +51,7 @@ void runWindowImport(Database& db, FrmVemo& main, const QString& file, const QSt
                 text += QLatin1Char('\n') + error.describe();
             }
             busy.reset();
-            showMessage(&main, text, MessageIcon::Error);
+            showMessage(main.mainWidget(), text, MessageIcon::Error);
             return;
         }
         wait.progress(ImportStage::Load, result.linesLoaded, true);
@@ -63,12 +64,13 @@ void runWindowImport(Database& db, FrmVemo& main, const QString& file, const QSt
     } catch (const StoreError& error) {
         // The import itself is stored; only the grids could not be read back.
         busy.reset();
-        showMessage(&main, error.describe(), MessageIcon::Error);
+        showMessage(main.mainWidget(), error.describe(), MessageIcon::Error);
         return;
     }
     const QString heureFin = timeOfDayText(QTime::currentTime());
     busy.reset();
-    showMessage(&main, importEndMessage(heureDebut, heureFin), MessageIcon::Information);
+    showMessage(main.mainWidget(), importEndMessage(heureDebut, heureFin),
+                MessageIcon::Information);
 }
 
 } // namespace vemo

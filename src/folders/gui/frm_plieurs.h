@@ -14,7 +14,7 @@ class FrmPlieurs;
 namespace vemo {
 
 class Database;
-class FrmVemo;
+class MainWindowLink;
 class Grid;
 
 // The folder management window: the register, the active-folder list and the names the last
@@ -22,7 +22,7 @@ class Grid;
 class FrmPlieurs : public QWidget {
     Q_OBJECT
 public:
-    FrmPlieurs(Database& db, FrmVemo& main);
+    FrmPlieurs(Database& db, MainWindowLink& main);
     ~FrmPlieurs() override;
 
     // The row of the missing grid last clicked (its name not changed since), or 0.
@@ -55,7 +55,7 @@ private:
     void forgetChosenMissing();
 
     Database& m_db;
-    FrmVemo& m_main;
+    MainWindowLink& m_main;
     std::unique_ptr<Ui::FrmPlieurs> m_ui;
     // The order "Afficher tout" lists the active folders in: the stored order, or by number
     // once a search or an update has looked a number up.

@@ -1,10 +1,11 @@
-#include "folders/frm_plieurs.h"
+#include "folders/gui/frm_plieurs.h"
 
 #include "folders/folder_actions.h"
 #include "grid/grid.h"
-#include "main_window/busy_state.h"
+#include "widgets/busy_state.h"
 #include "main_window/frm_vemo.h"
-#include "main_window/message_box.h"
+#include "widgets/main_window_link.h"
+#include "widgets/message_box.h"
 #include "store/engine_advice.h"
 #include "store/folder_register.h"
 #include "store/missing_names.h"
@@ -100,8 +101,8 @@ bool fillInSlices(QWidget* window, Grid& grid, int count,
 
 } // namespace
 
-FrmPlieurs::FrmPlieurs(Database& db, FrmVemo& main)
-    : QWidget(&main, Qt::Window), m_db(db), m_main(main), m_ui(std::make_unique<Ui::FrmPlieurs>()) {
+FrmPlieurs::FrmPlieurs(Database& db, MainWindowLink& main)
+    : QWidget(main.mainWidget(), Qt::Window), m_db(db), m_main(main), m_ui(std::make_unique<Ui::FrmPlieurs>()) {
     m_ui->setupUi(this);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "import/import_run.h"
-#include "main_window/progress_throttle.h"
+#include "widgets/progress_throttle.h"
 
 #include <QWidget>
 #include <memory>

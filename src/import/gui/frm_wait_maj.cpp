@@ -1,4 +1,4 @@
-#include "import/frm_wait_maj.h"
+#include "import/gui/frm_wait_maj.h"
 
 #include "ui_frm_wait_maj.h"
 

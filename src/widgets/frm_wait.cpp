@@ -1,6 +1,6 @@
-#include "main_window/frm_wait.h"
+#include "widgets/frm_wait.h"
 
-#include "main_window/design_font.h"
+#include "widgets/design_font.h"
 #include "ui_frm_wait.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "settings/frm_parm.h"
+#include "settings/gui/frm_parm.h"
 
-#include "main_window/busy_state.h"
-#include "main_window/design_font.h"
-#include "main_window/message_box.h"
+#include "widgets/busy_state.h"
+#include "widgets/design_font.h"
+#include "widgets/message_box.h"
 #include "settings/settings_check.h"
 #include "store/engine_advice.h"
 #include "store/settings_store.h"

@@ -13,14 +13,14 @@ class FrmPath;
 namespace vemo {
 
 class Database;
-class FrmVemo;
+class MainWindowLink;
 
 // The daily file chooser: opens on the directory of the settings, lists its .txt files, and
 // OK imports the file last clicked.
 class FrmPath : public QWidget {
     Q_OBJECT
 public:
-    FrmPath(Database& db, FrmVemo& main);
+    FrmPath(Database& db, MainWindowLink& main);
     ~FrmPath() override;
 
     // The directory the lists show.
@@ -39,7 +39,7 @@ private:
     void updateCommands();
 
     Database& m_db;
-    FrmVemo& m_main;
+    MainWindowLink& m_main;
     std::unique_ptr<Ui::FrmPath> m_ui;
     QString m_directory;
 };

@@ -1,4 +1,4 @@
-#include "main_window/design_font.h"
+#include "widgets/design_font.h"
 
 #include <QFont>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main_window/progress_throttle.h"
+#include "widgets/progress_throttle.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Keeps the layers of src/ as src/README.md describes them. Fails, naming each file and line:
+#  - when a core file includes a widget, GUI or chart header (any Qt header that is not
+#    QtCore's), a generated ui_*.h, or a header of grid/, widgets/, main_window/ or a gui/ folder;
+#  - when a core folder's sources.cmake feeds the GUI library, or a GUI folder's the core;
+#  - when widgets/ includes a header of a window folder (main_window/ or a gui/ folder);
+#  - when a file outside main_window/ and app/ includes a header of main_window/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+# The folders of each library, as the top-level CMakeLists.txt lists them.
+dirs_of() {
+    sed -n "s/^set($1 \(.*\))$/\1/p" CMakeLists.txt
+}
+read -r -a core_dirs <<<"$(dirs_of VEMO_CORE_DIRS)"
+read -r -a gui_dirs <<<"$(dirs_of VEMO_GUI_DIRS)"
+if [ "${#core_dirs[@]}" -eq 0 ] || [ "${#gui_dirs[@]}" -eq 0 ]; then
+    echo "check_layers: VEMO_CORE_DIRS or VEMO_GUI_DIRS not found in CMakeLists.txt" >&2
+    exit 2
+fi
+
+qt_headers="$(qtpaths6 --query QT_INSTALL_HEADERS 2>/dev/null || qmake6 -query QT_INSTALL_HEADERS)"
+if [ ! -d "$qt_headers/QtCore" ]; then
+    echo "check_layers: QtCore headers not found (looked in $qt_headers)" >&2
+    exit 2
+fi
+
+failures=0
+fail() {
+    echo "$1" >&2
+    failures=$((failures + 1))
+}
+
+# The C++ files directly in a folder (its gui/ subfolder is another folder).
+files_of() {
+    find "src/$1" -maxdepth 1 -type f \( -name '*.h' -o -name '*.cpp' \) | sort
+}
+
+# file:line:header for every #include of the given files.
+includes_of() {
+    [ "$#" -gt 0 ] || return 0
+    grep -Hn -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$@" |
+        sed -E 's/^([^:]*):([0-9]*):[^<"]*[<"]([^>"]*)[>"].*$/\1:\2:\3/'
+}
+
+window_header='^(main_window/|[a-z_]+/gui/)'
+
+for dir in "${core_dirs[@]}"; do
+    mapfile -t files < <(files_of "$dir")
+    while IFS=: read -r file line header; do
+        [ -n "$file" ] || continue
+        case "$header" in
+        ui_*.h) fail "$file:$line: un fichier du cœur inclut $header (formulaire)" ;;
+        grid/* | widgets/* | main_window/* | */gui/*)
+            fail "$file:$line: un fichier du cœur inclut $header (bibliothèque graphique)" ;;
+        Qt*/*)
+            [ "${header%%/*}" = QtCore ] ||
+                fail "$file:$line: un fichier du cœur inclut $header (hors QtCore)" ;;
+        Q*)
+            [ -e "$qt_headers/QtCore/$header" ] ||
+                fail "$file:$line: un fichier du cœur inclut $header (hors QtCore)" ;;
+        esac
+    done < <(includes_of "${files[@]}")
+    if grep -n 'vemo_gui' "src/$dir/sources.cmake" >/dev/null; then
+        fail "src/$dir/sources.cmake: un dossier du cœur alimente vemo_gui"
+    fi
+done
+
+for dir in "${gui_dirs[@]}"; do
+    if grep -n 'vemo_core' "src/$dir/sources.cmake" >/dev/null; then
+        fail "src/$dir/sources.cmake: un dossier graphique alimente vemo_core"
+    fi
+done
+
+mapfile -t files < <(files_of widgets)
+while IFS=: read -r file line header; do
+    [ -n "$file" ] || continue
+    if [[ "$header" =~ $window_header ]]; then
+        fail "$file:$line: widgets/ inclut $header (une fenêtre)"
+    fi
+done < <(includes_of "${files[@]}")
+
+mapfile -t files < <(find src -type f \( -name '*.h' -o -name '*.cpp' \) \
+    -not -path 'src/main_window/*' -not -path 'src/app/*' | sort)
+while IFS=: read -r file line header; do
+    [ -n "$file" ] || continue
+    case "$header" in
+    main_window/*) fail "$file:$line: seuls main_window/ et app/ incluent $header" ;;
+    esac
+done < <(includes_of "${files[@]}")
+
+if [ "$failures" -gt 0 ]; then
+    echo "check_layers: $failures inclusion(s) hors des couches" >&2
+    exit 1
+fi
+echo "check_layers: couches respectées"
