@@ -2,8 +2,8 @@
 #include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "main_window/frm_vemo.h"
-#include "widgets/message_box.h"
 #include "support/test_db.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

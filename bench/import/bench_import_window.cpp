@@ -1,12 +1,12 @@
 // The import as the window runs it, offscreen: from OK to the end message, reading and checking
 // the file, the run behind its wait window and both full reloads of the grids included.
 #include "grid/grid.h"
-#include "import/import_run.h"
 #include "import/gui/window_import.h"
+#include "import/import_run.h"
 #include "main_window/frm_vemo.h"
-#include "widgets/message_box.h"
 #include "store/database.h"
 #include "store/settings_store.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,11 +2,11 @@
 // delivered empty database, and the full reload of both grids that follows an import.
 #include "grid/grid.h"
 #include "main_window/frm_vemo.h"
-#include "widgets/message_box.h"
 #include "store/database.h"
 #include "store/day_dates.h"
 #include "store/rankings_store.h"
 #include "store/settings_store.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "app/command_line.h"
 #include "import/headless_import.h"
 #include "main_window/frm_vemo.h"
-#include "widgets/message_box.h"
 #include "progression/headless_progression.h"
 #include "store/database.h"
 #include "store/database_lock.h"
 #include "store/open_failure.h"
 #include "store/store_error.h"
 #include "store/write_access.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,17 +1,18 @@
 #include "main_window/frm_vemo.h"
 
+#include "app_version.h"
 #include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "import/gui/frm_path.h"
-#include "widgets/busy_state.h"
-#include "widgets/design_font.h"
-#include "widgets/frm_wait.h"
-#include "widgets/message_box.h"
 #include "progression/gui/frm_progression.h"
 #include "settings/gui/frm_parm.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "ui_frm_vemo.h"
+#include "widgets/busy_state.h"
+#include "widgets/design_font.h"
+#include "widgets/frm_wait.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -26,8 +26,6 @@ class Grid;
 class FrmVemo : public QMainWindow, public MainWindowLink {
     Q_OBJECT
 public:
-    static inline const QString kVersionSuffix = QStringLiteral(" - V1.1");
-
     explicit FrmVemo(Database& db, QWidget* parent = nullptr);
     ~FrmVemo() override;
 

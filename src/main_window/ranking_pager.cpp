@@ -1,9 +1,9 @@
 #include "main_window/ranking_pager.h"
 
 #include "grid/grid.h"
+#include "store/settings_store.h"
 #include "widgets/busy_state.h"
 #include "widgets/frm_wait.h"
-#include "store/settings_store.h"
 
 #include <QApplication>
 #include <QLabel>

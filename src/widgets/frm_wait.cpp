@@ -1,7 +1,7 @@
 #include "widgets/frm_wait.h"
 
-#include "widgets/design_font.h"
 #include "ui_frm_wait.h"
+#include "widgets/design_font.h"
 
 #include <QGuiApplication>
 #include <QScreen>

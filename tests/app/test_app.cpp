@@ -1,9 +1,9 @@
 // The built program run as a process: command line, start-up failures, one program per database.
-#include "widgets/message_box.h"
 #include "store/database.h"
 #include "store/database_lock.h"
 #include "store/settings_store.h"
 #include "support/test_db.h"
+#include "widgets/message_box.h"
 
 #include <QFile>
 #include <QProcess>

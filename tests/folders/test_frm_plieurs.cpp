@@ -1,11 +1,11 @@
 #include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "import/name_key.h"
-#include "widgets/busy_state.h"
 #include "main_window/frm_vemo.h"
-#include "widgets/message_box.h"
 #include "store/folder_register.h"
 #include "support/test_db.h"
+#include "widgets/busy_state.h"
+#include "widgets/message_box.h"
 
 #include <QLabel>
 #include <QLineEdit>

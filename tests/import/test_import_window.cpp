@@ -2,8 +2,8 @@
 #include "import/gui/frm_path.h"
 #include "import/vemo_file.h"
 #include "import_fixture.h"
-#include "widgets/busy_state.h"
 #include "main_window/frm_vemo.h"
+#include "widgets/busy_state.h"
 #include "widgets/message_box.h"
 
 #include <QDir>

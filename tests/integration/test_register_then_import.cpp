@@ -4,10 +4,10 @@
 #include "import/import_run.h"
 #include "import/vemo_file.h"
 #include "main_window/frm_vemo.h"
-#include "widgets/message_box.h"
 #include "store/missing_names.h"
 #include "store/rankings_store.h"
 #include "support/test_db.h"
+#include "widgets/message_box.h"
 
 #include <QLineEdit>
 #include <QPushButton>

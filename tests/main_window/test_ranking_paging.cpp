@@ -1,11 +1,11 @@
 #include "grid/grid.h"
-#include "widgets/busy_state.h"
 #include "main_window/frm_vemo.h"
-#include "widgets/frm_wait.h"
-#include "widgets/message_box.h"
 #include "store/day_dates.h"
 #include "store/settings_store.h"
 #include "support/test_db.h"
+#include "widgets/busy_state.h"
+#include "widgets/frm_wait.h"
+#include "widgets/message_box.h"
 
 #include <QLabel>
 #include <QPushButton>

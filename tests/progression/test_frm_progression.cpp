@@ -1,9 +1,9 @@
 #include "grid/grid.h"
-#include "widgets/busy_state.h"
 #include "main_window/frm_vemo.h"
-#include "widgets/message_box.h"
 #include "progression/gui/frm_progression.h"
 #include "support/test_db.h"
+#include "widgets/busy_state.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>

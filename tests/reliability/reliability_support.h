@@ -3,9 +3,9 @@
 // Helpers of the tests that break things: the built program run as a process (as an
 // unprivileged user when the tests run as root), digests of a database's tables, large daily
 // files.
-#include "widgets/message_box.h"
 #include "store/database.h"
 #include "store/store_error.h"
+#include "widgets/message_box.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

@@ -7,11 +7,11 @@
 #include "import/gui/frm_path.h"
 #include "import/name_key.h"
 #include "main_window/frm_vemo.h"
-#include "widgets/message_box.h"
 #include "reliability_support.h"
 #include "settings/gui/frm_parm.h"
 #include "settings/settings_check.h"
 #include "support/test_db.h"
+#include "widgets/message_box.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -5,12 +5,12 @@
 #include "grid/grid.h"
 #include "import/gui/frm_path.h"
 #include "import/import_run.h"
-#include "widgets/busy_state.h"
 #include "main_window/frm_vemo.h"
-#include "widgets/message_box.h"
 #include "reliability_support.h"
 #include "settings/gui/frm_parm.h"
 #include "support/test_db.h"
+#include "widgets/busy_state.h"
+#include "widgets/message_box.h"
 
 #include <QDir>
 #include <QLineEdit>

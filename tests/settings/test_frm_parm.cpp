@@ -1,10 +1,10 @@
-#include "widgets/busy_state.h"
 #include "main_window/frm_vemo.h"
-#include "widgets/message_box.h"
 #include "settings/gui/frm_parm.h"
 #include "settings/settings_check.h"
 #include "store/settings_store.h"
 #include "support/test_db.h"
+#include "widgets/busy_state.h"
+#include "widgets/message_box.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,16 +1,16 @@
 #include "folders/gui/frm_plieurs.h"
 
+#include "app_version.h"
 #include "folders/folder_actions.h"
 #include "grid/grid.h"
-#include "widgets/busy_state.h"
-#include "main_window/frm_vemo.h"
-#include "widgets/main_window_link.h"
-#include "widgets/message_box.h"
 #include "store/engine_advice.h"
 #include "store/folder_register.h"
 #include "store/missing_names.h"
 #include "store/store_error.h"
 #include "ui_frm_plieurs.h"
+#include "widgets/busy_state.h"
+#include "widgets/main_window_link.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -102,7 +102,8 @@ bool fillInSlices(QWidget* window, Grid& grid, int count,
 } // namespace
 
 FrmPlieurs::FrmPlieurs(Database& db, MainWindowLink& main)
-    : QWidget(main.mainWidget(), Qt::Window), m_db(db), m_main(main), m_ui(std::make_unique<Ui::FrmPlieurs>()) {
+    : QWidget(main.mainWidget(), Qt::Window), m_db(db), m_main(main),
+      m_ui(std::make_unique<Ui::FrmPlieurs>()) {
     m_ui->setupUi(this);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -129,7 +130,7 @@ FrmPlieurs::FrmPlieurs(Database& db, MainWindowLink& main)
     updateCommands();
 
     // The load sequence.
-    setWindowTitle(windowTitle() + FrmVemo::kVersionSuffix);
+    setWindowTitle(windowTitle() + kVersionSuffix);
     setUpGrids();
     try {
         proposeNextNumber();

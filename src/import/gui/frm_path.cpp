@@ -1,14 +1,14 @@
 #include "import/gui/frm_path.h"
 
-#include "import/import_run.h"
 #include "import/gui/import_session.h"
 #include "import/gui/window_import.h"
-#include "widgets/busy_state.h"
-#include "widgets/main_window_link.h"
-#include "widgets/message_box.h"
+#include "import/import_run.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "ui_frm_path.h"
+#include "widgets/busy_state.h"
+#include "widgets/main_window_link.h"
+#include "widgets/message_box.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +25,7 @@ const QString kIndent = QStringLiteral("  ");
 
 FrmPath::FrmPath(Database& db, MainWindowLink& main)
     : QWidget(main.mainWidget(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
+                                     Qt::WindowCloseButtonHint),
       m_db(db), m_main(main), m_ui(std::make_unique<Ui::FrmPath>()) {
     m_ui->setupUi(this);
     setFixedSize(size());

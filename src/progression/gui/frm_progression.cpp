@@ -1,12 +1,12 @@
 #include "progression/gui/frm_progression.h"
 
+#include "app_version.h"
 #include "grid/grid.h"
-#include "widgets/busy_state.h"
-#include "main_window/frm_vemo.h"
-#include "widgets/message_box.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "ui_frm_progression.h"
+#include "widgets/busy_state.h"
+#include "widgets/message_box.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -18,8 +18,8 @@
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QSet>
-#include <algorithm>
 #include <QValueAxis>
+#include <algorithm>
 
 namespace vemo {
 
@@ -63,7 +63,7 @@ FrmProgression::FrmProgression(Database& db, QWidget* parent)
     : QWidget(parent, Qt::Window), m_db(db), m_ui(std::make_unique<Ui::FrmProgression>()),
       m_chooseFile(chooseFileWithDialog) {
     m_ui->setupUi(this);
-    setWindowTitle(QStringLiteral("Progression du jour") + FrmVemo::kVersionSuffix);
+    setWindowTitle(QStringLiteral("Progression du jour") + kVersionSuffix);
     setUpGrids();
 
     connect(m_ui->grille_progression, &Grid::headerClicked, this, &FrmProgression::headerClicked);

@@ -1,13 +1,13 @@
 #include "settings/gui/frm_parm.h"
 
-#include "widgets/busy_state.h"
-#include "widgets/design_font.h"
-#include "widgets/message_box.h"
 #include "settings/settings_check.h"
 #include "store/engine_advice.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "ui_frm_parm.h"
+#include "widgets/busy_state.h"
+#include "widgets/design_font.h"
+#include "widgets/message_box.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
