@@ -3,6 +3,7 @@
 #include "app_version.h"
 #include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
+#include "grid/ranking_columns.h"
 #include "import/gui/frm_path.h"
 #include "progression/gui/frm_progression.h"
 #include "settings/gui/frm_parm.h"
@@ -29,7 +30,7 @@ FrmVemo::FrmVemo(Database& db, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/icons/vemo.png")));
     // Design state of both grids: six columns, three rows, no header text yet.
     for (Grid* grid : {m_ui->grille_vemo_jour, m_ui->grille_vemo_hier}) {
-        grid->setCols(RankingPager::kColumnCount);
+        grid->setCols(RankingColumn::Count);
         grid->setRows(3);
     }
     m_jour.emplace(db, Day::Today,

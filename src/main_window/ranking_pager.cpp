@@ -1,6 +1,7 @@
 #include "main_window/ranking_pager.h"
 
 #include "grid/grid.h"
+#include "grid/ranking_columns.h"
 #include "store/settings_store.h"
 #include "widgets/busy_state.h"
 #include "widgets/frm_wait.h"
@@ -13,50 +14,28 @@
 
 namespace vemo {
 
-namespace {
-
-struct Column {
-    const char* header;
-    int widthTwips;
-};
-const Column kColumns[RankingPager::kColumnCount] = {{"Pos", 700},     {"Folding", 800},
-                                                     {"QV-ref", 700},  {"Plieur", 2700},
-                                                     {"Points", 1400}, {"WU", 1500}};
-constexpr int kHeaderHeightTwips = 300;
-constexpr int kFontSize = 10;
-// Rows are read and shown in slices, so that the windows repaint during a long load.
-constexpr qint64 kSlice = 5000;
-
-} // namespace
-
 RankingPager::RankingPager(Database& db, Day day, Widgets widgets)
     : m_db(db), m_day(day), m_w(widgets) {}
 
 void RankingPager::setUpGrid() {
-    m_w.grid->setCols(kColumnCount);
-    for (int c = 0; c < kColumnCount; ++c)
-        m_w.grid->setColWidthTwips(c, kColumns[c].widthTwips);
-    m_w.grid->setRowHeightTwips(0, kHeaderHeightTwips);
-    writeHeader();
+    headGrid(*m_w.grid, rankingColumns());
 }
 
 void RankingPager::writeHeader() {
-    for (int c = 0; c < kColumnCount; ++c)
-        m_w.grid->setTextAt(0, c, QString::fromUtf8(kColumns[c].header));
-    m_w.grid->setFontSize(kFontSize);
+    writeGridHeader(*m_w.grid, rankingColumns());
 }
 
 QString RankingPager::cellText(const RankingRow& row, int col) {
     switch (col) {
-    case 0:
+    case RankingColumn::Pos:
         return QString::number(row.pos);
-    case 1:
+    case RankingColumn::Folding:
         return QString::number(row.folding);
-    case 2:
+    case RankingColumn::QvRef:
         return row.qvRef;
-    case 3:
+    case RankingColumn::Plieur:
         return row.plieur;
-    case 4:
+    case RankingColumn::Points:
         return row.points;
     default:
         return row.wu;
@@ -109,10 +88,10 @@ void RankingPager::fillPage() {
         QApplication::processEvents();
         const qint64 room = std::max<qint64>(0, m_limit - m_nextRow + 1);
         // One row more than the page holds tells whether the page ends at a break.
-        const qint64 want = std::min(room, kSlice) + 1;
+        const qint64 want = std::min<qint64>(room, kSlice) + 1;
         const std::vector<RankingRow> rows =
             readRanking(m_db, m_day, RankingOrder::ByPos, m_nextRow - 1, want);
-        const qint64 shown = std::min<qint64>(qint64(rows.size()), std::min(room, kSlice));
+        const qint64 shown = std::min<qint64>(qint64(rows.size()), std::min<qint64>(room, kSlice));
         if (shown > 0) {
             grid.fillRows(m_nextRow, int(shown),
                           [&rows](int i, int col) { return cellText(rows[size_t(i)], col); });

@@ -27,8 +27,6 @@ public:
         FrmWait* wait;
     };
 
-    static constexpr int kColumnCount = 6;
-
     RankingPager(Database& db, Day day, Widgets widgets);
 
     // Heads the grid: column widths, header row height and texts, font size.

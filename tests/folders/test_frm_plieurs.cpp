@@ -1,5 +1,6 @@
 #include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
+#include "grid/ranking_columns.h"
 #include "import/name_key.h"
 #include "main_window/frm_vemo.h"
 #include "store/folder_register.h"
@@ -701,7 +702,7 @@ struct ResolvingDay {
 };
 
 QStringList qvRefs(const Grid* jour) {
-    return column(jour, 2);
+    return column(jour, RankingColumn::QvRef);
 }
 
 void TestFrmPlieurs::resolveMissingName() {
@@ -749,7 +750,7 @@ void TestFrmPlieurs::resolveMissingName() {
     button(w, "bt_add_qv_ref")->click();
     QVERIFY(messages.messages().empty());
     QCOMPARE(tmp.dump(QStringLiteral("missing")), QStringLiteral("dummy|0\nP2|1002"));
-    QCOMPARE(main.gridJour()->textAt(2, 2), QStringLiteral("???"));
+    QCOMPARE(main.gridJour()->textAt(2, RankingColumn::QvRef), QStringLiteral("???"));
     QCOMPARE(main.notFoundCount(), 1);
 }
 
@@ -824,7 +825,7 @@ void TestFrmPlieurs::chosenRowForgottenWhenNameChanges() {
     button(w, "bt_add_qv_ref")->click();
     QVERIFY(messages.messages().empty());
     QCOMPARE(tmp.count(QStringLiteral("missing")), qint64(4));
-    QCOMPARE(main.gridJour()->textAt(2, 2), QStringLiteral("???"));
+    QCOMPARE(main.gridJour()->textAt(2, RankingColumn::QvRef), QStringLiteral("???"));
     QCOMPARE(main.notFoundCount(), 3);
     QCOMPARE(column(grid(w, "grille_missing"), 1).first(), QStringLiteral("P2"));
     QCOMPARE(tmp.count(QStringLiteral("plieurs")), qint64(2));

@@ -1,4 +1,5 @@
 #include "grid/grid.h"
+#include "grid/ranking_columns.h"
 #include "import/gui/frm_path.h"
 #include "import/vemo_file.h"
 #include "import_fixture.h"
@@ -267,14 +268,16 @@ void TestImportWindow::rememberedFileAndRollOverOrder() {
     clickOk(chooser);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window.importChooser());
-    QCOMPARE(column(window.gridJour(), 3), (QStringList{"Trois", "Un", "Deux", ""}));
+    QCOMPARE(column(window.gridJour(), RankingColumn::Plieur),
+             (QStringList{"Trois", "Un", "Deux", ""}));
 
     // After an import the grids show the file's order, and the next roll-over keeps it.
     chooser = openChooser(window);
     QCOMPARE(child<QLineEdit>(chooser, "vemo_file")->text(), QStringLiteral("desordre.txt"));
     clickFile(chooser, QStringLiteral("jour_court.txt"));
     clickOk(chooser);
-    QCOMPARE(column(window.gridHier(), 3), (QStringList{"Trois", "Un", "Deux", ""}));
+    QCOMPARE(column(window.gridHier(), RankingColumn::Plieur),
+             (QStringList{"Trois", "Un", "Deux", ""}));
     QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_hier")),
              QStringLiteral("3|Trois|30|3|3|???|\n1|Un|10|1|1|???|\n2|Deux|20|2|2|???|"));
 

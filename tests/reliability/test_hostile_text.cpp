@@ -4,6 +4,7 @@
 #include "folders/folder_actions.h"
 #include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
+#include "grid/ranking_columns.h"
 #include "import/gui/frm_path.h"
 #include "import/name_key.h"
 #include "main_window/frm_vemo.h"
@@ -392,8 +393,8 @@ void TestHostileText::dailyFile() {
             QCOMPARE(select.text(c), rows[i][c]);
         QCOMPARE(missing.text(0), rows[i][0]);
         // The grid shows the texts as stored.
-        QCOMPARE(main.gridJour()->textAt(1 + i, 3), rows[i][0]);
-        QCOMPARE(main.gridJour()->textAt(1 + i, 5), rows[i][2]);
+        QCOMPARE(main.gridJour()->textAt(1 + i, RankingColumn::Plieur), rows[i][0]);
+        QCOMPARE(main.gridJour()->textAt(1 + i, RankingColumn::Wu), rows[i][2]);
     }
     QVERIFY(!select.step());
     // The register and the active-folder list are untouched, whatever the names said.

@@ -3,6 +3,7 @@
 // nothing changed, and the same action goes through once the cause is gone.
 #include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
+#include "grid/ranking_columns.h"
 #include "import/gui/frm_path.h"
 #include "import/import_run.h"
 #include "main_window/frm_vemo.h"
@@ -215,7 +216,7 @@ void TestRefusedWrites::refusedAndThenDone() {
     FrmVemo main(tmp.db());
     main.startUp();
     QVERIFY(messages.messages().empty());
-    const QString firstRows = main.gridJour()->textAt(1, 3);
+    const QString firstRows = main.gridJour()->textAt(1, RankingColumn::Plieur);
 
     QVERIFY(prepare(action, main, files));
     Refusal refusal(cause, tmp);
@@ -234,7 +235,7 @@ void TestRefusedWrites::refusedAndThenDone() {
 
     // The program went on: the rankings are shown, and the same action now goes through.
     if (cause != Cause::HeldByAnother || action != Action::Import)
-        QCOMPARE(main.gridJour()->textAt(1, 3), firstRows);
+        QCOMPARE(main.gridJour()->textAt(1, RankingColumn::Plieur), firstRows);
     messages.clear();
     QVERIFY(prepare(action, main, files));
     QVERIFY(press(action, main));

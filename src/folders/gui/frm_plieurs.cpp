@@ -3,6 +3,8 @@
 #include "app_version.h"
 #include "folders/folder_actions.h"
 #include "grid/grid.h"
+#include "grid/grid_heading.h"
+#include "grid/ranking_columns.h"
 #include "store/engine_advice.h"
 #include "store/folder_register.h"
 #include "store/missing_names.h"
@@ -24,11 +26,6 @@ namespace vemo {
 
 namespace {
 
-constexpr int kFontSize = 10;
-constexpr int kHeaderHeightTwips = 300;
-// Rows are written in slices, the window repainting in between.
-constexpr int kSlice = 5000;
-
 // Columns of the three grids.
 constexpr int kPlieursNumber = 0;
 constexpr int kPlieursName = 1;
@@ -37,34 +34,12 @@ constexpr int kActifsActif = 1;
 constexpr int kActifsSemaine = 2;
 constexpr int kActifsName = 3;
 constexpr int kMissingName = 1;
-// Today's grid in the main window.
-constexpr int kJourQvRef = 2;
-constexpr int kJourName = 3;
 
 const QString kYes = QStringLiteral("Y");
 const QString kNo = QStringLiteral("N");
 
 QString yesNo(bool value) {
     return value ? kYes : kNo;
-}
-
-struct Column {
-    const char* header;
-    int widthTwips;
-    bool centered;
-};
-
-void headGrid(Grid& grid, std::initializer_list<Column> columns) {
-    grid.setCols(int(columns.size()));
-    int c = 0;
-    for (const Column& column : columns) {
-        grid.setColWidthTwips(c, column.widthTwips);
-        grid.setTextAt(0, c, QString::fromUtf8(column.header));
-        grid.setCenteredAt(0, c, column.centered);
-        ++c;
-    }
-    grid.setRowHeightTwips(0, kHeaderHeightTwips);
-    grid.setFontSize(kFontSize);
 }
 
 // Back to the opening state: the header row and two empty rows.
@@ -143,12 +118,10 @@ FrmPlieurs::FrmPlieurs(Database& db, MainWindowLink& main)
 FrmPlieurs::~FrmPlieurs() = default;
 
 void FrmPlieurs::setUpGrids() {
-    headGrid(*m_ui->grille_plieurs, {{"QV-ref", 700, false}, {"Plieur", 3000, false}});
-    headGrid(*m_ui->grille_actifs, {{"QV-ref°", 700, false},
-                                    {"7 j", 500, true},
-                                    {"365 j", 500, true},
-                                    {"Plieur", 3000, false}});
-    headGrid(*m_ui->grille_missing, {{"Folder", 700, false}, {"Plieur", 3000, false}});
+    headGrid(*m_ui->grille_plieurs, {{"QV-ref", 700}, {"Plieur", 3000}});
+    headGrid(*m_ui->grille_actifs,
+             {{"QV-ref°", 700}, {"7 j", 500, true}, {"365 j", 500, true}, {"Plieur", 3000}});
+    headGrid(*m_ui->grille_missing, {{"Folder", 700}, {"Plieur", 3000}});
 }
 
 void FrmPlieurs::proposeNextNumber() {
@@ -360,8 +333,8 @@ void FrmPlieurs::resolveInMainWindow(const QString& name, const QString& number,
                                      qint64 missingRemoved) {
     Grid& jour = *m_main.gridJour();
     for (int r = 1; r < jour.rows(); ++r)
-        if (jour.textAt(r, kJourName) == name)
-            jour.setTextAt(r, kJourQvRef, number);
+        if (jour.textAt(r, RankingColumn::Plieur) == name)
+            jour.setTextAt(r, RankingColumn::QvRef, number);
     m_main.setNotFoundCount(int(std::max<qint64>(0, m_main.notFoundCount() - missingRemoved)));
 }
 

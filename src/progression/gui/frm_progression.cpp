@@ -2,6 +2,7 @@
 
 #include "app_version.h"
 #include "grid/grid.h"
+#include "grid/grid_heading.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "ui_frm_progression.h"
@@ -25,8 +26,6 @@ namespace vemo {
 
 namespace {
 
-constexpr int kHeaderHeightTwips = 300;
-constexpr int kFontSize = 10;
 constexpr int kChartBars = 20;
 constexpr int kChartFontSize = 7;
 constexpr int kChartNameLength = 24;
@@ -46,15 +45,12 @@ QString chooseFileWithDialog(QWidget* parent, const QString& suggested) {
     return dialog.selectedFiles().constFirst();
 }
 
-void headGrid(Grid* grid, const QStringList& headers, const int* widthsTwips) {
-    grid->setCols(int(headers.size()));
-    grid->setRows(1);
-    for (int c = 0; c < headers.size(); ++c) {
-        grid->setColWidthTwips(c, widthsTwips[c]);
-        grid->setTextAt(0, c, headers.at(c));
-    }
-    grid->setRowHeightTwips(0, kHeaderHeightTwips);
-    grid->setFontSize(kFontSize);
+// The progression's titles with the window's widths.
+std::vector<GridColumn> columnsOf(const QStringList& headers, const int* widthsTwips) {
+    std::vector<GridColumn> columns;
+    for (int c = 0; c < headers.size(); ++c)
+        columns.push_back({headers.at(c), widthsTwips[c]});
+    return columns;
 }
 
 } // namespace
@@ -84,7 +80,8 @@ Grid* FrmProgression::departedGrid() const {
 
 void FrmProgression::setUpGrids() {
     Grid* grid = m_ui->grille_progression;
-    headGrid(grid, progressionHeaders(), kColumnTwips);
+    grid->setRows(1);
+    headGrid(*grid, columnsOf(progressionHeaders(), kColumnTwips));
     grid->setHeaderClickable(true);
     grid->horizontalHeader()->setSortIndicatorShown(true);
     grid->setTextSource([this](int row, int col) {
@@ -102,7 +99,8 @@ void FrmProgression::setUpGrids() {
             progressionTrend(m_progression.rows[size_t(m_order[i])], ProgressionColumn(col));
         return trend > 0 ? kRise : trend < 0 ? kFall : QColor();
     });
-    headGrid(m_ui->grille_partis, departedHeaders(), kDepartedTwips);
+    m_ui->grille_partis->setRows(1);
+    headGrid(*m_ui->grille_partis, columnsOf(departedHeaders(), kDepartedTwips));
 
     m_ui->chart_gains->setRenderHint(QPainter::Antialiasing);
 }
