@@ -1,5 +1,6 @@
 #include "folders/folder_actions.h"
 
+#include "common/whole_number.h"
 #include "import/name_key.h"
 #include "store/active_folders.h"
 #include "store/database.h"
@@ -14,24 +15,7 @@
 namespace vemo {
 
 std::optional<qint32> parseRegisterNumber(const QString& text) {
-    const QString number = text.trimmed();
-    int start = 0;
-    if (!number.isEmpty() && (number.at(0) == QLatin1Char('+') || number.at(0) == QLatin1Char('-')))
-        start = 1;
-    if (start >= number.size())
-        return std::nullopt;
-    for (int i = start; i < number.size(); ++i) {
-        const QChar c = number.at(i);
-        // Only the digits 0 to 9: no separators, exponents or digits of other scripts.
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qlonglong value = number.toLongLong(&ok);
-    if (!ok || value < std::numeric_limits<qint32>::min() ||
-        value > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return qint32(value);
+    return parseWholeNumber(text, Blanks::Whitespace);
 }
 
 QString folderNameTooLong(const QString& name) {

@@ -1,5 +1,6 @@
 #include "import/vemo_file.h"
 
+#include "common/whole_number.h"
 #include "import/windows1252.h"
 
 #include <QBuffer>
@@ -399,33 +400,7 @@ QString dateFromLine(QStringView line) {
 }
 
 std::optional<qint32> readWholeNumber(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    bool negative = false;
-    if (begin < end && (text.at(begin) == u'+' || text.at(begin) == u'-')) {
-        negative = text.at(begin) == u'-';
-        ++begin;
-    }
-    if (begin == end)
-        return std::nullopt;
-    qint64 value = 0;
-    for (qsizetype i = begin; i < end; ++i) {
-        const QChar c = text.at(i);
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > qint64(1) << 31)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return qint32(value);
+    return parseWholeNumber(text, Blanks::Spaces);
 }
 
 } // namespace vemo
