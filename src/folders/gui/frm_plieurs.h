@@ -32,8 +32,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // frm_plieurs.cpp: the load sequence and the commands.
     void setUpGrids();
     void proposeNextNumber();
+    void updateCommands();
+
+    // frm_plieurs_lists.cpp: the three lists.
     void fillMissing();
 
     // "Afficher tout"
@@ -45,14 +49,13 @@ private:
     void actifsRowPicked(int row);
     void missingRowPicked(int row);
     void nameEdited(const QString& text);
+    void forgetChosenMissing();
 
+    // frm_plieurs_actions.cpp: what the buttons write.
     void addFolder();
     void resolveInMainWindow(const QString& name, const QString& number, qint64 missingRemoved);
     void searchActive();
     void updateActive();
-
-    void updateCommands();
-    void forgetChosenMissing();
 
     Database& m_db;
     MainWindowLink& m_main;
