@@ -29,10 +29,10 @@ FrmPlieurs::FrmPlieurs(Database& db, MainWindowLink& main)
 
     connect(m_ui->bt_all_qv, &QPushButton::clicked, this, [this] {
         raise();
-        chargePlieurs();
+        loadRegister();
     });
     connect(m_ui->bbt_all_actifs, &QPushButton::clicked, this, [this] {
-        chargeActifs();
+        loadActiveFolders();
         raise();
     });
     connect(m_ui->bt_add_qv_ref, &QPushButton::clicked, this, &FrmPlieurs::addFolder);

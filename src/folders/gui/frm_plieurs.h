@@ -41,8 +41,8 @@ private:
     void fillMissing();
 
     // "Afficher tout"
-    void chargePlieurs();
-    void chargeActifs();
+    void loadRegister();
+    void loadActiveFolders();
 
     // Copy a picked row into the boxes.
     void plieursRowPicked(int row);

@@ -71,7 +71,7 @@ void FrmPlieurs::fillMissing() {
     grid.setRows(1 + int(names.size()) + 2);
 }
 
-void FrmPlieurs::chargePlieurs() {
+void FrmPlieurs::loadRegister() {
     if (BusyState::instance().busy())
         return;
     BusyScope busy;
@@ -93,7 +93,7 @@ void FrmPlieurs::chargePlieurs() {
     grid.setTopRow(grid.rows() - 1);
 }
 
-void FrmPlieurs::chargeActifs() {
+void FrmPlieurs::loadActiveFolders() {
     if (BusyState::instance().busy())
         return;
     BusyScope busy;

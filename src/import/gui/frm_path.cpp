@@ -53,12 +53,12 @@ FrmPath::~FrmPath() = default;
 void FrmPath::load() {
     ImportSession& session = ImportSession::of(m_main);
     try {
-        session.setCheminStats(readSettings(m_db).path);
+        session.setLastDirectory(readSettings(m_db).path);
     } catch (const StoreError& error) {
         // The window opens all the same, on the directory of the previous opening.
         showMessage(this, error.text());
     }
-    const QString settingsDir = session.cheminStats();
+    const QString settingsDir = session.lastDirectory();
     const bool usable =
         !settingsDir.isEmpty() && settingsDir != kPathNotSet && QFileInfo(settingsDir).isDir();
     showDirectory(usable ? settingsDir : QDir::currentPath());
@@ -124,11 +124,11 @@ void FrmPath::ok() {
         showMessage(this, kNoFileChosen, MessageIcon::Warning);
         return;
     }
-    const QString heureDebut = timeOfDayText(QTime::currentTime());
+    const QString startTime = timeOfDayText(QTime::currentTime());
     // The chooser closes as the run begins, but goes away only once the run is over.
     setAttribute(Qt::WA_DeleteOnClose, false);
     close();
-    runWindowImport(m_db, m_main, file, heureDebut);
+    runWindowImport(m_db, m_main, file, startTime);
     deleteLater();
 }
 

@@ -18,8 +18,8 @@ public:
     // The session of that main window, made at its first use.
     static ImportSession& of(MainWindowLink& main);
 
-    const QString& cheminStats() const { return m_cheminStats; }
-    void setCheminStats(const QString& directory) { m_cheminStats = directory; }
+    const QString& lastDirectory() const { return m_lastDirectory; }
+    void setLastDirectory(const QString& directory) { m_lastDirectory = directory; }
 
     // The chosen file with its directory; empty until a file is clicked.
     const QString& chosenFile() const { return m_chosenFile; }
@@ -33,7 +33,7 @@ public:
 private:
     explicit ImportSession(QObject* parent);
 
-    QString m_cheminStats;
+    QString m_lastDirectory;
     QString m_chosenFile;
     RankingOrder m_rollOverOrder = RankingOrder::ByPos;
 };

@@ -16,7 +16,7 @@
 namespace vemo {
 
 void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
-                     const QString& heureDebut) {
+                     const QString& startTime) {
     ImportSession& session = ImportSession::of(main);
     std::optional<BusyScope> busy;
     busy.emplace();
@@ -67,10 +67,9 @@ void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
         showMessage(main.mainWidget(), error.describe(), MessageIcon::Error);
         return;
     }
-    const QString heureFin = timeOfDayText(QTime::currentTime());
+    const QString endTime = timeOfDayText(QTime::currentTime());
     busy.reset();
-    showMessage(main.mainWidget(), importEndMessage(heureDebut, heureFin),
-                MessageIcon::Information);
+    showMessage(main.mainWidget(), importEndMessage(startTime, endTime), MessageIcon::Information);
 }
 
 } // namespace vemo
