@@ -3,8 +3,9 @@
 #include "store/database_lock.h"
 #include "store/settings_store.h"
 #include "support/test_db.h"
-#include "widgets/message_box.h"
+#include "support/vemo_process.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
@@ -13,40 +14,11 @@ using namespace vemo;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-QProcessEnvironment programEnvironment() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QString::fromLatin1(kMessagesToStderrVariable), QStringLiteral("1"));
-    // Only the program's own messages on standard error, not the toolkit's warnings.
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
-    return env;
-}
-
-void startProgram(QProcess& process, const QStringList& args) {
-    process.setProcessEnvironment(programEnvironment());
-    process.start(QStringLiteral(VEMO_EXECUTABLE), args);
-}
-
-// Runs the program to its end; a program that does not end is a failure of the caller's check.
-Run runProgram(const QStringList& args) {
-    QProcess process;
-    startProgram(process, args);
-    Run run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+// What a second program on the same database says, as the user reads it.
+QString busyText(const QString& databasePath) {
+    return QStringLiteral("La base de données\n%1\nest déjà utilisée par un autre vemo.\n"
+                          "Fermez-le avant d'en lancer un autre.")
+        .arg(QDir::toNativeSeparators(databasePath));
 }
 
 // The process id written in a database's lock file, or 0.
@@ -71,7 +43,7 @@ private slots:
 };
 
 void TestApp::helpInFrench() {
-    const Run run = runProgram({QStringLiteral("--help")});
+    const test::Run run = test::runVemo({QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.startsWith(QStringLiteral("Utilisation : vemo")), qPrintable(run.out));
     QVERIFY(run.out.contains(QStringLiteral("--db FICHIER")));
@@ -90,7 +62,7 @@ void TestApp::wrongArguments_data() {
 void TestApp::wrongArguments() {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const Run run = runProgram(args);
+    const test::Run run = test::runVemo(args);
     QCOMPARE(run.exitCode, 64);
     QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
     QVERIFY(run.err.contains(QStringLiteral("Utilisation : vemo")));
@@ -127,7 +99,7 @@ void TestApp::openFailures() {
         if (kind == QLatin1String("jet"))
             file.write(QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(4096, '\0'));
     }
-    const Run run = runProgram({QStringLiteral("--db"), path});
+    const test::Run run = test::runVemo({QStringLiteral("--db"), path});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.startsWith(QStringLiteral("Impossible d'ouvrir la base de données")),
              qPrintable(run.err));
@@ -142,13 +114,13 @@ void TestApp::oneProgramPerDatabase() {
     tmp.close();
 
     QProcess first;
-    startProgram(first, {QStringLiteral("--db"), tmp.path()});
+    test::startVemo(first, {QStringLiteral("--db"), tmp.path()});
     QVERIFY(first.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(lockHolder(tmp.path()), first.processId(), 60000);
 
-    const Run second = runProgram({QStringLiteral("--db"), tmp.path()});
+    const test::Run second = test::runVemo({QStringLiteral("--db"), tmp.path()});
     QCOMPARE(second.exitCode, 1);
-    QCOMPARE(second.err.trimmed(), DatabaseLock::busyMessage(tmp.path()));
+    QCOMPARE(second.err.trimmed(), busyText(tmp.path()));
     {
         DatabaseLock lock(tmp.path());
         QVERIFY(!lock.acquire());
@@ -160,7 +132,7 @@ void TestApp::oneProgramPerDatabase() {
     QVERIFY(first.waitForFinished());
     QCOMPARE(lockHolder(tmp.path()), firstId);
     QProcess next;
-    startProgram(next, {QStringLiteral("--db"), tmp.path()});
+    test::startVemo(next, {QStringLiteral("--db"), tmp.path()});
     QVERIFY(next.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(lockHolder(tmp.path()), next.processId(), 60000);
     QCOMPARE(next.state(), QProcess::Running);

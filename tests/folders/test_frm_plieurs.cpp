@@ -4,6 +4,7 @@
 #include "import/name_key.h"
 #include "main_window/frm_vemo.h"
 #include "store/folder_register.h"
+#include "support/find_child.h"
 #include "support/test_db.h"
 #include "widgets/busy_state.h"
 #include "widgets/message_box.h"
@@ -16,15 +17,9 @@
 #include <QtTest>
 
 using namespace vemo;
+using test::child;
 
 namespace {
-
-template <typename T> T* child(QWidget* window, const char* name) {
-    T* found = window->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 Grid* grid(QWidget* window, const char* name) {
     return child<Grid>(window, name);

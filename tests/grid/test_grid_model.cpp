@@ -2,6 +2,7 @@
 // exactly as a plain table of strings would.
 #include "grid/grid_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <vector>
@@ -68,6 +69,8 @@ void TestGridModel::randomEdits() {
     QFETCH(quint32, seed);
     QRandomGenerator random(seed);
     GridModel model(3, 6);
+    // Every change is also announced to the views as Qt's model rules require.
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     Reference reference(3, 6);
     for (int step = 0; step < 400; ++step) {
         const int rows = model.gridRows();
@@ -137,6 +140,7 @@ void TestGridModel::randomEdits() {
 
 void TestGridModel::nullCellsAskTheSource() {
     GridModel model(4, 2);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setTextSource(
         [](int row, int col) { return QStringLiteral("s%1.%2").arg(row).arg(col); });
     model.setCell(1, 0, QStringLiteral(""));
@@ -147,6 +151,7 @@ void TestGridModel::nullCellsAskTheSource() {
     QCOMPARE(model.cell(2, 1), QStringLiteral("écrit"));
     model.clearTexts();
     QCOMPARE(model.cell(2, 1), QStringLiteral("s2.1"));
+    model.sourcesChanged();
     QCOMPARE(model.cell(0, 0), QString()); // the header row never asks the source
 }
 

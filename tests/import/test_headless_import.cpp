@@ -38,7 +38,7 @@ void TestHeadlessImport::imports() {
     const Run run =
         runVemo({QStringLiteral("--import"), test::dataFile(QStringLiteral("jour_court.txt")),
                  QStringLiteral("--db"), tmp.path()});
-    QCOMPARE(run.status, 0);
+    QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
@@ -98,7 +98,7 @@ void TestHeadlessImport::refusedChangesNothing() {
     const QString before = test::dumpAll(tmp);
 
     const Run run = runVemo({QStringLiteral("--import"), file, QStringLiteral("--db"), tmp.path()});
-    QCOMPARE(run.status, 1);
+    QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(test::dumpAll(tmp), before);
@@ -133,7 +133,7 @@ void TestHeadlessImport::databaseFailures() {
     const Run run =
         runVemo({QStringLiteral("--import"), test::dataFile(QStringLiteral("jour_court.txt")),
                  QStringLiteral("--db"), dbPath});
-    QCOMPARE(run.status, 2);
+    QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     if (!tableDropped)
@@ -150,7 +150,7 @@ void TestHeadlessImport::databaseInUse() {
     const Run run =
         runVemo({QStringLiteral("--import"), test::dataFile(QStringLiteral("jour_court.txt")),
                  QStringLiteral("--db"), tmp.path()});
-    QCOMPARE(run.status, 2);
+    QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(QStringLiteral("déjà utilisée")), qPrintable(run.err));
     QCOMPARE(test::dumpAll(tmp), before);
 }
@@ -161,7 +161,7 @@ void TestHeadlessImport::sampleFileImportsIntoAFreshDatabase() {
     QVERIFY(QFile::exists(sample));
     const Run run =
         runVemo({QStringLiteral("--import"), sample, QStringLiteral("--db"), tmp.path()});
-    QCOMPARE(run.status, 0);
+    QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(QStringLiteral("Lignes chargées : 30")), qPrintable(run.out));
     QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(30));
     QVERIFY(tmp.dump(QStringLiteral("vemo_jour")).contains(QStringLiteral("|Hélène_Lefèvre|")));

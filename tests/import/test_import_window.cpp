@@ -4,6 +4,7 @@
 #include "import/vemo_file.h"
 #include "import_fixture.h"
 #include "main_window/frm_vemo.h"
+#include "support/find_child.h"
 #include "widgets/busy_state.h"
 #include "widgets/message_box.h"
 
@@ -17,8 +18,15 @@
 #include <QtTest>
 
 using namespace vemo;
+using test::child;
 
 namespace {
+
+// The messages as the user reads them.
+const QString kNoFileChosenText =
+    QStringLiteral("Veuillez d'abord choisir un fichier dans la liste.");
+const QString kNotAVemoFileText = QStringLiteral(
+    "Le fichier sélectionné n'est pas un fichier Vemo.\r\nVeuillez choisir le bon fichier.");
 
 // Every cell of a grid, header row included.
 QStringList gridTexts(const Grid* grid) {
@@ -41,13 +49,6 @@ QStringList listTexts(const QListWidget* list) {
     for (int i = 0; i < list->count(); ++i)
         texts << list->item(i)->text();
     return texts;
-}
-
-template <typename T> T* child(QWidget* window, const char* name) {
-    T* found = window->findChild<T*>(QString::fromUtf8(name));
-    if (!found)
-        qWarning("no control %s", name);
-    return found;
 }
 
 // A day of use, with the daily files in a directory of their own.
@@ -150,7 +151,7 @@ void TestImportWindow::okWithoutAFile() {
     const QString dump = test::dumpAll(desk.tmp);
     FrmPath* chooser = openChooser(window);
     clickOk(chooser);
-    QCOMPARE(messages.texts(), QStringList{FrmPath::kNoFileChosen});
+    QCOMPARE(messages.texts(), QStringList{kNoFileChosenText});
     QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
     QVERIFY(chooser->isVisible());
     QCOMPARE(gridTexts(window.gridJour()), before);
@@ -161,7 +162,7 @@ void TestImportWindow::refusedFileChangesNothing_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("removeBeforeOk");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no marker") << "pas_vemo.txt" << false << kNotAVemoFile;
+    QTest::newRow("no marker") << "pas_vemo.txt" << false << kNotAVemoFileText;
     QTest::newRow("empty list") << "liste_vide.txt" << false << "la liste du jour est vide";
     QTest::newRow("gone before OK") << "jour_court.txt" << true << "n'existe pas";
 }

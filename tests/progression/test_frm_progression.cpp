@@ -2,6 +2,7 @@
 #include "main_window/frm_vemo.h"
 #include "progression/gui/frm_progression.h"
 #include "support/test_db.h"
+#include "support/vemo_process.h"
 #include "widgets/busy_state.h"
 #include "widgets/message_box.h"
 
@@ -15,7 +16,6 @@
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -287,11 +287,9 @@ void TestFrmProgression::exportWritesWhatTheCommandLineWrites() {
     QVERIFY(exported.contains("\r\n1;+2;Charlie;3;10500;2500;85;5\r\n"));
 
     const QString headless = QDir(tmp.dir()).filePath(QStringLiteral("headless.csv"));
-    QProcess vemo;
-    vemo.start(QStringLiteral(VEMO_EXECUTABLE),
-               {QStringLiteral("--db"), tmp.path(), QStringLiteral("--progression"), headless});
-    QVERIFY(vemo.waitForFinished(60000));
-    QCOMPARE(vemo.exitCode(), 0);
+    const test::Run run = test::runVemo(
+        {QStringLiteral("--db"), tmp.path(), QStringLiteral("--progression"), headless});
+    QCOMPARE(run.exitCode, 0);
     QCOMPARE(readAll(headless), exported);
 
     // Exported as shown: after a sort by name, in that order.

@@ -71,7 +71,7 @@ void TestHeadlessProgression::exitStatus() {
 
     const Run run =
         runVemo({QStringLiteral("--db"), dbPath, QStringLiteral("--progression"), csvPath});
-    QCOMPARE(run.status, status);
+    QCOMPARE(run.exitCode, status);
     if (message.isEmpty())
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     else
@@ -101,7 +101,7 @@ void TestHeadlessProgression::writesLargestGainFirst() {
     const QString csvPath = QDir(tmp.dir()).filePath(QStringLiteral("p.csv"));
     const Run run =
         runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--progression"), csvPath});
-    QCOMPARE(run.status, 0);
+    QCOMPARE(run.exitCode, 0);
     QCOMPARE(readAll(csvPath), kHeader + "2;0;Bravo;2;1500;1000;9;4\r\n"
                                          "1;0;Alpha;1;1100;100;11;1\r\n"
                                          "3;nouveau;\"New; one\";???;7;;1;\r\n");

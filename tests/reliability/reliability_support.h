@@ -1,114 +1,25 @@
 #pragma once
 
-// Helpers of the tests that break things: the built program run as a process (as an
-// unprivileged user when the tests run as root), digests of a database's tables, large daily
-// files.
+// Helpers of the tests that break things: digests of a database's tables, large daily files,
+// file modes; the built program is run through support/vemo_process.h.
 #include "store/database.h"
 #include "store/store_error.h"
-#include "widgets/message_box.h"
+#include "support/vemo_process.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace vemo::test {
 
-// The user that root's tests run the program as, so that file permissions apply to it.
-constexpr uid_t kUnprivilegedId = 65534;
-
-inline bool runningAsRoot() {
-    return geteuid() == 0;
-}
-
-// Permissions only stop a user who is not root: as root, the program is run through setpriv,
-// which needs the built program to be reachable by that user (not under a private home).
-inline bool canRunUnprivileged() {
-    if (!runningAsRoot())
-        return true;
-    static const bool can = [] {
-        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-            return false;
-        QProcess probe;
-        probe.start(QStringLiteral("setpriv"),
-                    {QStringLiteral("--reuid=%1").arg(kUnprivilegedId),
-                     QStringLiteral("--regid=%1").arg(kUnprivilegedId),
-                     QStringLiteral("--clear-groups"), QStringLiteral(VEMO_EXECUTABLE),
-                     QStringLiteral("--help")});
-        return probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit &&
-               probe.exitCode() == 0;
-    }();
-    return can;
-}
-
-// Makes a file or directory belong to the user the program runs as.
-inline bool giveToProgramUser(const QString& path) {
-    if (!runningAsRoot())
-        return true;
-    return ::chown(QFile::encodeName(path).constData(), kUnprivilegedId, kUnprivilegedId) == 0;
-}
-
 inline bool setMode(const QString& path, mode_t mode) {
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
-struct ProgramRun {
-    int exitCode = -1; // -1: did not end in time, -2: crashed or was killed
-    QString out;
-    QString err;
-};
-
-inline QProcessEnvironment programEnvironment() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QString::fromLatin1(kMessagesToStderrVariable), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
-    // The unprivileged user has no home of its own.
-    env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    return env;
-}
-
-// Starts the built program; unprivileged: as a user that file permissions apply to.
-inline void startProgram(QProcess& process, const QStringList& args, bool unprivileged = false) {
-    process.setProcessEnvironment(programEnvironment());
-    if (unprivileged && runningAsRoot()) {
-        process.start(QStringLiteral("setpriv"),
-                      QStringList{QStringLiteral("--reuid=%1").arg(kUnprivilegedId),
-                                  QStringLiteral("--regid=%1").arg(kUnprivilegedId),
-                                  QStringLiteral("--clear-groups"),
-                                  QStringLiteral(VEMO_EXECUTABLE)} +
-                          args);
-    } else {
-        process.start(QStringLiteral(VEMO_EXECUTABLE), args);
-    }
-}
-
-inline ProgramRun finishProgram(QProcess& process, int timeoutMs = 120000) {
-    ProgramRun run;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
-
-inline ProgramRun runProgram(const QStringList& args, bool unprivileged = false) {
-    QProcess process;
-    startProgram(process, args, unprivileged);
-    return finishProgram(process);
 }
 
 inline QStringList importArgs(const QString& file, const QString& db) {

@@ -54,7 +54,7 @@ struct Slot {
     QByteArray lockLeft;
     QString integrity;
     test::TableDigests state;
-    test::ProgramRun next;
+    test::Run next;
     test::TableDigests afterNext;
 };
 
@@ -97,8 +97,8 @@ void TestCrashImport::killedAtAnyMoment() {
     }
     tmp.exec(QStringLiteral("COMMIT"));
     tmp.close();
-    QCOMPARE(test::runProgram(test::importArgs(day1, dbPath)).exitCode, 0);
-    QCOMPARE(test::runProgram(test::importArgs(day2, dbPath)).exitCode, 0);
+    QCOMPARE(test::runVemo(test::importArgs(day1, dbPath)).exitCode, 0);
+    QCOMPARE(test::runVemo(test::importArgs(day2, dbPath)).exitCode, 0);
 
     const QString saved = dir.filePath(QStringLiteral("avant.mdb"));
     QVERIFY(QFile::copy(dbPath, saved));
@@ -112,14 +112,14 @@ void TestCrashImport::killedAtAnyMoment() {
         QVERIFY(restore(saved, dbPath));
         QElapsedTimer timer;
         timer.start();
-        const test::ProgramRun run = test::runProgram(test::importArgs(day1, dbPath));
+        const test::Run run = test::runVemo(test::importArgs(day1, dbPath));
         durationMs = std::min(durationMs, timer.elapsed());
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains(QStringLiteral("Lignes chargées : 100000")));
     }
     const test::TableDigests after = test::tableDigests(dbPath);
     QVERIFY(after != before);
-    QCOMPARE(test::runProgram(test::importArgs(day1, dbPath)).exitCode, 0);
+    QCOMPARE(test::runVemo(test::importArgs(day1, dbPath)).exitCode, 0);
     const test::TableDigests afterNext = test::tableDigests(dbPath);
     QVERIFY(afterNext != after);
 
@@ -141,7 +141,7 @@ void TestCrashImport::killedAtAnyMoment() {
             slot.delay = delays[i];
             QVERIFY(restore(saved, slot.path));
             QProcess process;
-            test::startProgram(process, test::importArgs(day1, slot.path));
+            test::startVemo(process, test::importArgs(day1, slot.path));
             QVERIFY(process.waitForStarted());
             if (!process.waitForFinished(int(slot.delay))) {
                 process.kill(); // SIGKILL
@@ -174,10 +174,10 @@ void TestCrashImport::killedAtAnyMoment() {
         std::vector<std::unique_ptr<QProcess>> nexts;
         for (const Slot& slot : runs) {
             nexts.push_back(std::make_unique<QProcess>());
-            test::startProgram(*nexts.back(), test::importArgs(day1, slot.path));
+            test::startVemo(*nexts.back(), test::importArgs(day1, slot.path));
         }
         for (size_t i = 0; i < runs.size(); ++i)
-            runs[i].next = test::finishProgram(*nexts[i]);
+            runs[i].next = test::finishVemo(*nexts[i]);
         eachSideBySide(runs, [](Slot& slot) { slot.afterNext = test::tableDigests(slot.path); });
         for (const Slot& slot : runs) {
             QVERIFY2(

@@ -20,6 +20,13 @@ const QString kCannotOpen = QStringLiteral("Impossible d'ouvrir la base de donn�
 const QString kCancelled =
     QStringLiteral("Elle est annulée : la base de données n'a pas été modifiée.");
 
+// What a second program on the same database says, as the user reads it.
+QString busyText(const QString& databasePath) {
+    return QStringLiteral("La base de données\n%1\nest déjà utilisée par un autre vemo.\n"
+                          "Fermez-le avant d'en lancer un autre.")
+        .arg(QDir::toNativeSeparators(databasePath));
+}
+
 // A day of use: settings set, two small days, a register.
 void seed(test::TempDatabase& tmp) {
     tmp.setSettings(tmp.dir(), 100);
@@ -174,7 +181,7 @@ void TestDamagedDatabase::notADatabase() {
 
     const QStringList args =
         headless ? test::importArgs(day, path) : QStringList{QStringLiteral("--db"), path};
-    const test::ProgramRun run = test::runProgram(args, unprivileged);
+    const test::Run run = test::runVemo(args, unprivileged);
     test::setMode(path, 0644);
     QCOMPARE(run.exitCode, headless ? 2 : 1);
     QVERIFY2(run.err.startsWith(kCannotOpen), qPrintable(run.err));
@@ -214,7 +221,7 @@ void TestDamagedDatabase::protectedDatabase() {
     QVERIFY(test::setMode(tmp.dir(), directoryProtected ? 0555 : 0755));
     QVERIFY(test::setMode(tmp.path(), directoryProtected ? 0644 : 0444));
 
-    const test::ProgramRun run = test::runProgram(test::importArgs(day, tmp.path()), true);
+    const test::Run run = test::runVemo(test::importArgs(day, tmp.path()), true);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(QStringLiteral("La mise à jour avec le fichier")),
              qPrintable(run.err));
@@ -249,7 +256,7 @@ void TestDamagedDatabase::protectedDatabaseStartsReadOnly() {
     QVERIFY(test::setMode(tmp.path(), directoryProtected ? 0644 : 0444));
 
     QProcess program;
-    test::startProgram(program, {QStringLiteral("--db"), tmp.path()}, true);
+    test::startVemo(program, {QStringLiteral("--db"), tmp.path()}, true);
     const QString err = waitForMessage(program, QStringLiteral("seront refusés."));
     const bool running = program.state() == QProcess::Running;
     stop(program);
@@ -285,7 +292,7 @@ void TestDamagedDatabase::heldByAnotherConnection() {
     other->exec(begin);
     // Written, not yet committed: the import must neither see it nor wait for it for ever.
     other->exec(QStringLiteral("UPDATE parms SET nb_rec = 7"));
-    const test::ProgramRun run = test::runProgram(test::importArgs(day, tmp.path()));
+    const test::Run run = test::runVemo(test::importArgs(day, tmp.path()));
     other->exec(QStringLiteral("ROLLBACK"));
     other.reset();
 
@@ -299,7 +306,7 @@ void TestDamagedDatabase::heldByAnotherConnection() {
     QVERIFY(test::tableDigests(tmp.db()) == before);
 
     // Once the other program is done, the same import goes through.
-    const test::ProgramRun again = test::runProgram(test::importArgs(day, tmp.path()));
+    const test::Run again = test::runVemo(test::importArgs(day, tmp.path()));
     QCOMPARE(again.exitCode, 0);
     QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(50));
 }
@@ -330,11 +337,11 @@ void TestDamagedDatabase::lockFileLeftEmpty() {
         lock.close();
 
     QProcess program;
-    test::startProgram(program, headless ? test::importArgs(day, tmp.path())
-                                         : QStringList{QStringLiteral("--db"), tmp.path()});
-    test::ProgramRun run;
+    test::startVemo(program, headless ? test::importArgs(day, tmp.path())
+                                      : QStringList{QStringLiteral("--db"), tmp.path()});
+    test::Run run;
     if (headless || writerAlive) {
-        run = test::finishProgram(program);
+        run = test::finishVemo(program);
     } else {
         // The window took the lock over: its own process id is in the file.
         const QByteArray holder = QByteArray::number(program.processId()) + '\n';
@@ -347,7 +354,7 @@ void TestDamagedDatabase::lockFileLeftEmpty() {
     }
     if (writerAlive) {
         QCOMPARE(run.exitCode, headless ? 2 : 1);
-        QVERIFY2(run.err.contains(DatabaseLock::busyMessage(tmp.path())), qPrintable(run.err));
+        QVERIFY2(run.err.contains(busyText(tmp.path())), qPrintable(run.err));
         QCOMPARE(test::fileBytes(lockPath), QByteArray());
     } else {
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
@@ -389,7 +396,7 @@ void TestDamagedDatabase::diskFullDuringImport() {
                 {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script,
                  QStringLiteral("sh"), mountPoint, tmp.path(), day, QStringLiteral(VEMO_EXECUTABLE),
                  out});
-    const test::ProgramRun run = test::finishProgram(shell);
+    const test::Run run = test::finishVemo(shell);
     if (run.exitCode == 90)
         QSKIP("no small filesystem can be mounted here");
     const QString err = QString::fromLocal8Bit(test::fileBytes(out + QStringLiteral("/err")));

@@ -11,6 +11,7 @@
 #include "reliability_support.h"
 #include "settings/gui/frm_parm.h"
 #include "settings/settings_check.h"
+#include "support/find_child.h"
 #include "support/test_db.h"
 #include "widgets/message_box.h"
 
@@ -21,8 +22,12 @@
 #include <QtTest>
 
 using namespace vemo;
+using test::child;
 
 namespace {
+
+// The messages as the user reads them.
+const QString kNotNumericText = QStringLiteral("Nombre de vemo à lister non numérique.");
 
 const QString kSql = QStringLiteral("'; DROP TABLE plieurs; --");
 const QString kOrTrue = QStringLiteral("1 OR 1=1");
@@ -32,13 +37,6 @@ const QString kControls = QStringLiteral("a\x01"
                                          "d\te\nf");
 const QString kOutside1252 = QStringLiteral("折り紙 🦜 ñ €");
 const QString kByteOrderMark = QStringLiteral("\uFEFFBob");
-
-template <typename T> T* child(QWidget* window, const char* name) {
-    T* found = window ? window->findChild<T*>(QString::fromUtf8(name)) : nullptr;
-    if (!found)
-        qWarning("no control %s", name);
-    return found;
-}
 
 // Every table but the one that the action may change.
 test::TableDigests digestsBut(Database& db, const QString& table) {
@@ -102,20 +100,20 @@ void TestHostileText::settingsDialog_data() {
     QTest::newRow("10,000 characters") << QString(10000, QLatin1Char('d')) << "25"
                                        << "";
     QTest::newRow("page size with SQL") << "/stats"
-                                        << "25; DROP TABLE parms" << kPageSizeNotNumeric;
-    QTest::newRow("page size always true") << "/stats" << kOrTrue << kPageSizeNotNumeric;
+                                        << "25; DROP TABLE parms" << kNotNumericText;
+    QTest::newRow("page size always true") << "/stats" << kOrTrue << kNotNumericText;
     QTest::newRow("page size in quotes") << "/stats"
-                                         << "'25'" << kPageSizeNotNumeric;
+                                         << "'25'" << kNotNumericText;
     QTest::newRow("page size in wide digits")
-        << "/stats" << QStringLiteral("２５") << kPageSizeNotNumeric;
+        << "/stats" << QStringLiteral("２５") << kNotNumericText;
     QTest::newRow("page size in Arabic digits")
-        << "/stats" << QStringLiteral("٢٥") << kPageSizeNotNumeric;
+        << "/stats" << QStringLiteral("٢٥") << kNotNumericText;
     QTest::newRow("page size of 10,000 digits")
-        << "/stats" << QString(10000, QLatin1Char('9')) << kPageSizeNotNumeric;
+        << "/stats" << QString(10000, QLatin1Char('9')) << kNotNumericText;
     QTest::newRow("page size with a control character") << "/stats"
                                                         << QStringLiteral("2\x01"
                                                                           "5")
-                                                        << kPageSizeNotNumeric;
+                                                        << kNotNumericText;
 }
 
 void TestHostileText::settingsDialog() {

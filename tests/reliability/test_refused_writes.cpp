@@ -9,6 +9,7 @@
 #include "main_window/frm_vemo.h"
 #include "reliability_support.h"
 #include "settings/gui/frm_parm.h"
+#include "support/find_child.h"
 #include "support/test_db.h"
 #include "widgets/busy_state.h"
 #include "widgets/message_box.h"
@@ -20,6 +21,7 @@
 #include <QtTest>
 
 using namespace vemo;
+using test::child;
 
 enum class Cause { ReadOnly, HeldByAnother, DiskFull };
 enum class Action { Import, Settings, RegisterFolder };
@@ -70,13 +72,6 @@ private:
     test::TempDatabase& m_tmp;
     std::unique_ptr<Database> m_other;
 };
-
-template <typename T> T* child(QWidget* window, const char* name) {
-    T* found = window ? window->findChild<T*>(QString::fromUtf8(name)) : nullptr;
-    if (!found)
-        qWarning("no control %s", name);
-    return found;
-}
 
 // The window of the action opened and filled in, as the user leaves it before pressing OK;
 // returns false when a control is missing.

@@ -15,6 +15,13 @@ using namespace vemo;
 
 namespace {
 
+// The messages as the user reads them.
+const QString kNotNumericText = QStringLiteral("Nombre de vemo à lister non numérique.");
+const QString kZeroText = QStringLiteral("Le nombre de vemo à lister ne peut pas être à zéro.");
+const QString kNegativeText =
+    QStringLiteral("Le nombre de vemo à lister ne peut pas être négatif.");
+const QString kPathInvalidText = QStringLiteral("Chemin des vemo invalide.");
+
 struct Dialog {
     FrmParm* window;
     QLineEdit* path;
@@ -60,20 +67,20 @@ void TestFrmParm::okChecks_data() {
     QTest::addColumn<double>("stored");
 
     const QString dir = QStringLiteral("/home/vemo/stats");
-    QTest::newRow("empty page size") << "" << dir << kPageSizeNotNumeric << 0.0;
-    QTest::newRow("blanks only") << "   " << dir << kPageSizeNotNumeric << 0.0;
+    QTest::newRow("empty page size") << "" << dir << kNotNumericText << 0.0;
+    QTest::newRow("blanks only") << "   " << dir << kNotNumericText << 0.0;
     QTest::newRow("letters, whatever the directory") << "abc"
-                                                     << "" << kPageSizeNotNumeric << 0.0;
-    QTest::newRow("decimal comma") << "12,5" << dir << kPageSizeNotNumeric << 0.0;
-    QTest::newRow("decimal point") << "12.5" << dir << kPageSizeNotNumeric << 0.0;
-    QTest::newRow("digits then letters") << "25x" << dir << kPageSizeNotNumeric << 0.0;
+                                                     << "" << kNotNumericText << 0.0;
+    QTest::newRow("decimal comma") << "12,5" << dir << kNotNumericText << 0.0;
+    QTest::newRow("decimal point") << "12.5" << dir << kNotNumericText << 0.0;
+    QTest::newRow("digits then letters") << "25x" << dir << kNotNumericText << 0.0;
     QTest::newRow("zero, before the directory") << "0"
-                                                << "" << kPageSizeZero << 0.0;
-    QTest::newRow("negative") << "-5" << dir << kPageSizeNegative << 0.0;
+                                                << "" << kZeroText << 0.0;
+    QTest::newRow("negative") << "-5" << dir << kNegativeText << 0.0;
     QTest::newRow("empty directory") << "25"
-                                     << "" << kPathInvalid << 0.0;
+                                     << "" << kPathInvalidText << 0.0;
     QTest::newRow("directory null") << "25"
-                                    << "null" << kPathInvalid << 0.0;
+                                    << "null" << kPathInvalidText << 0.0;
     QTest::newRow("NULL in capitals is a directory") << "25"
                                                      << "NULL"
                                                      << "" << 25.0;
@@ -151,9 +158,9 @@ void TestFrmParm::reopeningShowsStoredValues() {
 void TestFrmParm::regionalNotation() {
     const QLocale french(QLocale::French, QLocale::France);
     QCOMPARE(checkSettings(QStringLiteral("12,5"), QStringLiteral("/x"), french).refusal,
-             kPageSizeNotNumeric);
+             kNotNumericText);
     QCOMPARE(checkSettings(QStringLiteral("1\u202f000"), QStringLiteral("/x"), french).refusal,
-             kPageSizeNotNumeric);
+             kNotNumericText);
     const SettingsCheck ok = checkSettings(QStringLiteral(" 25 "), QStringLiteral("/x"), french);
     QCOMPARE(ok.refusal, QString());
     QCOMPARE(ok.pageSize, 25);

@@ -40,7 +40,9 @@ void TempDatabase::fillRanking(const QString& table, int n, const QString& prefi
     m_db->exec(QStringLiteral("COMMIT"));
 }
 
-void TempDatabase::exec(const QString& sql) { m_db->exec(sql); }
+void TempDatabase::exec(const QString& sql) {
+    m_db->exec(sql);
+}
 
 qint64 TempDatabase::count(const QString& table) {
     Statement select = m_db->prepare(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table));
@@ -49,7 +51,8 @@ qint64 TempDatabase::count(const QString& table) {
 }
 
 QString TempDatabase::dump(const QString& table) {
-    Statement select = m_db->prepare(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+    Statement select =
+        m_db->prepare(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
     QStringList rows;
     while (select.step()) {
         QStringList cells;
