@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${VEMO_BUILD_DIR:-$root/build}"
 out="${1:-$root/docs/screenshot-main.png}"
 
-# The capture tools, besides what the build needs (setup.sh installs xvfb and xauth).
+# The capture tools, besides what the build needs (setup.sh test installs xvfb and xauth).
 missing=()
 for p in imagemagick x11-utils; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -18,7 +18,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
     "${sudo_cmd[@]}" apt-get update -qq
     "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
-# Shared set-up of ./run and ./test: installs the Debian packages the build needs
-# (only those missing), then configures and builds into build/.
+# Shared set-up of ./run and ./test: installs the Debian packages missing for the mode, then
+# configures and builds into build/.
+# Usage: scripts/setup.sh [run|test]
+#   run  (./run)  what building and running vemo needs;
+#   test (./test, the default) also what the tests, the benchmarks, the screenshots (Xvfb),
+#        the fuzzing (clang and its runtime) and the format check (clang-format) use.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${VEMO_BUILD_DIR:-$root/build}"
+mode="${1:-test}"
 
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-charts-dev libsqlite3-dev sqlite3
-          libgl-dev xvfb xauth clang libclang-rt-14-dev fonts-liberation2)
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-charts-dev libsqlite3-dev libgl-dev
+          fonts-liberation2)
+case "$mode" in
+run) ;;
+test) packages+=(sqlite3 xvfb xauth clang libclang-rt-14-dev clang-format) ;;
+*)
+    echo "usage : scripts/setup.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -9,7 +9,7 @@ build="${VEMO_BENCH_BUILD_DIR:-$root/build-bench}"
 lines="${VEMO_BENCH_LINES:-100000}"
 runs="${VEMO_BENCH_RUNS:-3}"
 # Always rebuilt (incremental), so the figures are those of the code as it stands.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEMO_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target vemo bench_import_data bench_import_window >/dev/null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -28,7 +28,7 @@ void TempDatabase::fillRanking(const QString& table, int n, const QString& prefi
     m_db->exec(QStringLiteral("BEGIN"));
     Statement insert = m_db->prepare(
         QStringLiteral("INSERT INTO \"%1\" (pos, plieur, folding, points, WU, \"qv-ref\") "
-                       "VALUES (?1, ?2, ?3, ?4, ?5, '???')")
+                       "VALUES (?1, ?2, ?3, ?4, ?5, '\?\?\?')")
             .arg(table));
     for (int k = 1; k <= n; ++k) {
         const int i = reversed ? n + 1 - k : k;
