@@ -67,6 +67,7 @@ private slots:
     void controlFields();
     void baseMadeOnFirstUseAndKept();
     void dbOptionLeavesTheDataDirectoryAlone();
+    void dataDirectoryThatCannotBeMade_data();
     void dataDirectoryThatCannotBeMade();
 
 private:
@@ -227,16 +228,29 @@ void TestPackage::dbOptionLeavesTheDataDirectoryAlone() {
     QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral(".local/share/vemo"))));
 }
 
+void TestPackage::dataDirectoryThatCannotBeMade_data() {
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<int>("status");
+    QTest::newRow("headless command") << false << 2;
+    QTest::newRow("main window") << true << 1;
+}
+
 void TestPackage::dataDirectoryThatCannotBeMade() {
+    QFETCH(bool, windows);
+    QFETCH(int, status);
     QTemporaryDir home;
     QFile blocker(home.filePath(QStringLiteral(".local")));
     QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the directory should be
     blocker.close();
     const QString csv = home.filePath(QStringLiteral("progression.csv"));
+    QProcessEnvironment env = homeAt(home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VEMO_MESSAGES_TO_STDERR"), QStringLiteral("1"));
 
-    const Run run = runTool(installed(QStringLiteral("usr/bin/vemo")),
-                            {QStringLiteral("--progression"), csv}, homeAt(home.path()));
-    QCOMPARE(run.status, 2);
+    const Run run =
+        runTool(installed(QStringLiteral("usr/bin/vemo")),
+                windows ? QStringList() : QStringList{QStringLiteral("--progression"), csv}, env);
+    QCOMPARE(run.status, status);
     const QString prefix = QFileInfo(m_root.path()).canonicalFilePath();
     QCOMPARE(run.err,
              QStringLiteral("Impossible de créer la base de données\n%1\nà partir du modèle\n%2\n\n"
