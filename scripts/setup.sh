@@ -15,7 +15,7 @@ packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-charts-dev libsqlit
           fonts-liberation2)
 case "$mode" in
 run) ;;
-test) packages+=(sqlite3 xvfb xauth clang libclang-rt-14-dev clang-format) ;;
+test) packages+=(sqlite3 xvfb xauth clang libclang-rt-14-dev clang-format dpkg-dev file) ;;
 *)
     echo "usage : scripts/setup.sh [run|test]" >&2
     exit 2

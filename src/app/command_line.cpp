@@ -36,8 +36,9 @@ QString usageText() {
     return QStringLiteral(
         "Utilisation : vemo [--db FICHIER] [--import FICHIER.txt | --progression FICHIER.csv]\n"
         "\n"
-        "Sans option, vemo ouvre sa fenêtre principale sur la base « vemo - base.mdb »\n"
-        "placée à côté du programme.\n"
+        "Sans option, vemo ouvre sa fenêtre principale sur la base « vemo - base.mdb » :\n"
+        "celle de ~/.local/share/vemo/ quand vemo est installé (créée au premier\n"
+        "lancement), sinon celle placée à côté du programme.\n"
         "\n"
         "  --db FICHIER              ouvre cette base de données à la place\n"
         "  --import FICHIER.txt      importe le classement du jour sans ouvrir de fenêtre\n"

@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/default_database.h"
 #include "import/headless_import.h"
 #include "main_window/frm_vemo.h"
 #include "progression/headless_progression.h"
@@ -10,7 +11,6 @@
 #include "widgets/message_box.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
@@ -21,7 +21,13 @@ namespace {
 constexpr int kUsageError = 64;
 
 QString defaultDatabasePath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vemo - base.mdb"));
+    return vemo::DefaultDatabase(QCoreApplication::applicationDirPath()).path();
+}
+
+// An installed program makes the user's base from its template the first time it opens it.
+QString prepareDatabase(const QString& dbPath) {
+    const vemo::DefaultDatabase defaults(QCoreApplication::applicationDirPath());
+    return dbPath == defaults.path() ? defaults.prepare() : QString();
 }
 
 QStringList argumentsOf(int argc, char** argv) {
@@ -33,6 +39,10 @@ QStringList argumentsOf(int argc, char** argv) {
 
 int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
     QCoreApplication app(argc, argv);
+    if (const QString problem = prepareDatabase(line.dbPath); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
+        return 2; // a database failure, for every headless command
+    }
     if (!line.importFile.isEmpty())
         return vemo::runHeadlessImport(line.dbPath, line.importFile);
     return vemo::runHeadlessProgression(line.dbPath, line.progressionFile);
@@ -42,6 +52,10 @@ int runWindows(int argc, char** argv, const vemo::CommandLine& line) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("vemo"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vemo.png")));
+    if (const QString problem = prepareDatabase(line.dbPath); !problem.isEmpty()) {
+        vemo::showMessage(nullptr, problem, vemo::MessageIcon::Error);
+        return 1;
+    }
 
     // Opening writes nothing, so a file that cannot be opened is reported as such before the
     // lock beside it is tried.

@@ -4,3 +4,6 @@ set_target_properties(vemo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DI
 
 add_executable(vemo_mkdb src/app/make_db.cpp)
 target_link_libraries(vemo_mkdb PRIVATE vemo_core)
+
+# Where the base lives when no --db is given: core side, so tests run it without a display.
+target_sources(vemo_core PRIVATE src/app/default_database.cpp src/app/default_database.h)

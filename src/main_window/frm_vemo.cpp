@@ -17,8 +17,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QScreen>
+#include <QStatusBar>
 
 namespace vemo {
 
@@ -39,6 +43,8 @@ FrmVemo::FrmVemo(Database& db, QWidget* parent)
     m_hier.emplace(db, Day::Yesterday,
                    RankingPager::Widgets{m_ui->grille_vemo_hier, m_ui->lbl_date_hier,
                                          m_ui->cpt_hier, m_ui->bt_next, m_wait});
+
+    showDatabasePath();
 
     connect(m_ui->bt_next, &QPushButton::clicked, this, &FrmVemo::loadNextPages);
     connect(m_ui->bt_maj, &QPushButton::clicked, this, &FrmVemo::showImportChooser);
@@ -78,6 +84,19 @@ void FrmVemo::startUp() {
     m_hier->loadFirstPage(pageSize);
     raise();
     activateWindow();
+}
+
+void FrmVemo::showDatabasePath() {
+    // An installed program keeps its base out of sight in the data directory: say which it is.
+    const QString path = QDir::toNativeSeparators(QFileInfo(m_db.path()).absoluteFilePath());
+    auto* base = new QLabel(QStringLiteral("Base : %1").arg(path), this);
+    base->setObjectName(QStringLiteral("lbl_base"));
+    base->setToolTip(path);
+    // A long path is cut at the window's edge rather than widening the window.
+    base->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(base, 1);
+    // The line goes below the controls, whose places are fixed: the window grows by its height.
+    resize(width(), height() + statusBar()->sizeHint().height());
 }
 
 void FrmVemo::loadNextPages() {

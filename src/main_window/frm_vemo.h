@@ -59,6 +59,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void showDatabasePath();
     void loadNextPages();
     void updateCommands();
     template <typename W, typename... Args> void showSingle(QPointer<W>& window, Args&&... args);

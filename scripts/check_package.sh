@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks what it installs as Debian does: the desktop entry
+# (desktop-file-validate), the AppStream metadata (appstreamcli, without the network) and the
+# whole package (lintian). Any error stops the run with a non-zero status; warnings are shown.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="${VEMO_BUILD_DIR:-$root/build}"
+
+echo "== Paquet Debian : construction et vérifications"
+
+# The checking tools, besides what the build needs: only those missing.
+packages=(dpkg-dev file desktop-file-utils appstream lintian)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+    echo "Installation des paquets manquants : ${missing[*]}"
+    sudo_cmd=()
+    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
+
+"$root/scripts/setup.sh"
+cmake --build "$build_dir" --target package
+
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")"
+deb="$build_dir/vemo_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || { echo "Paquet introuvable : $deb" >&2; exit 1; }
+
+# What is checked is what the package installs, not the sources it was made from.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+dpkg-deb -x "$deb" "$work"
+
+echo "== desktop-file-validate"
+for entry in "$work"/usr/share/applications/*.desktop; do
+    desktop-file-validate "$entry"
+done
+echo "== appstreamcli validate --no-net"
+appstreamcli validate --no-net "$work"/usr/share/metainfo/*.metainfo.xml
+echo "== lintian"
+status=0
+findings="$(lintian --fail-on error --display-level ">=warning" "$deb" 2>&1)" || status=$?
+# lintian warns root against running it, which says nothing of the package.
+grep -v "running with root privileges" <<<"$findings" || true
+[ "$status" -eq 0 ] || { echo "lintian trouve des erreurs dans $deb" >&2; exit 1; }
+echo "Paquet vérifié : $deb"
