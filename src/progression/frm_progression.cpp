@@ -1,9 +1,13 @@
 #include "progression/frm_progression.h"
 
+#include "common/safe_file_write.h"
 #include "grid/grid.h"
 #include "main_window/busy_state.h"
 #include "main_window/frm_vemo.h"
 #include "main_window/message_box.h"
+#include "progression/progression_csv.h"
+#include "store/database.h"
+#include "store/database_files.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "ui_frm_progression.h"
@@ -18,8 +22,8 @@
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QSet>
-#include <algorithm>
 #include <QValueAxis>
+#include <algorithm>
 
 namespace vemo {
 
@@ -274,7 +278,8 @@ void FrmProgression::exportCsv() {
     if (path.isEmpty())
         return;
     QString why;
-    if (!writeWholeFile(path, progressionCsv(m_progression, m_order), &why)) {
+    if (!writeFileSafely(path, progressionCsv(m_progression, m_order), databaseFiles(m_db.path()),
+                         &why)) {
         showMessage(this,
                     QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
                         .arg(QDir::toNativeSeparators(path), why),

@@ -1,5 +1,5 @@
 #include "fixture_days.h"
-#include "progression/progression.h"
+#include "progression/progression_csv.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +16,6 @@ private slots:
     void wholeTable();
     void rowsInTheGivenOrder();
     void emptyTodayGivesTheHeaderAlone();
-    void writeWholeFile();
-    void writeFailureKeepsTheEarlierFile();
 };
 
 void TestProgressionCsv::field_data() {
@@ -71,29 +69,6 @@ void TestProgressionCsv::emptyTodayGivesTheHeaderAlone() {
     const Progression p = compareDays({}, fixture::yesterday());
     QCOMPARE(progressionCsv(p),
              QByteArray("\xEF\xBB\xBFPos;\xC3\x89vol.;Plieur;QV-ref;Points;Gain;WU;Gain WU\r\n"));
-}
-
-void TestProgressionCsv::writeWholeFile() {
-    QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("out.csv"));
-    QString why;
-    QVERIFY(vemo::writeWholeFile(path, "abc", &why));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("abc"));
-}
-
-void TestProgressionCsv::writeFailureKeepsTheEarlierFile() {
-    QTemporaryDir dir;
-    QString why;
-    // A directory where the file should go.
-    QVERIFY(!vemo::writeWholeFile(dir.path(), "abc", &why));
-    QVERIFY(!why.isEmpty());
-    why.clear();
-    QVERIFY(!vemo::writeWholeFile(QDir(dir.path()).filePath(QStringLiteral("no/such/dir.csv")),
-                                  "abc", &why));
-    QVERIFY(!why.isEmpty());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestProgressionCsv)

@@ -1,5 +1,6 @@
 #include "fixture_days.h"
 #include "progression/progression.h"
+#include "progression/progression_table.h"
 #include "store/database.h"
 #include "support/test_db.h"
 
