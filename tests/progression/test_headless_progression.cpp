@@ -63,11 +63,21 @@ void TestHeadlessProgression::exitStatus() {
         csvPath = QDir(tmp.dir()).filePath(QStringLiteral("no such dir/progression.csv"));
     if (setUp == QLatin1String("no database"))
         dbPath = QDir(tmp.dir()).filePath(QStringLiteral("absent.mdb"));
+    qint64 brokenPageAt = -1;
     if (setUp == QLatin1String("broken table")) {
-        tmp.exec(QStringLiteral("DROP TABLE vemo_hier"));
-        tmp.exec(QStringLiteral("CREATE TABLE vemo_hier (pos INTEGER, plieur TEXT)"));
+        // The catalogue reads well, the previous day's rows do not: its one page is damaged.
+        Statement page = tmp.db().prepare(QStringLiteral(
+            "SELECT (rootpage - 1) * (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+            "WHERE name = 'vemo_hier'"));
+        QVERIFY(page.step());
+        brokenPageAt = page.int64(0);
     }
     tmp.close();
+    if (brokenPageAt >= 0) {
+        QFile file(dbPath);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(brokenPageAt));
+        QVERIFY(file.write("\x55") == 1); // no kind of page
+    }
 
     const Run run =
         runVemo({QStringLiteral("--db"), dbPath, QStringLiteral("--progression"), csvPath});
