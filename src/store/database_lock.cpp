@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <cerrno>
 #include <fcntl.h>
@@ -16,9 +17,17 @@ namespace vemo {
 
 namespace {
 
-bool processRuns(qint64 pid) {
+// Whether the program that wrote a lock as application still runs as process pid.
+bool holderRuns(qint64 pid, const QString& application) {
     // A process of another user answers "not permitted": it runs all the same.
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
+        return false;
+    // A number given again to another program, as the system does in time. Where the
+    // program cannot be told (a process of another user), it counts as the holder.
+    const QFileInfo running(QStringLiteral("/proc/%1/exe").arg(pid));
+    const QString program = running.symLinkTarget();
+    return program.isEmpty() || application.isEmpty() ||
+           QFileInfo(program).fileName() == QFileInfo(application).fileName();
 }
 
 } // namespace
@@ -48,7 +57,7 @@ bool DatabaseLock::lockIsStale() {
     if (m_lock.getLockInfo(&pid, &host, &application) && pid > 0) {
         if (host != QSysInfo::machineHostName())
             return false; // a program on another machine, which we cannot ask
-        if (processRuns(pid))
+        if (holderRuns(pid, application))
             return false;
     }
     return true;
