@@ -1,5 +1,6 @@
 // Writing a whole file or nothing: what is written, what is refused, and a disk that fills.
 #include "common/safe_file_write.h"
+#include "support/test_db.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,12 +127,12 @@ void TestSafeFileWrite::refused_data() {
                             << "fifo"
                             << "C'est un tube (FIFO), pas un fichier ordinaire.";
     QTest::newRow("a device") << ""
-                              << "/dev/null"
-                              << ""
+                              << "full"
+                              << "device"
                               << "C'est un périphérique, pas un fichier ordinaire.";
     QTest::newRow("a device, through a link") << ""
                                               << "lien.csv"
-                                              << "link to /dev/full"
+                                              << "link to a device"
                                               << "C'est un périphérique, pas un fichier ordinaire.";
     QTest::newRow("no such directory") << ""
                                        << "pas là/progression.csv"
@@ -170,8 +171,14 @@ void TestSafeFileWrite::refused() {
     const QString protectedPath = protect.isEmpty() ? QString() : dir.filePath(protect);
     if (setUp == QLatin1String("link to"))
         QVERIFY(QFile::link(protectedPath, path));
-    if (setUp == QLatin1String("link to /dev/full"))
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
+    if (setUp == QLatin1String("device") || setUp == QLatin1String("link to a device")) {
+        // Never one of the system's devices: a fault would replace it.
+        const QString device = dir.filePath(QStringLiteral("full"));
+        if (!test::makeDevice(device))
+            QSKIP("only root can make a device");
+        if (setUp == QLatin1String("link to a device"))
+            QVERIFY(QFile::link(device, path));
+    }
     if (setUp == QLatin1String("hard link to"))
         QVERIFY(::link(QFile::encodeName(protectedPath).constData(),
                        QFile::encodeName(path).constData()) == 0);
@@ -205,9 +212,11 @@ void TestSafeFileWrite::refused() {
 // /dev/full refuses every write, as a full disk does: the failure is reported, with the
 // system's own number.
 void TestSafeFileWrite::fullDevice() {
-    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
+    struct stat device {};
+    if (::lstat("/dev/full", &device) != 0 || !S_ISCHR(device.st_mode))
         QSKIP("no /dev/full here");
+    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    QVERIFY(fd >= 0);
     QString why;
     const bool written = writeAllAndSync(fd, kNew, &why);
     ::close(fd);

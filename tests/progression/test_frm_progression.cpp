@@ -348,8 +348,8 @@ void TestFrmProgression::exportRefusesTheBaseFiles_data() {
     QTest::newRow("a directory") << "directory"
                                  << "dossier.csv"
                                  << "C'est un dossier, pas un fichier.";
-    QTest::newRow("a device") << ""
-                              << "/dev/full"
+    QTest::newRow("a device") << "device"
+                              << "full"
                               << "C'est un périphérique, pas un fichier ordinaire.";
 }
 
@@ -367,6 +367,9 @@ void TestFrmProgression::exportRefusesTheBaseFiles() {
                        QFile::encodeName(path).constData()) == 0);
     if (setUp == QLatin1String("directory"))
         QVERIFY(QDir(tmp.dir()).mkdir(target));
+    // Never one of the system's devices: a fault would replace it.
+    if (setUp == QLatin1String("device") && !test::makeDevice(path))
+        QSKIP("only root can make a device");
     const QByteArray before = readAll(tmp.path());
     const QStringList entries = QDir(tmp.dir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
 

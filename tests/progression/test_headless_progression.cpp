@@ -159,9 +159,10 @@ void TestHeadlessProgression::wideNumbers() {
 }
 
 // setUp makes the target: "link" (a symbolic link to the file named by of), "hard link",
-// "directory", "fifo", "wal" (the base in WAL mode, held open by another connection meanwhile),
-// "lock" (the base's lock held meanwhile), "via link" (the program is given a symbolic link to
-// the base, the target is the base's own name); else the target is of itself.
+// "directory", "fifo", "device" (a device of the test's own), "device link", "wal" (the base in WAL
+// mode, held open by another connection meanwhile), "lock" (the base's lock held meanwhile), "via
+// link" (the program is given a symbolic link to the base, the target is the base's own name); else
+// the target is of itself.
 void TestHeadlessProgression::refusedTargets_data() {
     QTest::addColumn<QString>("setUp");
     QTest::addColumn<QString>("of");     // relative to the base's directory, or absolute
@@ -202,12 +203,12 @@ void TestHeadlessProgression::refusedTargets_data() {
                             << ""
                             << "tube.csv"
                             << "C'est un tube (FIFO), pas un fichier ordinaire.";
-    QTest::newRow("/dev/null") << ""
-                               << ""
-                               << "/dev/null" << device;
-    QTest::newRow("/dev/full") << ""
-                               << ""
-                               << "/dev/full" << device;
+    QTest::newRow("a device") << "device"
+                              << ""
+                              << "full" << device;
+    QTest::newRow("a device by a symbolic link") << "device link"
+                                                 << "full"
+                                                 << "lien.csv" << device;
 }
 
 void TestHeadlessProgression::refusedTargets() {
@@ -249,11 +250,20 @@ void TestHeadlessProgression::refusedTargets() {
         QVERIFY(dir.mkdir(target));
     if (setUp == QLatin1String("fifo"))
         QVERIFY(::mkfifo(QFile::encodeName(targetPath).constData(), 0644) == 0);
+    if (setUp.startsWith(QLatin1String("device"))) {
+        // Never one of the system's devices: a fault would replace it.
+        const QString device = dir.filePath(QStringLiteral("full"));
+        if (!test::makeDevice(device))
+            QSKIP("only root can make a device");
+        if (setUp == QLatin1String("device link"))
+            QVERIFY(QFile::link(device, targetPath));
+    }
     const QStringList before = entries(tmp.dir());
     // Closing a file of the base in this process would drop the locks of the connection that
     // keeps the WAL: the base and its shared memory are read only once it is done with.
     const bool wal = setUp.startsWith(QLatin1String("wal"));
-    const bool readable = !of.isEmpty() && !(wal && of.endsWith(QLatin1String("-shm")));
+    const bool readable = !of.isEmpty() && !(wal && of.endsWith(QLatin1String("-shm"))) &&
+                          !setUp.startsWith(QLatin1String("device"));
     const QByteArray baseBefore = wal ? QByteArray() : readAll(tmp.path());
     const QByteArray ofBefore = readable ? readAll(ofPath) : QByteArray();
 

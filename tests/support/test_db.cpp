@@ -3,8 +3,11 @@
 #include "store/store_error.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QtTest>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace vemo::test {
 
@@ -40,7 +43,9 @@ void TempDatabase::fillRanking(const QString& table, int n, const QString& prefi
     m_db->exec(QStringLiteral("COMMIT"));
 }
 
-void TempDatabase::exec(const QString& sql) { m_db->exec(sql); }
+void TempDatabase::exec(const QString& sql) {
+    m_db->exec(sql);
+}
 
 qint64 TempDatabase::count(const QString& table) {
     Statement select = m_db->prepare(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table));
@@ -49,7 +54,8 @@ qint64 TempDatabase::count(const QString& table) {
 }
 
 QString TempDatabase::dump(const QString& table) {
-    Statement select = m_db->prepare(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+    Statement select =
+        m_db->prepare(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
     QStringList rows;
     while (select.step()) {
         QStringList cells;
@@ -62,6 +68,10 @@ QString TempDatabase::dump(const QString& table) {
 
 QString dataFile(const QString& name) {
     return QDir(QStringLiteral(VEMO_TEST_DATA_DIR)).filePath(name);
+}
+
+bool makeDevice(const QString& path) {
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0;
 }
 
 } // namespace vemo::test
