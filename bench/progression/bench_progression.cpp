@@ -4,6 +4,7 @@
 #include "grid/grid.h"
 #include "progression/gui/frm_progression.h"
 #include "progression/progression.h"
+#include "progression/progression_table.h"
 #include "store/database.h"
 #include "store/day_dates.h"
 #include "store/rankings_store.h"

@@ -1,33 +1,20 @@
 #include "app/command_line.h"
 
+#include "app/option_parser.h"
+
 namespace vemo {
 
 CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPath) {
     CommandLine line;
     line.dbPath = defaultDbPath;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        auto value = [&](QString& target) {
-            if (i + 1 >= args.size() || args.at(i + 1).isEmpty()) {
-                line.error = QStringLiteral("L'option %1 attend une valeur.").arg(arg);
-                return;
-            }
-            target = args.at(++i);
-        };
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
-            line.help = true;
-        else if (arg == QLatin1String("--db"))
-            value(line.dbPath);
-        else if (arg == QLatin1String("--import"))
-            value(line.importFile);
-        else if (arg == QLatin1String("--progression"))
-            value(line.progressionFile);
-        else
-            line.error = QStringLiteral("Option inconnue : %1").arg(arg);
-        if (!line.error.isEmpty())
-            return line;
-    }
-    if (!line.importFile.isEmpty() && !line.progressionFile.isEmpty())
+    const std::vector<Option> options{
+        {QLatin1String("--db"), {}, &line.dbPath},
+        {QLatin1String("--import"), {}, &line.importFile},
+        {QLatin1String("--progression"), {}, &line.progressionFile},
+        {QLatin1String("--help"), QLatin1String("-h"), nullptr, &line.help},
+    };
+    line.error = parseOptions(args, options);
+    if (line.error.isEmpty() && !line.importFile.isEmpty() && !line.progressionFile.isEmpty())
         line.error = QStringLiteral("--import et --progression ne vont pas ensemble.");
     return line;
 }
@@ -45,10 +32,15 @@ QString usageText() {
         "                            (état de sortie : 0 réussi, 1 fichier refusé,\n"
         "                            2 erreur de la base de données)\n"
         "  --progression FICHIER.csv écrit la progression du jour en CSV sans ouvrir de fenêtre\n"
-        "                            (état de sortie : 0 écrit, 1 fichier impossible à écrire,\n"
-        "                            2 erreur de la base de données, 3 rien à comparer :\n"
-        "                            classement du jour vide, fichier réduit à l'en-tête)\n"
-        "  -h, --help                affiche cette aide\n");
+        "                            (état de sortie : 0 écrit, 1 fichier refusé ou impossible\n"
+        "                            à écrire, 2 erreur de la base de données, 3 rien à\n"
+        "                            comparer : classement du jour vide, fichier réduit à\n"
+        "                            l'en-tête)\n"
+        "  -h, --help                affiche cette aide\n"
+        "\n"
+        "Chaque option est donnée une fois au plus. Une valeur ne commence pas par « - » :\n"
+        "écrivez ./-nom pour un fichier dont le nom commence par un tiret.\n"
+        "Mauvaises options : état de sortie 64.\n");
 }
 
 } // namespace vemo

@@ -1,3 +1,5 @@
 target_sources(vemo_core PRIVATE
+    src/common/file_location.cpp src/common/file_location.h
+    src/common/safe_file_write.cpp src/common/safe_file_write.h
     src/common/whole_number.cpp src/common/whole_number.h
 )

@@ -1,7 +1,11 @@
 #include "progression/headless_progression.h"
 
+#include "common/safe_file_write.h"
 #include "progression/progression.h"
+#include "progression/progression_csv.h"
+#include "progression/progression_table.h"
 #include "store/database.h"
+#include "store/database_files.h"
 #include "store/open_failure.h"
 #include "store/store_error.h"
 
@@ -41,7 +45,8 @@ int runHeadlessProgression(const QString& dbPath, const QString& csvPath) {
     const std::vector<int> order =
         sortProgression(progression, ProgressionColumn::Gain, Qt::DescendingOrder);
     QString why;
-    if (!writeWholeFile(csvPath, progressionCsv(progression, order), &why)) {
+    if (!writeFileSafely(csvPath, progressionCsv(progression, order), databaseFiles(dbPath),
+                         &why)) {
         printTo(stderr, QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
                             .arg(QDir::toNativeSeparators(csvPath), why));
         return kProgressionFileFailed;

@@ -5,14 +5,29 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <initializer_list>
 #include <sqlite3.h>
 
 namespace vemo {
 
 namespace {
 
-const char* const kRequiredTables[] = {"vemo_jour", "vemo_hier", "date-vemo-j", "date-vemo-j-1",
-                                       "plieurs",   "actifs",    "missing",     "parms"};
+// Every table and the columns the program reads from it. Columns that later versions add are
+// not here: the upgrade after opening adds them to an older file.
+struct RequiredTable {
+    const char* name;
+    std::initializer_list<const char*> columns;
+};
+const RequiredTable kRequiredTables[] = {
+    {"vemo_jour", {"pos", "plieur", "folding", "points", "WU", "qv-ref", "date"}},
+    {"vemo_hier", {"pos", "plieur", "folding", "points", "WU", "qv-ref", "date"}},
+    {"date-vemo-j", {"date"}},
+    {"date-vemo-j-1", {"date"}},
+    {"plieurs", {"numéro", "plieur", "plieur_ascii"}},
+    {"actifs", {"ref", "plieur", "actif", "semaine"}},
+    {"missing", {"plieur", "folding"}},
+    {"parms", {"path", "nb_rec"}},
+};
 
 constexpr int kBusyTimeoutMs = 3000;
 
@@ -46,8 +61,8 @@ QString textFromUtf8(const char* data, qsizetype size) {
 
 Statement::Statement(Database& db, const QString& sql) : m_db(&db) {
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt,
-                                      nullptr);
+    const int rc =
+        sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
     if (rc != SQLITE_OK)
         db.raise(rc, sql);
 }
@@ -63,8 +78,8 @@ Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(othe
 
 Statement& Statement::bind(int index, const QString& value) {
     const QByteArray utf8 = value.toUtf8();
-    const int rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
-                                     SQLITE_TRANSIENT);
+    const int rc =
+        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
         m_db->raise(rc);
     return *this;
@@ -118,15 +133,21 @@ QString Statement::text(int column) const {
     return textFromUtf8(data, sqlite3_column_bytes(m_stmt, column));
 }
 
-qint64 Statement::int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
+qint64 Statement::int64(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
 
-double Statement::real(int column) const { return sqlite3_column_double(m_stmt, column); }
+double Statement::real(int column) const {
+    return sqlite3_column_double(m_stmt, column);
+}
 
 bool Statement::isNull(int column) const {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
 // ---- Database ----------------------------------------------------------------------------
 
@@ -156,23 +177,30 @@ std::unique_ptr<Database> Database::open(const QString& path) {
                          QStringLiteral("empty"));
 
     std::unique_ptr<Database> db(new Database(path));
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db->m_handle,
-                                   SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK)
-        db->raise(rc, QStringLiteral("open"));
+    db->connect(SQLITE_OPEN_READWRITE, QStringLiteral("open"));
     sqlite3_busy_timeout(db->m_handle, kBusyTimeoutMs);
 
     // Reading the catalogue is the first real read: a file that is not a database fails here.
-    Statement find(*db, QStringLiteral(
-                            "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 "
+    Statement findTable(
+        *db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 "
                             "COLLATE NOCASE"));
-    for (const char* table : kRequiredTables) {
-        find.reset();
-        find.bind(1, QString::fromUtf8(table));
-        if (!find.step())
-            throw StoreError(SQLITE_ERROR,
-                             QStringLiteral("no such table: %1").arg(QString::fromUtf8(table)),
+    // Column names match as the engine matches them: letter case aside.
+    Statement findColumn(*db, QStringLiteral("SELECT 1 FROM pragma_table_info(?1) "
+                                             "WHERE name = ?2 COLLATE NOCASE"));
+    for (const RequiredTable& required : kRequiredTables) {
+        const QString table = QString::fromUtf8(required.name);
+        findTable.reset();
+        findTable.bind(1, table);
+        if (!findTable.step())
+            throw StoreError(SQLITE_ERROR, QStringLiteral("no such table: %1").arg(table),
                              QStringLiteral("table"));
+        for (const char* name : required.columns) {
+            const QString column = QString::fromUtf8(name);
+            findColumn.reset();
+            findColumn.bind(1, table).bind(2, column);
+            if (!findColumn.step())
+                throw MissingColumnError(table, column);
+        }
     }
     return db;
 }
@@ -191,10 +219,7 @@ void Database::createFresh(const QString& path) {
     QFile::remove(partial);
     {
         std::unique_ptr<Database> db(new Database(partial));
-        const int rc = sqlite3_open_v2(QFile::encodeName(partial).constData(), &db->m_handle,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK)
-            db->raise(rc, partial);
+        db->connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, partial);
         db->exec(QStringLiteral("BEGIN"));
         db->exec(QString::fromUtf8(schema));
         db->exec(QStringLiteral("COMMIT"));
@@ -202,6 +227,20 @@ void Database::createFresh(const QString& path) {
     if (!QFile::rename(partial, path)) {
         QFile::remove(partial);
         throw StoreError(SQLITE_CANTOPEN, QStringLiteral("cannot rename %1").arg(partial), path);
+    }
+}
+
+void Database::connect(int flags, const QString& context) {
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_handle, flags, nullptr);
+    if (rc != SQLITE_OK)
+        raise(rc, context);
+    // A double-quoted name that matches no column must be an error, not a text: otherwise a
+    // missing "qv-ref" column reads as the words qv-ref.
+    for (const int option : {SQLITE_DBCONFIG_DQS_DML, SQLITE_DBCONFIG_DQS_DDL}) {
+        const int set = sqlite3_db_config(m_handle, option, 0, nullptr);
+        if (set != SQLITE_OK)
+            raise(set, context);
     }
 }
 
@@ -215,7 +254,9 @@ void Database::exec(const QString& sql) {
     }
 }
 
-qint64 Database::changes() const { return sqlite3_changes64(m_handle); }
+qint64 Database::changes() const {
+    return sqlite3_changes64(m_handle);
+}
 
 void Database::raise(int code, const QString& context) const {
     throw StoreError(code, engineText(m_handle, code), context);
@@ -223,7 +264,9 @@ void Database::raise(int code, const QString& context) const {
 
 // ---- Transaction -------------------------------------------------------------------------
 
-Transaction::Transaction(Database& db) : m_db(db) { m_db.exec(QStringLiteral("BEGIN IMMEDIATE")); }
+Transaction::Transaction(Database& db) : m_db(db) {
+    m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
 
 Transaction::~Transaction() {
     if (!m_done)

@@ -78,6 +78,8 @@ public:
 
 private:
     explicit Database(const QString& path);
+    // Opens the file with the engine's flags and the settings every connection runs with.
+    void connect(int flags, const QString& context);
     QString m_path;
     sqlite3* m_handle = nullptr;
 };

@@ -1,33 +1,91 @@
 #include "store/database_lock.h"
 
+#include "common/file_location.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vemo {
 
+namespace {
+
+// Whether the program that wrote a lock as application still runs as process pid.
+bool holderRuns(qint64 pid, const QString& application) {
+    // A process of another user answers "not permitted": it runs all the same.
+    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
+        return false;
+    // A number given again to another program, as the system does in time. Where the
+    // program cannot be told (a process of another user), it counts as the holder.
+    const QFileInfo running(QStringLiteral("/proc/%1/exe").arg(pid));
+    const QString program = running.symLinkTarget();
+    return program.isEmpty() || application.isEmpty() ||
+           QFileInfo(program).fileName() == QFileInfo(application).fileName();
+}
+
+} // namespace
+
 DatabaseLock::DatabaseLock(const QString& databasePath)
-    : m_databasePath(databasePath), m_lock(lockPathFor(databasePath)) {
+    : m_databasePath(databasePath), m_lockPath(lockPathFor(databasePath)), m_lock(m_lockPath) {
     // Never treat a live holder's lock as stale because of its age alone.
     m_lock.setStaleLockTime(0);
 }
 
 bool DatabaseLock::acquire() {
-    // tryLock() itself discards a lock whose process is no longer running.
+    // tryLock() itself discards a stale lock, when it may write the file.
     if (m_lock.tryLock(0))
         return true;
-    // A program killed while it was writing its lock leaves a file that names no one, which
-    // tryLock() never takes for stale. Such a file is removed only when no running program
-    // holds the system's lock on it: its writer has gone.
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (m_lock.error() == QLockFile::LockFailedError &&
-        !m_lock.getLockInfo(&pid, &host, &application) && m_lock.removeStaleLockFile())
+    if (m_lock.error() == QLockFile::LockFailedError && lockIsStale() && removeStaleLock())
         return m_lock.tryLock(0);
     return false;
 }
 
+// A lock is stale when it names a process of this machine that no longer runs, or names no
+// one at all (a program killed while it was writing its lock). Either way only once no
+// running program holds the system's lock on the file, as its writer does.
+bool DatabaseLock::lockIsStale() {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (m_lock.getLockInfo(&pid, &host, &application) && pid > 0) {
+        if (host != QSysInfo::machineHostName())
+            return false; // a program on another machine, which we cannot ask
+        if (holderRuns(pid, application))
+            return false;
+    }
+    return true;
+}
+
+// Removes the file while holding the system's lock on it, so that a writer that is still
+// there keeps it. A file of another user can be removed without being writable: it is opened
+// for reading only.
+bool DatabaseLock::removeStaleLock() {
+    const QByteArray name = QFile::encodeName(m_lockPath);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno == ENOENT; // gone already: try again
+    bool removed = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // Only the file we hold: another program may have put a new lock in its place.
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            removed = ::unlink(name.constData()) == 0;
+    }
+    ::close(fd);
+    return removed;
+}
+
 QString DatabaseLock::lockPathFor(const QString& databasePath) {
-    return databasePath + QStringLiteral(".verrou");
+    return canonicalLocation(databasePath) + QStringLiteral(".verrou");
 }
 
 QString DatabaseLock::busyMessage(const QString& databasePath) {
@@ -42,7 +100,7 @@ QString DatabaseLock::failureMessage() const {
     return QStringLiteral("Impossible de créer le fichier de verrou\n%1\n"
                           "à côté de la base de données : le dossier doit être accessible en "
                           "écriture.")
-        .arg(QDir::toNativeSeparators(lockPathFor(m_databasePath)));
+        .arg(QDir::toNativeSeparators(m_lockPath));
 }
 
 } // namespace vemo

@@ -7,7 +7,9 @@
 namespace vemo {
 
 // One program per database: a lock file beside the database, held for the program's life.
-// A lock left behind by a program that was killed is recognised as stale and taken over.
+// It is named after the file the path leads to, so that two paths to one database (a
+// symbolic link) share one lock. A lock left behind by a program that is no longer running
+// is recognised as stale and taken over, whoever owns the file.
 class DatabaseLock {
 public:
     explicit DatabaseLock(const QString& databasePath);
@@ -23,7 +25,11 @@ public:
     bool heldByAnother() const { return m_lock.error() == QLockFile::LockFailedError; }
 
 private:
+    bool lockIsStale();
+    bool removeStaleLock();
+
     QString m_databasePath;
+    QString m_lockPath;
     QLockFile m_lock;
 };
 

@@ -18,6 +18,9 @@ QString describeOpenFailure(const QString& path, const StoreError& error) {
         why = QStringLiteral("Le fichier est vide : ce n'est pas une base de données.");
     else if (error.context() == QLatin1String("table"))
         why = QStringLiteral("Une table manque dans la base.");
+    else if (const auto* missing = dynamic_cast<const MissingColumnError*>(&error))
+        why = QStringLiteral("La colonne « %1 » manque dans la table « %2 ».")
+                  .arg(missing->column(), missing->table());
     else if (error.context() == QLatin1String("directory"))
         why = QStringLiteral("C'est un dossier, pas un fichier.");
     else if (error.context() == QLatin1String("unreadable"))

@@ -23,4 +23,17 @@ private:
     QString m_context;
 };
 
+// A table of the database lacks a column that the program reads.
+class MissingColumnError : public StoreError {
+public:
+    MissingColumnError(const QString& table, const QString& column);
+
+    const QString& table() const { return m_table; }
+    const QString& column() const { return m_column; }
+
+private:
+    QString m_table;
+    QString m_column;
+};
+
 } // namespace vemo

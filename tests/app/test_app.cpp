@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vemo;
@@ -40,6 +41,10 @@ private slots:
     void openFailures_data();
     void openFailures();
     void oneProgramPerDatabase();
+    void oneProgramPerDatabaseWhateverThePath_data();
+    void oneProgramPerDatabaseWhateverThePath();
+    void makeDatabase_data();
+    void makeDatabase();
 };
 
 void TestApp::helpInFrench() {
@@ -57,15 +62,46 @@ void TestApp::wrongArguments_data() {
     QTest::newRow("unknown option") << QStringList{"--bavard"} << "Option inconnue : --bavard";
     QTest::newRow("--db without its file")
         << QStringList{"--db"} << "L'option --db attend une valeur.";
+    QTest::newRow("an option as the report's file")
+        << QStringList{"--progression", "--help"}
+        << "L'option --progression attend une valeur, pas « --help » : ce qui commence par un "
+           "tiret se lit comme une option.\nPour un fichier de ce nom, écrivez ./--help";
+    QTest::newRow("an option as the base")
+        << QStringList{"--db", "--import", "jour.txt"}
+        << "L'option --db attend une valeur, pas « --import » : ce qui commence par un tiret se "
+           "lit comme une option.\nPour un fichier de ce nom, écrivez ./--import";
+    QTest::newRow("a short option as the daily file")
+        << QStringList{"--import", "-h"}
+        << "L'option --import attend une valeur, pas « -h » : ce qui commence par un tiret se "
+           "lit comme une option.\nPour un fichier de ce nom, écrivez ./-h";
+    QTest::newRow("a lone dash")
+        << QStringList{"--progression", "-"}
+        << "L'option --progression attend une valeur, pas « - » : ce qui commence par un tiret "
+           "se lit comme une option.\nPour un fichier de ce nom, écrivez ./-";
+    QTest::newRow("--db twice") << QStringList{"--db", "a.mdb", "--db", "b.mdb"}
+                                << "L'option --db est donnée deux fois.";
+    QTest::newRow("--progression twice")
+        << QStringList{"--progression", "a.csv", "--db", "x.mdb", "--progression", "b.csv"}
+        << "L'option --progression est donnée deux fois.";
+    QTest::newRow("a file where an option goes")
+        << QStringList{"jour.txt"} << "Option inconnue : jour.txt";
+    QTest::newRow("import and progression")
+        << QStringList{"--import", "jour.txt", "--progression", "p.csv"}
+        << "--import et --progression ne vont pas ensemble.";
 }
 
 void TestApp::wrongArguments() {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const test::Run run = test::runVemo(args);
+    // Run where nothing else is, so that a file written in error shows.
+    QTemporaryDir dir;
+    const test::Run run = test::runProgramIn(QStringLiteral(VEMO_EXECUTABLE), args, dir.path());
     QCOMPARE(run.exitCode, 64);
-    QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(message + QLatin1Char('\n')), qPrintable(run.err));
     QVERIFY(run.err.contains(QStringLiteral("Utilisation : vemo")));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList());
 }
 
 void TestApp::openFailures_data() {
@@ -139,6 +175,117 @@ void TestApp::oneProgramPerDatabase() {
     next.kill();
     QVERIFY(next.waitForFinished());
     QCOMPARE(QString::fromLocal8Bit(next.readAllStandardError()), QString()); // no message
+}
+
+// Two programs on one base through two paths: the second is refused.
+void TestApp::oneProgramPerDatabaseWhateverThePath_data() {
+    QTest::addColumn<QString>("way"); // how the second program names the base
+    QTest::addColumn<bool>("headless");
+    for (const char* way : {"link to the file", "link to its directory", "another spelling"}) {
+        QTest::addRow("%s, window", way) << QString::fromUtf8(way) << false;
+        QTest::addRow("%s, import", way) << QString::fromUtf8(way) << true;
+    }
+}
+
+void TestApp::oneProgramPerDatabaseWhateverThePath() {
+    QFETCH(QString, way);
+    QFETCH(bool, headless);
+    test::TempDatabase tmp;
+    tmp.setSettings(tmp.dir(), 100);
+    tmp.close();
+    const QDir dir(tmp.dir());
+    QVERIFY(dir.mkdir(QStringLiteral("x")));
+    QString other;
+    if (way == QLatin1String("link to the file")) {
+        other = dir.filePath(QStringLiteral("x/lien.mdb"));
+        QVERIFY(QFile::link(tmp.path(), other));
+    } else if (way == QLatin1String("link to its directory")) {
+        QVERIFY(QFile::link(tmp.dir(), dir.filePath(QStringLiteral("x/dossier"))));
+        other = dir.filePath(QStringLiteral("x/dossier/vemo - base.mdb"));
+    } else {
+        other = dir.filePath(QStringLiteral("x/../vemo - base.mdb"));
+    }
+    const QString day = dir.filePath(QStringLiteral("jour.txt"));
+    QVERIFY(QFile::copy(test::dataFile(QStringLiteral("jour_court.txt")), day));
+
+    QProcess first;
+    test::startVemo(first, {QStringLiteral("--db"), tmp.path()});
+    QVERIFY(first.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolder(tmp.path()), first.processId(), 60000);
+
+    const test::Run second = test::runVemo(
+        headless ? QStringList{QStringLiteral("--import"), day, QStringLiteral("--db"), other}
+                 : QStringList{QStringLiteral("--db"), other});
+    first.kill();
+    QVERIFY(first.waitForFinished());
+    tmp.reopen();
+    QCOMPARE(second.exitCode, headless ? 2 : 1);
+    QCOMPARE(second.err.trimmed(), busyText(other));
+    QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), 0); // nothing imported
+}
+
+// args: "FILE" stands for a file in an empty directory, "DB" for a base already there.
+void TestApp::makeDatabase_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");  // its first line
+    QTest::addColumn<bool>("written"); // FILE is a fresh base afterwards
+    QTest::newRow("a new base") << QStringList{"FILE"} << 0 << ""
+                                << "" << true;
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Utilisation : vemo_mkdb FICHIER"
+                            << "" << false;
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "Utilisation : vemo_mkdb FICHIER"
+                        << "" << false;
+    QTest::newRow("a base already there") << QStringList{"DB"} << 1 << ""
+                                          << "Le fichier" << false;
+    QTest::newRow("no file") << QStringList{} << 64 << ""
+                             << "Le nom du fichier à écrire manque." << false;
+    QTest::newRow("two files") << QStringList{"FILE", "autre.mdb"} << 64 << ""
+                               << "Un seul fichier à la fois." << false;
+    QTest::newRow("an unknown option") << QStringList{"--force", "FILE"} << 64 << ""
+                                       << "Option inconnue : --force" << false;
+    QTest::newRow("a lone dash") << QStringList{"-"} << 64 << ""
+                                 << "Option inconnue : -" << false;
+}
+
+void TestApp::makeDatabase() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    test::TempDatabase existing;
+    existing.setSettings(existing.dir(), 25);
+    existing.close();
+    const QByteArray existingBytes = [&] {
+        QFile file(existing.path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QString file = dir.filePath(QStringLiteral("neuve.mdb"));
+    args.replaceInStrings(QStringLiteral("FILE"), file);
+    args.replaceInStrings(QStringLiteral("DB"), existing.path());
+
+    const test::Run run = test::runProgramIn(QStringLiteral(VEMO_MKDB_EXECUTABLE), args, dir.path());
+    QCOMPARE(run.exitCode, status);
+    QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.startsWith(out + QLatin1Char('\n')),
+             qPrintable(run.out));
+    QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.startsWith(err + QLatin1Char('\n')),
+             qPrintable(run.err));
+    if (status == 64)
+        QVERIFY(run.err.contains(QStringLiteral("Utilisation : vemo_mkdb FICHIER")));
+    if (status == 1)
+        QCOMPARE(run.err, QStringLiteral("Le fichier\n%1\nexiste déjà : il n'est pas remplacé.\n")
+                              .arg(existing.path()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             written ? QStringList{QStringLiteral("neuve.mdb")} : QStringList());
+    if (written)
+        QCOMPARE(Database::open(file)->prepare(QStringLiteral("SELECT path FROM parms")).step(),
+                 true);
+    QFile again(existing.path());
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), existingBytes); // never replaced
 }
 
 QTEST_MAIN(TestApp)

@@ -6,6 +6,8 @@
 #include "import/import_run.h"
 #include "import/vemo_file.h"
 #include "progression/progression.h"
+#include "progression/progression_csv.h"
+#include "progression/progression_table.h"
 #include "store/database.h"
 #include "store/day_dates.h"
 #include "store/rankings_store.h"

@@ -8,6 +8,7 @@
 #include "import/name_key.h"
 #include "import/vemo_file.h"
 #include "progression/progression.h"
+#include "progression/progression_table.h"
 #include "settings/settings_check.h"
 #include "store/active_folders.h"
 #include "store/database.h"

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace vemo;
 
@@ -81,6 +82,8 @@ private slots:
     void headerClickSorts();
     void exportWritesWhatTheCommandLineWrites();
     void exportFailureAndCancel();
+    void exportRefusesTheBaseFiles_data();
+    void exportRefusesTheBaseFiles();
     void emptyPreviousDay();
     void emptyToday();
     void refreshAfterAnImport();
@@ -318,6 +321,67 @@ void TestFrmProgression::exportFailureAndCancel() {
     QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
     QVERIFY(messages.last().startsWith(QStringLiteral("Impossible d'écrire le fichier\n")));
     QVERIFY(!QFile::exists(blocked));
+}
+
+void TestFrmProgression::exportRefusesTheBaseFiles_data() {
+    QTest::addColumn<QString>("setUp");  // "link", "hard link", "directory", or nothing
+    QTest::addColumn<QString>("target"); // in the base's directory, or absolute
+    QTest::addColumn<QString>("why");
+    const QString isBase =
+        QStringLiteral("Ce fichier est la base de données ouverte : rien n'y est écrit.");
+    QTest::newRow("the base") << ""
+                              << "vemo - base.mdb" << isBase;
+    QTest::newRow("the base by a symbolic link") << "link"
+                                                 << "lien.csv" << isBase;
+    QTest::newRow("the base by a hard link") << "hard link"
+                                             << "dur.csv" << isBase;
+    QTest::newRow("the journal")
+        << ""
+        << "vemo - base.mdb-journal"
+        << "Ce fichier est le journal de la base de données ouverte : rien n'y est écrit.";
+    QTest::newRow("the lock") << ""
+                              << "vemo - base.mdb.verrou"
+                              << "Ce fichier est le fichier de verrou de la base de données "
+                                 "ouverte : rien n'y est écrit.";
+    QTest::newRow("a directory") << "directory"
+                                 << "dossier.csv"
+                                 << "C'est un dossier, pas un fichier.";
+    QTest::newRow("a device") << "device"
+                              << "full"
+                              << "C'est un périphérique, pas un fichier ordinaire.";
+}
+
+void TestFrmProgression::exportRefusesTheBaseFiles() {
+    QFETCH(QString, setUp);
+    QFETCH(QString, target);
+    QFETCH(QString, why);
+    test::TempDatabase tmp;
+    fillDays(tmp);
+    const QString path = QDir(tmp.dir()).absoluteFilePath(target);
+    if (setUp == QLatin1String("link"))
+        QVERIFY(QFile::link(tmp.path(), path));
+    if (setUp == QLatin1String("hard link"))
+        QVERIFY(::link(QFile::encodeName(tmp.path()).constData(),
+                       QFile::encodeName(path).constData()) == 0);
+    if (setUp == QLatin1String("directory"))
+        QVERIFY(QDir(tmp.dir()).mkdir(target));
+    // Never one of the system's devices: a fault would replace it.
+    if (setUp == QLatin1String("device") && !test::makeDevice(path))
+        QSKIP("only root can make a device");
+    const QByteArray before = readAll(tmp.path());
+    const QStringList entries = QDir(tmp.dir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+
+    MessageRecorder messages;
+    FrmProgression window(tmp.db(), nullptr);
+    window.setFileChooser([&](QWidget*, const QString&) { return path; });
+    window.findChild<QPushButton*>(QStringLiteral("bt_exporter"))->click();
+    QCOMPARE(messages.messages().size(), size_t(1));
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
+    QCOMPARE(messages.last(), QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
+                                  .arg(QDir::toNativeSeparators(path), why));
+    QCOMPARE(readAll(tmp.path()), before);
+    QCOMPARE(QDir(tmp.dir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), entries);
+    QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(6));
 }
 
 void TestFrmProgression::emptyPreviousDay() {

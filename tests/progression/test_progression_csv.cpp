@@ -1,5 +1,5 @@
 #include "fixture_days.h"
-#include "progression/progression.h"
+#include "progression/progression_csv.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,11 +13,12 @@ class TestProgressionCsv : public QObject {
 private slots:
     void field_data();
     void field();
+    void nameField_data();
+    void nameField();
+    void formulaNamesInTheTable();
     void wholeTable();
     void rowsInTheGivenOrder();
     void emptyTodayGivesTheHeaderAlone();
-    void writeWholeFile();
-    void writeFailureKeepsTheEarlierFile();
 };
 
 void TestProgressionCsv::field_data() {
@@ -37,6 +38,48 @@ void TestProgressionCsv::field() {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(csvField(text), bytes);
+}
+
+void TestProgressionCsv::nameField_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("plain") << "Alpha" << QByteArray("Alpha");
+    QTest::newRow("equals") << "=1+1" << QByteArray("'=1+1");
+    QTest::newRow("plus") << "+33 team" << QByteArray("'+33 team");
+    QTest::newRow("minus") << "-Bob-" << QByteArray("'-Bob-");
+    QTest::newRow("at") << "@SUM(A1)" << QByteArray("'@SUM(A1)");
+    QTest::newRow("tab") << "\tx" << QByteArray("'\tx");
+    QTest::newRow("carriage return, quoted") << "\rx" << QByteArray("\"'\rx\"");
+    QTest::newRow("formula with a semicolon, quoted")
+        << "=HYPERLINK(\"u\";\"v\")" << QByteArray("\"'=HYPERLINK(\"\"u\"\";\"\"v\"\")\"");
+    QTest::newRow("sign further in") << "Bob=1" << QByteArray("Bob=1");
+    QTest::newRow("blank first") << " =1" << QByteArray(" =1");
+    QTest::newRow("apostrophe first") << "'quoted" << QByteArray("'quoted");
+    QTest::newRow("empty") << "" << QByteArray("");
+}
+
+void TestProgressionCsv::nameField() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(csvNameField(name), bytes);
+}
+
+// Only the names are guarded: the signed numbers of the other columns stay numbers.
+void TestProgressionCsv::formulaNamesInTheTable() {
+    const std::vector<RankingRow> yesterday{
+        fixture::row(1, QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("500"),
+                     QStringLiteral("9")),
+        fixture::row(2, QStringLiteral("-Moins"), QStringLiteral("100"), QStringLiteral("1"))};
+    const std::vector<RankingRow> today{fixture::row(1, QStringLiteral("-Moins"),
+                                                     QStringLiteral("150"), QStringLiteral("2"),
+                                                     QStringLiteral("-7")),
+                                        fixture::row(2, QStringLiteral("=cmd|' /C calc'!A0"),
+                                                     QStringLiteral("400"), QStringLiteral("8"))};
+    const QByteArray expected = "\xEF\xBB\xBF"
+                                "Pos;\xC3\x89vol.;Plieur;QV-ref;Points;Gain;WU;Gain WU\r\n"
+                                "1;+1;'-Moins;-7;150;50;2;1\r\n"
+                                "2;-1;'=cmd|' /C calc'!A0;???;400;-100;8;-1\r\n";
+    QCOMPARE(progressionCsv(compareDays(today, yesterday)), expected);
 }
 
 void TestProgressionCsv::wholeTable() {
@@ -71,29 +114,6 @@ void TestProgressionCsv::emptyTodayGivesTheHeaderAlone() {
     const Progression p = compareDays({}, fixture::yesterday());
     QCOMPARE(progressionCsv(p),
              QByteArray("\xEF\xBB\xBFPos;\xC3\x89vol.;Plieur;QV-ref;Points;Gain;WU;Gain WU\r\n"));
-}
-
-void TestProgressionCsv::writeWholeFile() {
-    QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("out.csv"));
-    QString why;
-    QVERIFY(vemo::writeWholeFile(path, "abc", &why));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("abc"));
-}
-
-void TestProgressionCsv::writeFailureKeepsTheEarlierFile() {
-    QTemporaryDir dir;
-    QString why;
-    // A directory where the file should go.
-    QVERIFY(!vemo::writeWholeFile(dir.path(), "abc", &why));
-    QVERIFY(!why.isEmpty());
-    why.clear();
-    QVERIFY(!vemo::writeWholeFile(QDir(dir.path()).filePath(QStringLiteral("no/such/dir.csv")),
-                                  "abc", &why));
-    QVERIFY(!why.isEmpty());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestProgressionCsv)

@@ -1,9 +1,11 @@
 #include "fixture_days.h"
 #include "progression/progression.h"
+#include "progression/progression_table.h"
 #include "store/database.h"
 #include "support/test_db.h"
 
 #include <QtTest>
+#include <limits>
 
 using namespace vemo;
 
@@ -41,6 +43,9 @@ private slots:
     void readGroupedNumber();
     void memberChanges_data();
     void memberChanges();
+    void wideNumbers_data();
+    void wideNumbers();
+    void wideTotals();
     void departed();
     void totals();
     void emptyPreviousDay();
@@ -164,6 +169,94 @@ void TestProgressionRules::memberChanges() {
     QCOMPARE(progressionTrend(row, ProgressionColumn::Evolution), evolutionTrend);
     QCOMPARE(progressionTrend(row, ProgressionColumn::Gain), gainTrend);
     QCOMPARE(progressionTrend(row, ProgressionColumn::Points), 0);
+}
+
+// Points, work units and positions past 2^31 exist: every change is a 64-bit number, and one
+// that not even 64 bits hold reads "?" rather than a wrapped value.
+void TestProgressionRules::wideNumbers_data() {
+    QTest::addColumn<qint64>("posBefore");
+    QTest::addColumn<QString>("pointsBefore");
+    QTest::addColumn<QString>("wuBefore");
+    QTest::addColumn<qint64>("posNow");
+    QTest::addColumn<QString>("pointsNow");
+    QTest::addColumn<QString>("wuNow");
+    QTest::addColumn<QStringList>("cells"); // Évol., Points, Gain, WU, Gain WU, plain
+    QTest::addColumn<int>("evolutionTrend");
+    QTest::addColumn<int>("gainTrend");
+    const qint64 max = std::numeric_limits<qint64>::max();
+
+    QTest::newRow("gain past 2^31")
+        << qint64(1) << "2 147 483 647"
+        << "10" << qint64(1) << "4 294 967 296"
+        << "11" << QStringList{"0", "4294967296", "2147483649", "11", "1"} << 0 << 1;
+    QTest::newRow("loss past 2^31")
+        << qint64(1) << "5 000 000 000"
+        << "10" << qint64(2) << "1 000"
+        << "10" << QStringList{"-1", "1000", "-4999999000", "10", "0"} << -1 << -1;
+    QTest::newRow("climb past 2^31")
+        << qint64(3000000000) << "1"
+        << "1" << qint64(1) << "2"
+        << "1" << QStringList{"+2999999999", "2", "1", "1", "0"} << 1 << 1;
+    QTest::newRow("fall past 2^32")
+        << qint64(1) << "1"
+        << "1" << qint64(4294967297) << "1"
+        << "1" << QStringList{"-4294967296", "1", "0", "1", "0"} << -1 << 0;
+    QTest::newRow("work units past 2^31")
+        << qint64(1) << "1"
+        << "10" << qint64(1) << "1"
+        << "3.000.000.000" << QStringList{"0", "1", "0", "3000000000", "2999999990"} << 0 << 0;
+    QTest::newRow("largest points, no change")
+        << qint64(1) << "9223372036854775807"
+        << "1" << qint64(1) << "9223372036854775807"
+        << "1" << QStringList{"0", "9223372036854775807", "0", "1", "0"} << 0 << 0;
+    QTest::newRow("gain beyond 64 bits")
+        << qint64(1) << "-9 223 372 036 854 775 807"
+        << "1" << qint64(1) << "9 223 372 036 854 775 807"
+        << "1" << QStringList{"0", "9223372036854775807", "?", "1", "0"} << 0 << 0;
+    QTest::newRow("positions beyond 64 bits apart")
+        << max << "1"
+        << "1" << -max << "1"
+        << "1" << QStringList{"?", "1", "0", "1", "0"} << 0 << 0;
+}
+
+void TestProgressionRules::wideNumbers() {
+    QFETCH(qint64, posBefore);
+    QFETCH(QString, pointsBefore);
+    QFETCH(QString, wuBefore);
+    QFETCH(qint64, posNow);
+    QFETCH(QString, pointsNow);
+    QFETCH(QString, wuNow);
+    QFETCH(QStringList, cells);
+    QFETCH(int, evolutionTrend);
+    QFETCH(int, gainTrend);
+    const Progression p =
+        compareDays({fixture::row(posNow, QStringLiteral("Géant"), pointsNow, wuNow)},
+                    {fixture::row(posBefore, QStringLiteral("Géant"), pointsBefore, wuBefore)});
+    QCOMPARE(p.rows.size(), size_t(1));
+    const ProgressionRow& row = p.rows.front();
+    using C = ProgressionColumn;
+    const QStringList shown{progressionCell(row, C::Evolution, NumberStyle::Plain),
+                            progressionCell(row, C::Points, NumberStyle::Plain),
+                            progressionCell(row, C::Gain, NumberStyle::Plain),
+                            progressionCell(row, C::Wu, NumberStyle::Plain),
+                            progressionCell(row, C::GainWu, NumberStyle::Plain)};
+    QCOMPARE(shown, cells);
+    QCOMPARE(progressionTrend(row, C::Evolution), evolutionTrend);
+    QCOMPARE(progressionTrend(row, C::Gain), gainTrend);
+}
+
+void TestProgressionRules::wideTotals() {
+    const Progression p = compareDays(
+        {fixture::row(1, QStringLiteral("A"), QStringLiteral("6 000 000 000"), QStringLiteral("1")),
+         fixture::row(2, QStringLiteral("B"), QStringLiteral("3 500 000 000"),
+                      QStringLiteral("1"))},
+        {fixture::row(1, QStringLiteral("A"), QStringLiteral("3 000 000 000"), QStringLiteral("1")),
+         fixture::row(2, QStringLiteral("B"), QStringLiteral("500 000 000"), QStringLiteral("1"))});
+    QCOMPARE(p.totals.pointsGained, qint64(6000000000));
+    QCOMPARE(p.totals.gainers, 2);
+    QCOMPARE(vemo::largestGains(p, 2), (std::vector<int>{0, 1}));
+    QCOMPARE(formatWholeNumber(p.totals.pointsGained, NumberStyle::Grouped),
+             QStringLiteral("6\u00A0000\u00A0000\u00A0000"));
 }
 
 void TestProgressionRules::departed() {

@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QtTest>
 #include <sys/file.h>
+#include <unistd.h>
 
 using namespace vemo;
 
@@ -84,6 +86,8 @@ class TestDamagedDatabase : public QObject {
 private slots:
     void notADatabase_data();
     void notADatabase();
+    void missingColumn_data();
+    void missingColumn();
     void protectedDatabase_data();
     void protectedDatabase();
     void protectedDatabaseStartsReadOnly_data();
@@ -92,6 +96,8 @@ private slots:
     void heldByAnotherConnection();
     void lockFileLeftEmpty_data();
     void lockFileLeftEmpty();
+    void staleLockOfAnotherUser_data();
+    void staleLockOfAnotherUser();
     void diskFullDuringImport();
 };
 
@@ -195,6 +201,66 @@ void TestDamagedDatabase::notADatabase() {
     QCOMPARE(QFileInfo::exists(path), kind != QLatin1String("missing"));
     QVERIFY(!QFile::exists(DatabaseLock::lockPathFor(path)));
     QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+}
+
+void TestDamagedDatabase::missingColumn_data() {
+    QTest::addColumn<QString>("command"); // "window", "import" or "progression"
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("engine");
+    struct Case {
+        const char* name;
+        const char* change;
+        const char* why;
+        const char* engine;
+    };
+    const Case cases[] = {
+        // Read as the text qv-ref in the grid, before.
+        {"qv-ref dropped", "ALTER TABLE vemo_jour DROP COLUMN \"qv-ref\"",
+         "La colonne « qv-ref » manque dans la table « vemo_jour ».",
+         "Erreur 1 : no such column: vemo_jour.qv-ref"},
+        // Every folder numbered 0, before.
+        {"numéro renamed", "ALTER TABLE plieurs RENAME COLUMN \"numéro\" TO numero",
+         "La colonne « numéro » manque dans la table « plieurs ».",
+         "Erreur 1 : no such column: plieurs.numéro"},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"window", "import", "progression"})
+            QTest::addRow("%s, %s", c.name, command)
+                << QString::fromUtf8(command) << QString::fromUtf8(c.change)
+                << QString::fromUtf8(c.why) << QString::fromUtf8(c.engine);
+    }
+}
+
+// A base that lacks a column the program reads is refused at open, in French, untouched.
+void TestDamagedDatabase::missingColumn() {
+    QFETCH(QString, command);
+    QFETCH(QString, change);
+    QFETCH(QString, why);
+    QFETCH(QString, engine);
+    test::TempDatabase tmp;
+    seed(tmp);
+    tmp.exec(change);
+    tmp.close();
+    const QString day = writeDay(tmp.dir());
+    const QString csv = QDir(tmp.dir()).filePath(QStringLiteral("progression.csv"));
+    const QByteArray bytesBefore = test::fileBytes(tmp.path());
+
+    QStringList args{QStringLiteral("--db"), tmp.path()};
+    if (command == QLatin1String("import"))
+        args = test::importArgs(day, tmp.path());
+    if (command == QLatin1String("progression"))
+        args << QStringLiteral("--progression") << csv;
+    const test::Run run = test::runVemo(args);
+    QCOMPARE(run.exitCode, command == QLatin1String("window") ? 1 : 2);
+    QCOMPARE(run.err.trimmed(),
+             kCannotOpen + QStringLiteral("\n%1\n\n%2\n%3")
+                               .arg(QDir::toNativeSeparators(tmp.path()), why, engine));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(test::fileBytes(tmp.path()), bytesBefore);
+    QVERIFY(!QFile::exists(csv));
+    QVERIFY(!QFile::exists(DatabaseLock::lockPathFor(tmp.path())));
+    QVERIFY(!QFile::exists(tmp.path() + QStringLiteral("-journal")));
 }
 
 void TestDamagedDatabase::protectedDatabase_data() {
@@ -356,6 +422,90 @@ void TestDamagedDatabase::lockFileLeftEmpty() {
         QCOMPARE(run.exitCode, headless ? 2 : 1);
         QVERIFY2(run.err.contains(busyText(tmp.path())), qPrintable(run.err));
         QCOMPARE(test::fileBytes(lockPath), QByteArray());
+    } else {
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(50));
+        QVERIFY(!QFile::exists(lockPath));
+    }
+}
+
+void TestDamagedDatabase::staleLockOfAnotherUser_data() {
+    QTest::addColumn<bool>("asRoot");    // else as a user who is not root, on a lock of root's
+    QTest::addColumn<QString>("holder"); // "gone", "no one" (an empty file) or "running"
+    QTest::addColumn<bool>("headless");
+    QTest::newRow("root, lock of nobody, its program gone") << true << "gone" << true;
+    QTest::newRow("root, lock of nobody naming no one") << true << "no one" << true;
+    QTest::newRow("root, lock of nobody, its program still there") << true << "running" << true;
+    QTest::newRow("user, lock of root, its program gone") << false << "gone" << true;
+    QTest::newRow("user, lock of root naming no one") << false << "no one" << true;
+    QTest::newRow("user, lock of root, its program still there") << false << "running" << true;
+    QTest::newRow("user, lock of root, its program gone, window") << false << "gone" << false;
+}
+
+// A lock file that another user's program left behind: taken over once that program is gone,
+// whoever may write the file; kept while it runs.
+void TestDamagedDatabase::staleLockOfAnotherUser() {
+    QFETCH(bool, asRoot);
+    QFETCH(QString, holder);
+    QFETCH(bool, headless);
+    if (!test::runningAsRoot())
+        QSKIP("a lock file of another user can only be made by root");
+    if (!asRoot && !test::canRunUnprivileged())
+        QSKIP("root's rights cannot be dropped here (setpriv, or a build the user nobody can "
+              "reach)");
+    test::TempDatabase tmp;
+    seed(tmp);
+    tmp.close();
+    const QString day = writeDay(tmp.dir());
+    Permissions restore{tmp.dir(), tmp.path()};
+    if (!asRoot)
+        QVERIFY(test::giveToProgramUser(tmp.dir()) && test::giveToProgramUser(tmp.path()));
+
+    // A program that runs, and is root's: this test.
+    qint64 pid = QCoreApplication::applicationPid();
+    QString holderName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (holder == QLatin1String("gone")) {
+        QProcess ended;
+        ended.start(QStringLiteral("true"), QStringList());
+        QVERIFY(ended.waitForStarted());
+        pid = ended.processId();
+        holderName = QStringLiteral("vemo");
+        QVERIFY(ended.waitForFinished());
+    }
+    const QString lockPath = DatabaseLock::lockPathFor(tmp.path());
+    const QByteArray lockBytes = holder == QLatin1String("no one")
+                                     ? QByteArray()
+                                     : QByteArray::number(pid) + '\n' +
+                                           QFile::encodeName(holderName) + '\n' +
+                                           QSysInfo::machineHostName().toUtf8() + '\n';
+    QVERIFY(test::writeBytes(lockPath, lockBytes));
+    if (asRoot) // a file root may write, whose owner is another user
+        QVERIFY(::chown(QFile::encodeName(lockPath).constData(), test::kUnprivilegedId,
+                        test::kUnprivilegedId) == 0);
+    QVERIFY(test::setMode(lockPath, 0644));
+
+    QProcess program;
+    test::startVemo(program,
+                       headless ? test::importArgs(day, tmp.path())
+                                : QStringList{QStringLiteral("--db"), tmp.path()},
+                       !asRoot);
+    if (!headless) {
+        // The window took the lock over: its own process id is in the file.
+        const QByteArray taken = QByteArray::number(program.processId()) + '\n';
+        QTRY_VERIFY_WITH_TIMEOUT(test::fileBytes(lockPath).startsWith(taken) ||
+                                     program.state() == QProcess::NotRunning,
+                                 60000);
+        QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+        stop(program);
+        return;
+    }
+    const test::Run run = test::finishVemo(program);
+    tmp.reopen();
+    if (holder == QLatin1String("running")) {
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err.trimmed(), DatabaseLock::busyMessage(tmp.path()));
+        QCOMPARE(test::fileBytes(lockPath), lockBytes);
+        QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(30));
     } else {
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(50));

@@ -10,9 +10,11 @@
 #include "support/test_db.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <limits>
+#include <sqlite3.h>
 
 using namespace vemo;
 
@@ -49,6 +51,10 @@ private slots:
     void rollOverAndRollback();
     void openFailures_data();
     void openFailures();
+    void columnsAtOpen_data();
+    void columnsAtOpen();
+    void doubleQuotesNameColumnsOnly_data();
+    void doubleQuotesNameColumnsOnly();
 };
 
 void TestStore::deliveredRows() {
@@ -248,6 +254,95 @@ void TestStore::openFailures() {
     }
     if (content != "-" || !dropTable.isEmpty())
         QVERIFY(QFile::exists(path)); // nothing removed or rewritten
+}
+
+// change is run on a fresh base; column is the missing one ("table.column"), or empty when
+// the base must open.
+void TestStore::columnsAtOpen_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("qv-ref dropped") << "ALTER TABLE vemo_jour DROP COLUMN \"qv-ref\""
+                                    << "vemo_jour.qv-ref";
+    QTest::newRow("numéro renamed") << "ALTER TABLE plieurs RENAME COLUMN \"numéro\" TO numero"
+                                    << "plieurs.numéro";
+    QTest::newRow("previous day's date dropped") << "ALTER TABLE vemo_hier DROP COLUMN date"
+                                                 << "vemo_hier.date";
+    QTest::newRow("day date renamed") << "ALTER TABLE \"date-vemo-j-1\" RENAME COLUMN date TO jour"
+                                      << "date-vemo-j-1.date";
+    QTest::newRow("name key renamed") << "ALTER TABLE plieurs RENAME COLUMN plieur_ascii TO cle"
+                                      << "plieurs.plieur_ascii";
+    QTest::newRow("week flag renamed") << "ALTER TABLE actifs RENAME COLUMN semaine TO week"
+                                       << "actifs.semaine";
+    QTest::newRow("missing number dropped") << "ALTER TABLE missing DROP COLUMN folding"
+                                            << "missing.folding";
+    QTest::newRow("page size dropped") << "ALTER TABLE parms DROP COLUMN nb_rec"
+                                       << "parms.nb_rec";
+    QTest::newRow("other letter case") << "ALTER TABLE vemo_jour RENAME COLUMN \"qv-ref\" TO "
+                                          "\"QV-REF\"; ALTER TABLE parms RENAME COLUMN path TO "
+                                          "PATH"
+                                       << "";
+    QTest::newRow("a column of a later version") << "ALTER TABLE parms ADD COLUMN equipe INTEGER"
+                                                 << "";
+    QTest::newRow("columns in another order")
+        << "DROP TABLE vemo_hier; CREATE TABLE vemo_hier (date TEXT, \"qv-ref\" TEXT, WU TEXT, "
+           "points TEXT, folding INTEGER, plieur TEXT, pos INTEGER)"
+        << "";
+}
+
+void TestStore::columnsAtOpen() {
+    QFETCH(QString, change);
+    QFETCH(QString, column);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vemo - base.mdb"));
+    Database::createFresh(path);
+    {
+        sqlite3* handle = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &handle), SQLITE_OK);
+        const int rc = sqlite3_exec(handle, change.toUtf8().constData(), nullptr, nullptr, nullptr);
+        const QString error = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_close(handle);
+        QVERIFY2(rc == SQLITE_OK, qPrintable(error));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    try {
+        Database::open(path);
+        QVERIFY2(column.isEmpty(), "the base was opened");
+    } catch (const StoreError& error) {
+        QVERIFY2(!column.isEmpty(), qPrintable(error.describe()));
+        const QString table = column.section(QLatin1Char('.'), 0, 0);
+        const QString name = column.section(QLatin1Char('.'), 1);
+        QCOMPARE(describeOpenFailure(path, error),
+                 QStringLiteral("Impossible d'ouvrir la base de données\n%1\n\n"
+                                "La colonne « %2 » manque dans la table « %3 ».\n"
+                                "Erreur 1 : no such column: %4")
+                     .arg(path, name, table, column));
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before); // nothing changed
+}
+
+// A double-quoted word that names no column is an error, never the text between the quotes.
+void TestStore::doubleQuotesNameColumnsOnly_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("in a query") << "SELECT \"qv-ref\" FROM parms";
+    QTest::newRow("in a condition") << "SELECT path FROM parms WHERE path = \"null\"";
+    QTest::newRow("in an index") << "CREATE INDEX idx_nothing ON parms(\"nothing\")";
+}
+
+void TestStore::doubleQuotesNameColumnsOnly() {
+    QFETCH(QString, sql);
+    test::TempDatabase tmp;
+    try {
+        Statement statement = tmp.db().prepare(sql);
+        statement.run();
+        QFAIL("the statement ran");
+    } catch (const StoreError& error) {
+        QVERIFY2(error.text().startsWith(QLatin1String("no such column")),
+                 qPrintable(error.text()));
+    }
 }
 
 QTEST_MAIN(TestStore)

@@ -3,8 +3,11 @@
 #include "store/store_error.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QtTest>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace vemo::test {
 
@@ -65,6 +68,10 @@ QString TempDatabase::dump(const QString& table) {
 
 QString dataFile(const QString& name) {
     return QDir(QStringLiteral(VEMO_TEST_DATA_DIR)).filePath(name);
+}
+
+bool makeDevice(const QString& path) {
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0;
 }
 
 } // namespace vemo::test

@@ -40,4 +40,9 @@ private:
 // The path of a file in tests/data.
 QString dataFile(const QString& name);
 
+// A device like /dev/full at path, in the test's own directory: a device for the program to
+// refuse as a target, where a fault would never replace one of the system's own. Only root
+// may make one: false otherwise.
+bool makeDevice(const QString& path);
+
 } // namespace vemo::test

@@ -79,4 +79,13 @@ Run runVemo(const QStringList& args, bool unprivileged) {
     return finishVemo(process);
 }
 
+Run runProgramIn(const QString& program, const QStringList& args, const QString& workingDir) {
+    QProcess process;
+    if (!workingDir.isEmpty())
+        process.setWorkingDirectory(workingDir);
+    process.setProcessEnvironment(programEnvironment());
+    process.start(program, args);
+    return finishVemo(process);
+}
+
 } // namespace vemo::test

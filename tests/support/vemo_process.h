@@ -36,5 +36,7 @@ void startVemo(QProcess& process, const QStringList& args, bool unprivileged = f
 Run finishVemo(QProcess& process, int timeoutMs = 120000);
 // Runs the built program with these arguments to its end.
 Run runVemo(const QStringList& args, bool unprivileged = false);
+// Runs another built program (vemo_mkdb) or vemo itself from workingDir, the same way.
+Run runProgramIn(const QString& program, const QStringList& args, const QString& workingDir);
 
 } // namespace vemo::test

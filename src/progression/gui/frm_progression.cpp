@@ -1,8 +1,12 @@
 #include "progression/gui/frm_progression.h"
 
 #include "app_version.h"
+#include "common/safe_file_write.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
+#include "progression/progression_csv.h"
+#include "store/database.h"
+#include "store/database_files.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "ui_frm_progression.h"
@@ -272,7 +276,8 @@ void FrmProgression::exportCsv() {
     if (path.isEmpty())
         return;
     QString why;
-    if (!writeWholeFile(path, progressionCsv(m_progression, m_order), &why)) {
+    if (!writeFileSafely(path, progressionCsv(m_progression, m_order), databaseFiles(m_db.path()),
+                         &why)) {
         showMessage(this,
                     QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
                         .arg(QDir::toNativeSeparators(path), why),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "progression/progression.h"
+#include "progression/progression_table.h"
 
 #include <QWidget>
 #include <functional>
