@@ -46,6 +46,64 @@ qint64 countFolders(Database& db) {
     return count.int64(0);
 }
 
+std::optional<FolderRecord> findFolderByKey(Database& db, const QString& key) {
+    Statement select = db.prepare(QStringLiteral("SELECT \"numéro\", plieur, plieur_ascii FROM "
+                                                 "plieurs WHERE plieur_ascii = ?1 ORDER BY rowid "
+                                                 "LIMIT 1"));
+    select.bind(1, key);
+    if (!select.step())
+        return std::nullopt;
+    return folderFrom(select);
+}
+
+void setFolderKeyByNumber(Database& db, qint64 numero, const QString& key) {
+    Statement update = db.prepare(QStringLiteral(
+        "UPDATE plieurs SET plieur_ascii = ?1 WHERE rowid = (SELECT rowid FROM plieurs "
+        "WHERE \"numéro\" = ?2 ORDER BY rowid LIMIT 1)"));
+    update.bind(1, key).bind(2, numero).run();
+}
+
+bool folderNumberTaken(Database& db, qint64 numero) {
+    Statement select =
+        db.prepare(QStringLiteral("SELECT 1 FROM plieurs WHERE \"numéro\" = ?1 LIMIT 1"));
+    select.bind(1, numero);
+    return select.step();
+}
+
+std::optional<qint64> smallestFreeFolderNumber(Database& db, qint64 from, qint64 to) {
+    if (from > to)
+        return std::nullopt;
+    if (!folderNumberTaken(db, from))
+        return from;
+    // Walks the numbers in use upwards through the index and stops at the first one whose
+    // next number is free. Only whole numbers count: a stored 2.5 frees nothing.
+    Statement select = db.prepare(QStringLiteral(
+        "SELECT p.\"numéro\" + 1 FROM plieurs p WHERE p.\"numéro\" >= ?1 AND p.\"numéro\" < ?2 "
+        "AND typeof(p.\"numéro\") = 'integer' AND NOT EXISTS (SELECT 1 FROM plieurs q "
+        "WHERE q.\"numéro\" = p.\"numéro\" + 1) ORDER BY p.\"numéro\" LIMIT 1"));
+    select.bind(1, from).bind(2, to);
+    if (!select.step())
+        return std::nullopt;
+    return select.int64(0);
+}
+
+std::vector<StoredFolderKey> readNonAsciiFolderKeys(Database& db) {
+    // A text of ASCII characters only has as many bytes as characters.
+    Statement select = db.prepare(
+        QStringLiteral("SELECT rowid, plieur, plieur_ascii FROM plieurs WHERE typeof(plieur) = "
+                       "'text' AND length(CAST(plieur AS BLOB)) <> length(plieur) ORDER BY rowid"));
+    std::vector<StoredFolderKey> rows;
+    while (select.step())
+        rows.push_back(StoredFolderKey{select.int64(0), select.text(1), select.text(2)});
+    return rows;
+}
+
+void setFolderKeyByRowid(Database& db, qint64 rowid, const QString& key) {
+    Statement update =
+        db.prepare(QStringLiteral("UPDATE plieurs SET plieur_ascii = ?1 WHERE rowid = ?2"));
+    update.bind(1, key).bind(2, rowid).run();
+}
+
 FolderKeyLookup::FolderKeyLookup(Database& db)
     : m_select(db, QStringLiteral("SELECT \"numéro\" FROM plieurs WHERE plieur_ascii = ?1 "
                                   "ORDER BY rowid LIMIT 1")) {}

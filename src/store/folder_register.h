@@ -22,6 +22,27 @@ std::optional<qint64> lastStoredFolderNumber(Database& db);
 std::optional<FolderRecord> findFolderByNumber(Database& db, qint64 numero);
 void addFolder(Database& db, const FolderRecord& folder);
 qint64 countFolders(Database& db);
+// The first folder (in storage order) with that name key, as the daily import finds it.
+std::optional<FolderRecord> findFolderByKey(Database& db, const QString& key);
+// Writes the name key of the folder findFolderByNumber() gives for that number.
+void setFolderKeyByNumber(Database& db, qint64 numero, const QString& key);
+
+// Whether some folder has that number.
+bool folderNumberTaken(Database& db, qint64 numero);
+// The smallest whole number from `from` to `to` that no folder has, searched upwards from the
+// numbers in use; none when every one is taken.
+std::optional<qint64> smallestFreeFolderNumber(Database& db, qint64 from, qint64 to);
+
+// A register row as the key upgrade sees it.
+struct StoredFolderKey {
+    qint64 rowid = 0;
+    QString plieur;
+    QString plieurAscii;
+};
+// The rows whose name holds a character outside ASCII: a name of ASCII characters only gives
+// the same key under every rule.
+std::vector<StoredFolderKey> readNonAsciiFolderKeys(Database& db);
+void setFolderKeyByRowid(Database& db, qint64 rowid, const QString& key);
 
 // Finds register numbers by name key, one prepared statement for a whole import.
 class FolderKeyLookup {
