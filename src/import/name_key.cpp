@@ -107,4 +107,13 @@ bool isLegacyNameKey(const QString& name, const QString& key) {
     return key == byUnit;
 }
 
+bool keyRuleChanged(const QString& name) {
+    bool changed = false;
+    forEachCodePoint(name, [&changed](char32_t character) {
+        if (codeOrNone(character) == kNoCode)
+            changed = true;
+    });
+    return changed;
+}
+
 } // namespace vemo

@@ -21,6 +21,10 @@ QString calcul_ascii(const QString& name);
 // code point or once per UTF-16 unit. Only to recognise stored keys.
 bool isLegacyNameKey(const QString& name, const QString& key);
 
+// Whether this name holds a character outside Windows-1252, the only names whose key the older
+// rule wrote otherwise: a name of Windows-1252 characters only is always in NFC already.
+bool keyRuleChanged(const QString& name);
+
 // The Windows-1252 code of one character (a code point), or 63 when it has none.
 int windows1252Code(char32_t character);
 // The same, with no code for a character that Windows-1252 cannot write.

@@ -14,18 +14,19 @@ qint64 upgradeRegisterKeys(Database& db) {
     // not even locked for writing.
     std::vector<std::pair<qint64, QString>> changes;
     for (const StoredFolderKey& row : readNonAsciiFolderKeys(db)) {
-        // A key filled in by hand for another spelling is no older form: it stays.
-        if (!isLegacyNameKey(row.plieur, row.plieurAscii))
+        if (!keyRuleChanged(row.plieur))
             continue;
         QString key = calcul_ascii(row.plieur);
-        if (key != row.plieurAscii)
+        // A key filled in by hand for another spelling is no older form: it stays.
+        if (key != row.plieurAscii && isLegacyNameKey(row.plieur, row.plieurAscii))
             changes.emplace_back(row.rowid, std::move(key));
     }
     if (changes.empty())
         return 0;
     Transaction transaction(db);
+    FolderKeyWriter writer(db);
     for (const auto& [rowid, key] : changes)
-        setFolderKeyByRowid(db, rowid, key);
+        writer.set(rowid, key);
     transaction.commit();
     return qint64(changes.size());
 }

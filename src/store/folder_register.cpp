@@ -88,7 +88,8 @@ std::optional<qint64> smallestFreeFolderNumber(Database& db, qint64 from, qint64
 }
 
 std::vector<StoredFolderKey> readNonAsciiFolderKeys(Database& db) {
-    // A text of ASCII characters only has as many bytes as characters.
+    // A text of ASCII characters only has as many bytes as characters: the engine skips those
+    // names without handing them over.
     Statement select = db.prepare(
         QStringLiteral("SELECT rowid, plieur, plieur_ascii FROM plieurs WHERE typeof(plieur) = "
                        "'text' AND length(CAST(plieur AS BLOB)) <> length(plieur) ORDER BY rowid"));
@@ -98,10 +99,13 @@ std::vector<StoredFolderKey> readNonAsciiFolderKeys(Database& db) {
     return rows;
 }
 
-void setFolderKeyByRowid(Database& db, qint64 rowid, const QString& key) {
-    Statement update =
-        db.prepare(QStringLiteral("UPDATE plieurs SET plieur_ascii = ?1 WHERE rowid = ?2"));
-    update.bind(1, key).bind(2, rowid).run();
+FolderKeyWriter::FolderKeyWriter(Database& db)
+    : m_update(db, QStringLiteral("UPDATE plieurs SET plieur_ascii = ?1 WHERE rowid = ?2")) {}
+
+void FolderKeyWriter::set(qint64 rowid, const QString& key) {
+    m_update.reset();
+    m_update.bind(1, key).bind(2, rowid);
+    m_update.run();
 }
 
 FolderKeyLookup::FolderKeyLookup(Database& db)

@@ -42,7 +42,16 @@ struct StoredFolderKey {
 // The rows whose name holds a character outside ASCII: a name of ASCII characters only gives
 // the same key under every rule.
 std::vector<StoredFolderKey> readNonAsciiFolderKeys(Database& db);
-void setFolderKeyByRowid(Database& db, qint64 rowid, const QString& key);
+
+// Writes name keys by rowid through one prepared statement.
+class FolderKeyWriter {
+public:
+    explicit FolderKeyWriter(Database& db);
+    void set(qint64 rowid, const QString& key);
+
+private:
+    Statement m_update;
+};
 
 // Finds register numbers by name key, one prepared statement for a whole import.
 class FolderKeyLookup {
