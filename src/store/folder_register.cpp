@@ -1,5 +1,7 @@
 #include "store/folder_register.h"
 
+#include <sqlite3.h>
+
 namespace vemo {
 
 namespace {
@@ -87,12 +89,31 @@ std::optional<qint64> smallestFreeFolderNumber(Database& db, qint64 from, qint64
     return select.int64(0);
 }
 
-std::vector<StoredFolderKey> readNonAsciiFolderKeys(Database& db) {
-    // A text of ASCII characters only has as many bytes as characters: the engine skips those
-    // names without handing them over.
+namespace {
+
+// 1 when a UTF-8 text holds a character beyond U+00FF (a lead byte from 0xC4 on: continuation
+// bytes stay below 0xC0) or one of U+0080 to U+009F (0xC2 then 0x80 to 0x9F).
+void beyondLatin1(sqlite3_context* context, int, sqlite3_value** values) {
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_text(values[0]));
+    const int size = sqlite3_value_bytes(values[0]);
+    int found = 0;
+    for (int i = 0; bytes && i < size && !found; ++i)
+        found = bytes[i] >= 0xC4 || (bytes[i] == 0xC2 && i + 1 < size && bytes[i + 1] < 0xA0);
+    sqlite3_result_int(context, found);
+}
+
+} // namespace
+
+std::vector<StoredFolderKey> readFolderKeysBeyondLatin1(Database& db) {
+    // Tested inside the engine, so that the other names are never handed over.
+    const int rc = sqlite3_create_function_v2(db.handle(), "vemo_beyond_latin1", 1,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                              beyondLatin1, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        db.raise(rc);
     Statement select = db.prepare(
         QStringLiteral("SELECT rowid, plieur, plieur_ascii FROM plieurs WHERE typeof(plieur) = "
-                       "'text' AND length(CAST(plieur AS BLOB)) <> length(plieur) ORDER BY rowid"));
+                       "'text' AND vemo_beyond_latin1(plieur) ORDER BY rowid"));
     std::vector<StoredFolderKey> rows;
     while (select.step())
         rows.push_back(StoredFolderKey{select.int64(0), select.text(1), select.text(2)});

@@ -39,9 +39,10 @@ struct StoredFolderKey {
     QString plieur;
     QString plieurAscii;
 };
-// The rows whose name holds a character outside ASCII: a name of ASCII characters only gives
-// the same key under every rule.
-std::vector<StoredFolderKey> readNonAsciiFolderKeys(Database& db);
+// The rows whose name holds a character beyond U+00FF or one of U+0080 to U+009F: a name of
+// other characters only is in NFC and all in Windows-1252, so it gives the same key under every
+// rule. Some Windows-1252 names come too (€, Œ...); the caller tells them apart.
+std::vector<StoredFolderKey> readFolderKeysBeyondLatin1(Database& db);
 
 // Writes name keys by rowid through one prepared statement.
 class FolderKeyWriter {

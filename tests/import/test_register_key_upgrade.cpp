@@ -63,6 +63,8 @@ void TestRegisterKeyUpgrade::upgrade_data() {
     QTest::newRow("outside the BMP, '?' once per UTF-16 unit")
         << QStringLiteral("8|a\U0001F600b|97636398")
         << QStringLiteral("8|a\U0001F600b|970012851298") << 1;
+    QTest::newRow("C1 control without a Windows-1252 code")
+        << QStringLiteral("6|a\u0085b|976398") << QStringLiteral("6|a\u0085b|970000013398") << 1;
     QTest::newRow("decomposed name")
         << QStringLiteral("9|Zoe\u0301|9011110163") << QStringLiteral("9|Zoe\u0301|90111233") << 1;
     QTest::newRow("Windows-1252 names kept")
