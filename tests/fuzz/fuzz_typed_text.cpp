@@ -79,8 +79,13 @@ std::optional<QString> readKeyBack(const QString& key) {
             return std::nullopt;
         const uint value = key.mid(lead == u'0' ? i + 1 : i, lead == u'0' ? 7 : digits).toUInt();
         if (lead == u'0') {
-            const char32_t codePoint = value;
-            name += QString::fromUcs4(&codePoint, 1);
+            // By hand: a conversion from UCS-4 would drop a U+FEFF as a byte-order mark.
+            if (value > 0xFFFF) {
+                name += QChar(QChar::highSurrogate(value));
+                name += QChar(QChar::lowSurrogate(value));
+            } else {
+                name += QChar(char16_t(value));
+            }
         } else {
             if (value > 255)
                 return std::nullopt;
