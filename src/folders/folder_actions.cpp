@@ -136,6 +136,7 @@ RegistrationResult registerFolder(Database& db, const NewFolder& folder) {
     result.folders = countFolders(db);
     result.activeFolders = countActiveFolders(db);
     result.missingNames = countMissingNames(db);
+    result.namesNotFound = countTodayNamesNotFound(db);
     transaction.commit();
     return result;
 }

@@ -55,10 +55,11 @@ struct RegistrationResult {
     QStringList resolvedNames;
     qint64 rankingRows = 0;
     qint64 missingRemoved = 0;
-    // The counts once registered.
+    // The counts once registered; namesNotFound as countTodayNamesNotFound() gives it.
     qint64 folders = 0;
     qint64 activeFolders = 0;
     qint64 missingNames = 0;
+    qint64 namesNotFound = 0;
 };
 
 // Registers a folder (with its name key) and puts it on the active-folder list with both flags

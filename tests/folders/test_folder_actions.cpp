@@ -250,13 +250,13 @@ void TestFolderActions::registrationRules_data() {
         << "Bob" << none << int(O::NumberTaken) << "La clé 5 existe déjà pour Bob." << none << none
         << none << none << QStringList{} << 0 << 0;
     QTest::newRow("typed missing name resolved at once")
-        << none << "P2|1002"
-        << "1|P1|11\n2|P2|???"
+        << none << "P2|1002\nP3|1003"
+        << "1|P1|11\n2|P2|???\n3|P3|???"
         << "12"
         << "P2" << none << int(O::Registered) << none << "12|P2|8050"
         << "12|P2|-1|-1"
-        << "dummy|0"
-        << "P1|11\nP2|12" << QStringList{"P2"} << 1 << 1;
+        << "dummy|0\nP3|1003"
+        << "P1|11\nP2|12\nP3|???" << QStringList{"P2"} << 1 << 1;
     QTest::newRow("decomposed missing spelling resolved at once")
         << none << nfdZoe + QStringLiteral("|1002") << QStringLiteral("1|") + nfdZoe + "|???"
         << "12" << QStringLiteral("Zoé") << none << int(O::Registered) << none
@@ -367,6 +367,7 @@ void TestFolderActions::registrationRules() {
     QCOMPARE(result.folders, tmp.count(QStringLiteral("plieurs")));
     QCOMPARE(result.activeFolders, tmp.count(QStringLiteral("actifs")));
     QCOMPARE(result.missingNames, tmp.count(QStringLiteral("missing")) - 1);
+    QCOMPARE(result.namesNotFound, qint64(todayAfter.count(QStringLiteral("|???"))));
     // What the next import asks the register for this name.
     QCOMPARE(FolderKeyLookup(tmp.db()).find(calcul_ascii(name)), std::optional<qint64>(*number));
 }
