@@ -82,9 +82,9 @@ RegistrationResult refused(Outcome outcome, const FolderRecord& holder = {}) {
 // The names of the missing list that the next import would find under this key.
 QStringList missingNamesWithKey(Database& db, const QString& key) {
     QStringList names;
-    for (const QString& name : distinctMissingNames(db))
-        if (calcul_ascii(name) == key)
-            names << name;
+    for (const MissingRecord& record : readMissingNames(db))
+        if (calcul_ascii(record.plieur) == key && !names.contains(record.plieur))
+            names << record.plieur;
     return names;
 }
 

@@ -109,7 +109,9 @@ std::vector<StoredFolderKey> readFolderKeysBeyondLatin1(Database& db) {
     const int rc = sqlite3_create_function_v2(db.handle(), "vemo_beyond_latin1", 1,
                                               SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                               beyondLatin1, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
+    // Busy: the function is there already and statements are running, which forbids only
+    // replacing it.
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
         db.raise(rc);
     Statement select = db.prepare(
         QStringLiteral("SELECT rowid, plieur, plieur_ascii FROM plieurs WHERE typeof(plieur) = "

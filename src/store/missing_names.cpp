@@ -12,16 +12,6 @@ std::vector<MissingRecord> readMissingNames(Database& db) {
     return names;
 }
 
-std::vector<QString> distinctMissingNames(Database& db) {
-    Statement select = db.prepare(
-        QStringLiteral("SELECT plieur FROM missing WHERE rowid > (SELECT min(rowid) FROM missing) "
-                       "GROUP BY plieur ORDER BY min(rowid)"));
-    std::vector<QString> names;
-    while (select.step())
-        names.push_back(select.text(0));
-    return names;
-}
-
 qint64 countMissingRows(Database& db) {
     Statement count = db.prepare(QStringLiteral("SELECT count(*) FROM missing"));
     count.step();

@@ -17,8 +17,6 @@ inline const QString kDummyMissingName = QStringLiteral("dummy");
 
 // The records after the first row (the dummy row), in storage order.
 std::vector<MissingRecord> readMissingNames(Database& db);
-// The names of readMissingNames(), each once, in the order of their first record.
-std::vector<QString> distinctMissingNames(Database& db);
 // Every row, the dummy row included.
 qint64 countMissingRows(Database& db);
 // Keeps the first row when it is exactly "dummy" and deletes every other row; a table left

@@ -41,6 +41,7 @@ private slots:
     void upgrade();
     void engineErrorLeavesTheRegisterAsItWas();
     void nothingToDoWritesNothing();
+    void runsAgainWhileAStatementReads();
     void headlessImportFindsTheFolder();
     void windowStartUpgrades();
 };
@@ -110,6 +111,18 @@ void TestRegisterKeyUpgrade::nothingToDoWritesNothing() {
     insertRegister(tmp, QStringLiteral("1|Ann|65110110\n2|Bob★|661119800009733\n3|Zoé|90111233"));
     tmp.exec(QStringLiteral("PRAGMA query_only = ON"));
     QCOMPARE(upgradeRegisterKeys(tmp.db()), qint64(0));
+}
+
+void TestRegisterKeyUpgrade::runsAgainWhileAStatementReads() {
+    test::TempDatabase tmp;
+    insertRegister(tmp, QStringLiteral("1|Ann|65110110\n2|Bob★|661119863"));
+    QCOMPARE(upgradeRegisterKeys(tmp.db()), qint64(1));
+    tmp.exec(QStringLiteral("UPDATE plieurs SET plieur_ascii = '661119863' WHERE \"numéro\" = 2"));
+    Statement reading = tmp.db().prepare(QStringLiteral("SELECT plieur FROM plieurs"));
+    QVERIFY(reading.step());
+    QCOMPARE(upgradeRegisterKeys(tmp.db()), qint64(1));
+    QCOMPARE(tmp.dump(QStringLiteral("plieurs")),
+             QStringLiteral("1|Ann|65110110\n2|Bob★|661119800009733"));
 }
 
 void TestRegisterKeyUpgrade::headlessImportFindsTheFolder() {
