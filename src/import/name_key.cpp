@@ -61,13 +61,6 @@ QChar* writeDecimal(QChar* out, uint value, int minDigits) {
 
 } // namespace
 
-std::optional<int> exactWindows1252Code(char32_t character) {
-    const int code = codeOrNone(character);
-    if (code == kNoCode)
-        return std::nullopt;
-    return code;
-}
-
 int windows1252Code(char32_t character) {
     const int code = codeOrNone(character);
     return code == kNoCode ? kQuestionMark : code;

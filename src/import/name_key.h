@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <optional>
 
 namespace vemo {
 
@@ -27,7 +26,5 @@ bool keyRuleChanged(const QString& name);
 
 // The Windows-1252 code of one character (a code point), or 63 when it has none.
 int windows1252Code(char32_t character);
-// The same, with no code for a character that Windows-1252 cannot write.
-std::optional<int> exactWindows1252Code(char32_t character);
 
 } // namespace vemo
