@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/default_database.h"
 #include "import/headless_import.h"
+#include "import/register_key_upgrade.h"
 #include "main_window/frm_vemo.h"
 #include "progression/headless_progression.h"
 #include "store/database.h"
@@ -80,6 +81,8 @@ int runWindows(int argc, char** argv, const vemo::CommandLine& line) {
     // load ends the program as it does later on.
     QTimer::singleShot(0, &window, [&window, &line, readOnly] {
         try {
+            if (readOnly.isEmpty())
+                vemo::upgradeRegisterKeys(window.database());
             window.startUp();
         } catch (const vemo::StoreError& error) {
             vemo::showMessage(&window, vemo::describeOpenFailure(line.dbPath, error),

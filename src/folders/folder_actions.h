@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vemo {
@@ -19,35 +20,60 @@ QString folderNameTooLong(const QString& name);
 // The names the last import recorded as missing, the dummy first row left out.
 qint64 countMissingNames(Database& db);
 
+// The names of today's ranking that have no register number: its rows whose qv-ref is "???",
+// the rows that today's grid shows so.
+qint64 countTodayNamesNotFound(Database& db);
+
+// The number proposed for the next folder: the last stored folder's number plus one, or, when
+// that is no 32-bit number, the smallest number from 1 that no folder has. None only when every
+// such number is taken.
+std::optional<qint32> proposedFolderNumber(Database& db);
+
 struct NewFolder {
     qint32 numero = 0;
     QString plieur; // stored exactly as typed
-    // Set when the name comes from the missing list: today's ranking rows with that name get
+    // Set when the name was chosen in the missing list: today's ranking rows with that name get
     // the number, and its missing records go, in the same action.
     std::optional<QString> missingName;
 };
 
 struct RegistrationResult {
     enum class Outcome {
-        Registered,
+        Registered,   // a new folder, on the active-folder list too
+        Attached,     // the number's folder has that very name: the missing name went to it
         NumberTaken,  // another folder has that number already
+        NameKeyTaken, // a folder has the name's key already: the import could not tell them apart
         NotInToday,   // the missing name is in no row of today's ranking
         NotInMissing, // the missing name is no longer on the missing list
     };
     Outcome outcome = Outcome::Registered;
-    QString existingName;   // NumberTaken: the folder that holds the number
-    qint64 rankingRows = 0; // rows of today's ranking that took the number
+    // NumberTaken, NameKeyTaken: the folder that holds the number or the key.
+    qint64 existingNumber = 0;
+    QString existingName;
+    // Registered, Attached: the missing names that took the number (each once, as stored), the
+    // rows of today's ranking that took it and the missing records removed.
+    QStringList resolvedNames;
+    qint64 rankingRows = 0;
     qint64 missingRemoved = 0;
-    // The counts once registered.
+    // The counts once registered; namesNotFound as countTodayNamesNotFound() gives it.
     qint64 folders = 0;
     qint64 activeFolders = 0;
     qint64 missingNames = 0;
+    qint64 namesNotFound = 0;
 };
 
 // Registers a folder (with its name key) and puts it on the active-folder list with both flags
-// set, all in one transaction: a refusal or an engine error (StoreError, thrown) leaves every
-// table as it was.
+// set; every name of the missing list with the same key is resolved at once, as the next
+// import would find it. When the number's folder already has that name and the name is missing
+// (chosen, or on the list), the missing name is attached to it instead: its rows and records as
+// above, the folder's key set to the name's, nothing added. All in one transaction: a refusal
+// or an engine error (StoreError, thrown) leaves every table as it was.
 RegistrationResult registerFolder(Database& db, const NewFolder& folder);
+
+// The French message of a refused registration, empty when it was not refused. typedKey is
+// the number box's text, shown as typed; name the folder name as typed.
+QString registrationRefusal(const RegistrationResult& result, const QString& typedKey,
+                            const QString& name);
 
 // Writes the two flags of the active-folder record with that number, in one transaction.
 // Returns false when no record has that number.

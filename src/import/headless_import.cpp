@@ -1,6 +1,7 @@
 #include "import/headless_import.h"
 
 #include "import/import_run.h"
+#include "import/register_key_upgrade.h"
 #include "import/vemo_file.h"
 #include "store/database.h"
 #include "store/database_lock.h"
@@ -43,6 +44,8 @@ int runHeadlessImport(const QString& dbPath, const QString& file) {
     std::unique_ptr<Database> db;
     try {
         db = Database::open(dbPath);
+        if (writeAccessProblem(dbPath).isEmpty())
+            upgradeRegisterKeys(*db);
     } catch (const StoreError& error) {
         printLine(stderr, describeOpenFailure(dbPath, error));
         return kDatabaseFailure;

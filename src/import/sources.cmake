@@ -3,6 +3,7 @@ target_sources(vemo_core PRIVATE
     src/import/import_run.cpp src/import/import_run.h
     src/import/name_key.cpp src/import/name_key.h
     src/import/day_source.h
+    src/import/register_key_upgrade.cpp src/import/register_key_upgrade.h
     src/import/vemo_file.cpp src/import/vemo_file.h
     src/import/windows1252.cpp src/import/windows1252.h
 )

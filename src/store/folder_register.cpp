@@ -1,5 +1,7 @@
 #include "store/folder_register.h"
 
+#include <sqlite3.h>
+
 namespace vemo {
 
 namespace {
@@ -44,6 +46,89 @@ qint64 countFolders(Database& db) {
     Statement count = db.prepare(QStringLiteral("SELECT count(*) FROM plieurs"));
     count.step();
     return count.int64(0);
+}
+
+std::optional<FolderRecord> findFolderByKey(Database& db, const QString& key) {
+    Statement select = db.prepare(QStringLiteral("SELECT \"numéro\", plieur, plieur_ascii FROM "
+                                                 "plieurs WHERE plieur_ascii = ?1 ORDER BY rowid "
+                                                 "LIMIT 1"));
+    select.bind(1, key);
+    if (!select.step())
+        return std::nullopt;
+    return folderFrom(select);
+}
+
+void setFolderKeyByNumber(Database& db, qint64 numero, const QString& key) {
+    Statement update = db.prepare(QStringLiteral(
+        "UPDATE plieurs SET plieur_ascii = ?1 WHERE rowid = (SELECT rowid FROM plieurs "
+        "WHERE \"numéro\" = ?2 ORDER BY rowid LIMIT 1)"));
+    update.bind(1, key).bind(2, numero).run();
+}
+
+bool folderNumberTaken(Database& db, qint64 numero) {
+    Statement select =
+        db.prepare(QStringLiteral("SELECT 1 FROM plieurs WHERE \"numéro\" = ?1 LIMIT 1"));
+    select.bind(1, numero);
+    return select.step();
+}
+
+std::optional<qint64> smallestFreeFolderNumber(Database& db, qint64 from, qint64 to) {
+    if (from > to)
+        return std::nullopt;
+    if (!folderNumberTaken(db, from))
+        return from;
+    // Walks the numbers in use upwards through the index and stops at the first one whose
+    // next number is free. Only whole numbers count: a stored 2.5 frees nothing.
+    Statement select = db.prepare(QStringLiteral(
+        "SELECT p.\"numéro\" + 1 FROM plieurs p WHERE p.\"numéro\" >= ?1 AND p.\"numéro\" < ?2 "
+        "AND typeof(p.\"numéro\") = 'integer' AND NOT EXISTS (SELECT 1 FROM plieurs q "
+        "WHERE q.\"numéro\" = p.\"numéro\" + 1) ORDER BY p.\"numéro\" LIMIT 1"));
+    select.bind(1, from).bind(2, to);
+    if (!select.step())
+        return std::nullopt;
+    return select.int64(0);
+}
+
+namespace {
+
+// 1 when a UTF-8 text holds a character beyond U+00FF (a lead byte from 0xC4 on: continuation
+// bytes stay below 0xC0) or one of U+0080 to U+009F (0xC2 then 0x80 to 0x9F).
+void beyondLatin1(sqlite3_context* context, int, sqlite3_value** values) {
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_text(values[0]));
+    const int size = sqlite3_value_bytes(values[0]);
+    int found = 0;
+    for (int i = 0; bytes && i < size && !found; ++i)
+        found = bytes[i] >= 0xC4 || (bytes[i] == 0xC2 && i + 1 < size && bytes[i + 1] < 0xA0);
+    sqlite3_result_int(context, found);
+}
+
+} // namespace
+
+std::vector<StoredFolderKey> readFolderKeysBeyondLatin1(Database& db) {
+    // Tested inside the engine, so that the other names are never handed over.
+    const int rc = sqlite3_create_function_v2(db.handle(), "vemo_beyond_latin1", 1,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                              beyondLatin1, nullptr, nullptr, nullptr);
+    // Busy: the function is there already and statements are running, which forbids only
+    // replacing it.
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        db.raise(rc);
+    Statement select = db.prepare(
+        QStringLiteral("SELECT rowid, plieur, plieur_ascii FROM plieurs WHERE typeof(plieur) = "
+                       "'text' AND vemo_beyond_latin1(plieur) ORDER BY rowid"));
+    std::vector<StoredFolderKey> rows;
+    while (select.step())
+        rows.push_back(StoredFolderKey{select.int64(0), select.text(1), select.text(2)});
+    return rows;
+}
+
+FolderKeyWriter::FolderKeyWriter(Database& db)
+    : m_update(db, QStringLiteral("UPDATE plieurs SET plieur_ascii = ?1 WHERE rowid = ?2")) {}
+
+void FolderKeyWriter::set(qint64 rowid, const QString& key) {
+    m_update.reset();
+    m_update.bind(1, key).bind(2, rowid);
+    m_update.run();
 }
 
 FolderKeyLookup::FolderKeyLookup(Database& db)

@@ -22,6 +22,37 @@ std::optional<qint64> lastStoredFolderNumber(Database& db);
 std::optional<FolderRecord> findFolderByNumber(Database& db, qint64 numero);
 void addFolder(Database& db, const FolderRecord& folder);
 qint64 countFolders(Database& db);
+// The first folder (in storage order) with that name key, as the daily import finds it.
+std::optional<FolderRecord> findFolderByKey(Database& db, const QString& key);
+// Writes the name key of the folder findFolderByNumber() gives for that number.
+void setFolderKeyByNumber(Database& db, qint64 numero, const QString& key);
+
+// Whether some folder has that number.
+bool folderNumberTaken(Database& db, qint64 numero);
+// The smallest whole number from `from` to `to` that no folder has, searched upwards from the
+// numbers in use; none when every one is taken.
+std::optional<qint64> smallestFreeFolderNumber(Database& db, qint64 from, qint64 to);
+
+// A register row as the key upgrade sees it.
+struct StoredFolderKey {
+    qint64 rowid = 0;
+    QString plieur;
+    QString plieurAscii;
+};
+// The rows whose name holds a character beyond U+00FF or one of U+0080 to U+009F: a name of
+// other characters only is in NFC and all in Windows-1252, so it gives the same key under every
+// rule. Some Windows-1252 names come too (€, Œ...); the caller tells them apart.
+std::vector<StoredFolderKey> readFolderKeysBeyondLatin1(Database& db);
+
+// Writes name keys by rowid through one prepared statement.
+class FolderKeyWriter {
+public:
+    explicit FolderKeyWriter(Database& db);
+    void set(qint64 rowid, const QString& key);
+
+private:
+    Statement m_update;
+};
 
 // Finds register numbers by name key, one prepared statement for a whole import.
 class FolderKeyLookup {

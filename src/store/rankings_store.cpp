@@ -59,6 +59,14 @@ void TodayRankingWriter::add(qint64 pos, const QString& plieur, qint64 folding,
     m_insert.run();
 }
 
+qint64 countTodayRowsWithQvRef(Database& db, const QString& qvRef) {
+    Statement count =
+        db.prepare(QStringLiteral("SELECT count(*) FROM vemo_jour WHERE \"qv-ref\" = ?1"));
+    count.bind(1, qvRef);
+    count.step();
+    return count.int64(0);
+}
+
 qint64 setTodayQvRefByName(Database& db, const QString& plieur, const QString& qvRef) {
     Statement update =
         db.prepare(QStringLiteral("UPDATE vemo_jour SET \"qv-ref\" = ?1 WHERE plieur = ?2"));

@@ -46,6 +46,9 @@ private:
     Statement m_insert;
 };
 
+// The rows of today's ranking whose qv-ref is exactly that text.
+qint64 countTodayRowsWithQvRef(Database& db, const QString& qvRef);
+
 // Writes a register number into every row of today's ranking with that name; returns how
 // many rows changed.
 qint64 setTodayQvRefByName(Database& db, const QString& plieur, const QString& qvRef);

@@ -739,14 +739,16 @@ void TestFrmPlieurs::resolveMissingName() {
     QCOMPARE(column(grid(w, "grille_actifs"), 3).last(), QStringLiteral("P5"));
     QCOMPARE(w->chosenMissingRow(), 0);
 
-    // The choice was used up: a typed name now is a plain registration.
+    // The choice was used up: a typed name now is a plain registration, which resolves a
+    // missing name all the same.
     box(w, "qv_ref_list")->setText(QStringLiteral("12"));
     box(w, "Plieur_qv")->setText(QStringLiteral("P2"));
     button(w, "bt_add_qv_ref")->click();
     QVERIFY(messages.messages().empty());
-    QCOMPARE(tmp.dump(QStringLiteral("missing")), QStringLiteral("dummy|0\nP2|1002"));
-    QCOMPARE(main.gridJour()->textAt(2, RankingColumn::QvRef), QStringLiteral("???"));
-    QCOMPARE(main.notFoundCount(), 1);
+    QCOMPARE(tmp.dump(QStringLiteral("missing")), QStringLiteral("dummy|0"));
+    refs.reset();
+    refs.step();
+    QCOMPARE(refs.text(0), QStringLiteral("11,12,13,14,11,16,11"));
 }
 
 void TestFrmPlieurs::resolveRefusals_data() {
@@ -819,10 +821,8 @@ void TestFrmPlieurs::chosenRowForgottenWhenNameChanges() {
     box(w, "Plieur_qv")->setText(QStringLiteral("P2")); // typed back: a plain name now
     button(w, "bt_add_qv_ref")->click();
     QVERIFY(messages.messages().empty());
-    QCOMPARE(tmp.count(QStringLiteral("missing")), qint64(4));
-    QCOMPARE(main.gridJour()->textAt(2, RankingColumn::QvRef), QStringLiteral("???"));
-    QCOMPARE(main.notFoundCount(), 3);
-    QCOMPARE(column(grid(w, "grille_missing"), 1).first(), QStringLiteral("P2"));
+    // A plain registration of a missing name resolves it too.
+    QCOMPARE(tmp.dump(QStringLiteral("missing")), QStringLiteral("dummy|0\nP5|1005\nP5|1007"));
     QCOMPARE(tmp.count(QStringLiteral("plieurs")), qint64(2));
 
     // A click on a register row replaces the name as well.

@@ -7,6 +7,7 @@
 #include "fuzz_support.h"
 #include "import/name_key.h"
 #include "import/vemo_file.h"
+#include "import/windows1252.h"
 #include "progression/progression.h"
 #include "progression/progression_table.h"
 #include "settings/settings_check.h"
@@ -65,13 +66,49 @@ void checkNumbers(const QString& text) {
     }
 }
 
+// A key read back into its name: "0" and 7 digits give a code point, a lead 1 or 2 three
+// digits of a Windows-1252 code, any other lead two. Only names without the control characters
+// 0 to 31 read back (their codes are shorter).
+std::optional<QString> readKeyBack(const QString& key) {
+    const std::array<char16_t, 256>& windows1252 = vemo::windows1252Characters();
+    QString name;
+    qsizetype i = 0;
+    while (i < key.size()) {
+        const QChar lead = key.at(i);
+        const qsizetype digits = lead == u'0' ? 8 : (lead == u'1' || lead == u'2') ? 3 : 2;
+        if (i + digits > key.size())
+            return std::nullopt;
+        const uint value = key.mid(lead == u'0' ? i + 1 : i, lead == u'0' ? 7 : digits).toUInt();
+        if (lead == u'0') {
+            // By hand: a conversion from UCS-4 would drop a U+FEFF as a byte-order mark.
+            if (value > 0xFFFF) {
+                name += QChar(QChar::highSurrogate(value));
+                name += QChar(QChar::lowSurrogate(value));
+            } else {
+                name += QChar(char16_t(value));
+            }
+        } else {
+            if (value > 255)
+                return std::nullopt;
+            name += QChar(windows1252[value]);
+        }
+        i += digits;
+    }
+    return name;
+}
+
+// Digits only, one key for every Unicode spelling of a name, and no two names with one key.
 void checkKey(const QString& name) {
     const QString key = vemo::calcul_ascii(name);
-    QString expected;
-    const QList<uint> codes = name.toUcs4();
-    for (const uint code : codes)
-        expected += QString::number(vemo::windows1252Code(char32_t(code)));
-    check(key == expected);
+    for (const QChar c : key)
+        check(c >= u'0' && c <= u'9');
+    const QString composed = name.normalized(QString::NormalizationForm_C);
+    check(vemo::calcul_ascii(composed) == key);
+    check(vemo::calcul_ascii(name.normalized(QString::NormalizationForm_D)) == key);
+    for (const QChar c : composed)
+        if (c.unicode() < 32)
+            return;
+    check(readKeyBack(key) == std::optional<QString>(composed));
 }
 
 void checkSettingsBoxes(vemo::Database& db, const QString& pageSize, const QString& path) {
@@ -95,6 +132,12 @@ void checkRegistration(vemo::Database& db, const QString& key, const QString& na
     if (*number == kTakenNumber) {
         check(result.outcome == vemo::RegistrationResult::Outcome::NumberTaken &&
               result.existingName == kTakenName);
+        return;
+    }
+    // One folder per key: the same name under another number is refused.
+    if (vemo::calcul_ascii(name) == vemo::calcul_ascii(kTakenName)) {
+        check(result.outcome == vemo::RegistrationResult::Outcome::NameKeyTaken &&
+              result.existingNumber == kTakenNumber && result.existingName == kTakenName);
         return;
     }
     check(result.outcome == vemo::RegistrationResult::Outcome::Registered);

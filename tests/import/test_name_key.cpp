@@ -36,8 +36,23 @@ void TestNameKey::keys_data() {
     QTest::newRow("euro sign") << QStringLiteral("€") << "128";
     QTest::newRow("OE ligature") << QStringLiteral("Œuf") << "140117102";
     QTest::newRow("y diaeresis") << QStringLiteral("ÿ") << "255";
-    QTest::newRow("no Windows-1252 code") << QStringLiteral("a→b") << "976398";
-    QTest::newRow("outside the BMP counts once") << QStringLiteral("a\U0001F600b") << "976398";
+    QTest::newRow("black star") << QStringLiteral("Bob★") << "661119800009733";
+    QTest::newRow("white star") << QStringLiteral("Bob☆") << "661119800009734";
+    QTest::newRow("question mark") << "Bob?"
+                                   << "661119863";
+    QTest::newRow("arrow") << QStringLiteral("a→b") << "970000859498";
+    QTest::newRow("two CJK characters") << QStringLiteral("中文") << "0002001300025991";
+    QTest::newRow("two other CJK characters") << QStringLiteral("日本") << "0002608500026412";
+    QTest::newRow("outside the BMP by its code point")
+        << QStringLiteral("a\U0001F600b") << "970012851298";
+    QTest::newRow("largest code point") << QStringLiteral("\U0010FFFF") << "01114111";
+    QTest::newRow("C1 control, no Windows-1252 code") << QStringLiteral("\u0080") << "00000128";
+    QTest::newRow("NFD e acute") << QStringLiteral("Zoe\u0301") << "90111233";
+    QTest::newRow("NFD A ring") << QStringLiteral("A\u030Angstr\u00F6m")
+                                << "197110103115116114246109";
+    QTest::newRow("Angstrom sign becomes A ring") << QStringLiteral("\u212B") << "197";
+    QTest::newRow("combining mark alone") << QStringLiteral("\u0301") << "00000769";
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << "00055296";
 }
 
 void TestNameKey::keys() {

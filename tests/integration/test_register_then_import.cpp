@@ -27,16 +27,33 @@ private slots:
 void TestRegisterThenImport::registeredNameIsFound_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("utf8File");
-    QTest::newRow("plain") << QStringLiteral("Bob") << false;
-    QTest::newRow("accents, Windows-1252 file") << QStringLiteral("Élise_Müller") << false;
-    QTest::newRow("accents, UTF-8 file") << QStringLiteral("Élise_Müller") << true;
-    QTest::newRow("quote") << QStringLiteral("O'Neil") << false;
-    QTest::newRow("euro sign") << QStringLiteral("Team€") << false;
+    QTest::addColumn<QString>("inFile"); // the name as the day's list spells it, when not name
+    QTest::addColumn<bool>("found");
+    const QString same;
+    QTest::newRow("plain") << QStringLiteral("Bob") << false << same << true;
+    QTest::newRow("accents, Windows-1252 file")
+        << QStringLiteral("Élise_Müller") << false << same << true;
+    QTest::newRow("accents, UTF-8 file") << QStringLiteral("Élise_Müller") << true << same << true;
+    QTest::newRow("quote") << QStringLiteral("O'Neil") << false << same << true;
+    QTest::newRow("euro sign") << QStringLiteral("Team€") << false << same << true;
+    QTest::newRow("composed name, decomposed in the file")
+        << QStringLiteral("Zoé") << true << QStringLiteral("Zoe\u0301") << true;
+    QTest::newRow("decomposed name, composed in the file")
+        << QStringLiteral("Zoe\u0301") << true << QStringLiteral("Zoé") << true;
+    QTest::newRow("star, UTF-8 file") << QStringLiteral("Bob★") << true << same << true;
+    QTest::newRow("another star is another folder")
+        << QStringLiteral("Bob★") << true << QStringLiteral("Bob☆") << false;
+    QTest::newRow("a question mark is no star")
+        << QStringLiteral("Bob★") << true << QStringLiteral("Bob?") << false;
 }
 
 void TestRegisterThenImport::registeredNameIsFound() {
     QFETCH(QString, name);
     QFETCH(bool, utf8File);
+    QFETCH(QString, inFile);
+    QFETCH(bool, found);
+    if (inFile.isEmpty())
+        inFile = name;
 
     test::TempDatabase tmp;
     tmp.setSettings(tmp.dir(), 100);
@@ -54,7 +71,7 @@ void TestRegisterThenImport::registeredNameIsFound() {
     const QString text =
         QStringLiteral("FOLDING@HOME\r\n---\r\n1\t10\t%1\t100\t5\r\n2\t11\tAutre\t90\t4\r\n"
                        "\r\n: 21/12/2026\r\n")
-            .arg(name);
+            .arg(inFile);
     QByteArray bytes;
     if (utf8File) {
         bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
@@ -65,16 +82,18 @@ void TestRegisterThenImport::registeredNameIsFound() {
     const DailyFileResult file = readDailyBytes(bytes, QStringLiteral("jour.txt"));
     QVERIFY(file.accepted());
     const ImportResult result = runImport(tmp.db(), *file.list, RankingOrder::ByPos);
-    QCOMPARE(result.namesNotFound, 1);
+    QCOMPARE(result.namesNotFound, found ? 1 : 2);
 
     const std::vector<RankingRow> today = readRanking(tmp.db(), Day::Today, RankingOrder::Storage);
     QCOMPARE(today.size(), size_t(2));
-    QCOMPARE(today[0].plieur, name);
-    QCOMPARE(today[0].qvRef, QStringLiteral("77"));
+    QCOMPARE(today[0].plieur, inFile);
+    QCOMPARE(today[0].qvRef, found ? QStringLiteral("77") : QStringLiteral("???"));
     QCOMPARE(today[1].qvRef, QStringLiteral("???"));
-    const std::vector<MissingRecord> missing = readMissingNames(tmp.db());
-    QCOMPARE(missing.size(), size_t(1));
-    QCOMPARE(missing[0].plieur, QStringLiteral("Autre"));
+    QStringList missing;
+    for (const MissingRecord& record : readMissingNames(tmp.db()))
+        missing << record.plieur;
+    const QStringList expected = found ? QStringList{"Autre"} : QStringList{inFile, "Autre"};
+    QCOMPARE(missing, expected);
 }
 
 QTEST_MAIN(TestRegisterThenImport)

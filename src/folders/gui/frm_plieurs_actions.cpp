@@ -69,6 +69,10 @@ void FrmPlieurs::addFolder() {
         showMessage(this, QStringLiteral("Erreur. ") + name + QStringLiteral(" non trouvé."),
                     MessageIcon::Error);
         return;
+    case Outcome::NameKeyTaken:
+        showMessage(this, registrationRefusal(result, key, name), MessageIcon::Warning);
+        return;
+    case Outcome::Attached:
     case Outcome::Registered:
         break;
     }
