@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "store/database_lock.h"
 #include "store/open_failure.h"
+#include "store/schema_upgrade.h"
 #include "store/store_error.h"
 #include "store/write_access.h"
 
@@ -64,8 +65,10 @@ int runWindows(int argc, char** argv, const vemo::CommandLine& line) {
     vemo::FrmVemo window(*db);
     // Start-up runs inside the event loop, so that closing the window while the first pages
     // load ends the program as it does later on.
-    QTimer::singleShot(0, &window, [&window, &line, readOnly] {
+    QTimer::singleShot(0, &window, [&window, &line, &db, readOnly] {
         try {
+            if (readOnly.isEmpty())
+                vemo::upgradeSchema(*db);
             window.startUp();
         } catch (const vemo::StoreError& error) {
             vemo::showMessage(&window, vemo::describeOpenFailure(line.dbPath, error),
