@@ -32,10 +32,7 @@ HistoryExtract readHistoryExtract(Database& db) {
         }
     }
 
-    scanRanking(db, Day::Today, true, [&extract](const RankingScanRow& row) {
-        if (!extract.qvRefs.contains(row.plieur))
-            extract.qvRefs.insert(row.plieur, row.qvRef);
-    });
+    extract.qvRefs = readTodayQvRefs(db);
     return extract;
 }
 

@@ -1,5 +1,6 @@
 #include "store/history_store.h"
 
+#include "store/rankings_store.h"
 #include "store/schema_probe.h"
 #include "store/schema_upgrade.h"
 #include "store/store_error.h"
@@ -108,6 +109,21 @@ std::vector<quint32> dayNamesByNum(Database& db, qint64 dayNum) {
     return select.step() ? decodeNames(select.blob(0)) : std::vector<quint32>();
 }
 
+// Rows go in by whole batches: one statement for many rows costs less than one each.
+constexpr int kRowsPerInsert = 64;
+constexpr int kRowColumns = 6;
+
+QString insertRowsSql(int rows) {
+    QString sql = QStringLiteral(
+        "INSERT INTO historique_lignes (jour, pos, plieur, folding, points, wu) VALUES ");
+    for (int r = 0; r < rows; ++r) {
+        if (r > 0)
+            sql += QLatin1Char(',');
+        sql += QLatin1String("(?,?,?,?,?,?)");
+    }
+    return sql;
+}
+
 // The database, its history tables added when they are missing.
 Database& withHistory(Database& db) {
     upgradeSchema(db);
@@ -132,12 +148,12 @@ std::vector<HistoryRow> readHistoryRows(Database& db, const HistoryDay& day) {
     std::vector<HistoryRow> rows;
     rows.reserve(size_t(std::max<qint64>(day.rowCount, 0)));
     Statement select =
-        db.prepare(QStringLiteral("SELECT pos, plieur, folding, points, wu FROM historique_lignes "
+        db.prepare(QStringLiteral("SELECT pos, plieur, points FROM historique_lignes "
                                   "WHERE num BETWEEN ?1 AND ?2 ORDER BY num"));
     select.bind(1, day.firstRow).bind(2, day.firstRow + day.rowCount - 1);
     while (select.step())
-        rows.push_back(HistoryRow{select.int64(0), quint32(select.int64(1)), select.int64(2),
-                                  optionalInt(select, 3), optionalInt(select, 4)});
+        rows.push_back(
+            HistoryRow{select.int64(0), quint32(select.int64(1)), optionalInt(select, 2)});
     return rows;
 }
 
@@ -146,13 +162,25 @@ std::vector<quint32> readHistoryDayNames(Database& db, const HistoryDay& day) {
 }
 
 std::optional<HistoryRow> readHistoryRow(Database& db, qint64 rowNumber) {
-    Statement select = db.prepare(QStringLiteral(
-        "SELECT pos, plieur, folding, points, wu FROM historique_lignes WHERE num = ?1"));
+    Statement select = db.prepare(
+        QStringLiteral("SELECT pos, plieur, points FROM historique_lignes WHERE num = ?1"));
     select.bind(1, rowNumber);
     if (!select.step())
         return std::nullopt;
-    return HistoryRow{select.int64(0), quint32(select.int64(1)), select.int64(2),
-                      optionalInt(select, 3), optionalInt(select, 4)};
+    return HistoryRow{select.int64(0), quint32(select.int64(1)), optionalInt(select, 2)};
+}
+
+QHash<QString, QString> readTodayQvRefs(Database& db) {
+    QHash<QString, QString> refs;
+    refs.reserve(qsizetype(countRanking(db, Day::Today)));
+    Statement select =
+        db.prepare(QStringLiteral("SELECT plieur, \"qv-ref\" FROM vemo_jour ORDER BY rowid"));
+    while (select.step()) {
+        const QString plieur = select.text(0);
+        if (!refs.contains(plieur))
+            refs.insert(plieur, select.text(1));
+    }
+    return refs;
 }
 
 std::vector<QString> readHistoryNames(Database& db) {
@@ -181,8 +209,8 @@ std::optional<quint32> historyNameNumber(Database& db, const QString& plieur) {
 
 HistoryDayWriter::HistoryDayWriter(Database& db)
     : m_db(withHistory(db)),
-      m_insertRow(db, QStringLiteral("INSERT INTO historique_lignes (num, jour, pos, plieur, "
-                                     "folding, points, wu) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")),
+      // The engine numbers the rows: one more than the last, which appends without a search.
+      m_insertRow(db, insertRowsSql(1)), m_insertRows(db, insertRowsSql(kRowsPerInsert)),
       m_insertName(db,
                    QStringLiteral("INSERT INTO historique_noms (num, plieur) VALUES (?1, ?2)")) {
     // Rows an earlier writer left without a day can only follow the last day's rows.
@@ -198,6 +226,11 @@ HistoryDayWriter::HistoryDayWriter(Database& db)
                          QStringLiteral("historique_noms"));
     m_nextName = quint32(lastName) + 1;
     m_firstNewName = m_nextName;
+    {
+        Statement count = db.prepare(QStringLiteral("SELECT count(*) FROM historique_noms"));
+        count.step();
+        m_names.reserve(count.int64(0) + 1024);
+    }
     Statement names = db.prepare(QStringLiteral("SELECT num, plieur FROM historique_noms"));
     while (names.step())
         m_names.insert(names.text(1), quint32(names.int64(0)));
@@ -220,12 +253,9 @@ quint32 HistoryDayWriter::nameNumber(const QString& plieur) {
 void HistoryDayWriter::add(qint64 pos, const QString& plieur, qint64 folding,
                            std::optional<qint64> points, std::optional<qint64> wu) {
     const quint32 name = nameNumber(plieur);
-    m_insertRow.reset();
-    m_insertRow.bind(1, m_firstRow + m_rows).bind(2, m_dayNum).bind(3, pos);
-    m_insertRow.bind(4, qint64(name)).bind(5, folding);
-    bindOptional(m_insertRow, 6, points);
-    bindOptional(m_insertRow, 7, wu);
-    m_insertRow.run();
+    m_pending.push_back(PendingRow{pos, name, folding, points, wu});
+    if (m_pending.size() == size_t(kRowsPerInsert))
+        flush();
 
     char bytes[4];
     qToLittleEndian(name, bytes);
@@ -235,10 +265,39 @@ void HistoryDayWriter::add(qint64 pos, const QString& plieur, qint64 folding,
     ++m_rows;
 }
 
+void HistoryDayWriter::insertRows(Statement& insert, size_t from, size_t count) {
+    insert.reset();
+    for (size_t r = 0; r < count; ++r) {
+        const PendingRow& row = m_pending[from + r];
+        const int at = int(r) * kRowColumns;
+        insert.bind(at + 1, m_dayNum).bind(at + 2, row.pos).bind(at + 3, qint64(row.name));
+        insert.bind(at + 4, row.folding);
+        bindOptional(insert, at + 5, row.points);
+        bindOptional(insert, at + 6, row.wu);
+    }
+    insert.run();
+}
+
+void HistoryDayWriter::flush() {
+    if (m_pending.size() == size_t(kRowsPerInsert)) {
+        insertRows(m_insertRows, 0, m_pending.size());
+    } else {
+        for (size_t i = 0; i < m_pending.size(); ++i)
+            insertRows(m_insertRow, i, 1);
+    }
+    m_flushed += qint64(m_pending.size());
+    m_pending.clear();
+    // The day's rows must be the run of numbers its row of historique_jours records.
+    if (m_flushed > 0 && sqlite3_last_insert_rowid(m_db.handle()) != m_firstRow + m_flushed - 1)
+        throw StoreError(SQLITE_INTERNAL, QStringLiteral("history rows out of sequence"),
+                         QStringLiteral("historique_lignes"));
+}
+
 HistoryDayWritten HistoryDayWriter::finish(const QDate& day) {
     if (!day.isValid())
         throw StoreError(SQLITE_MISUSE, QStringLiteral("history day without a valid date"),
                          QStringLiteral("historique_jours"));
+    flush();
     HistoryDayWritten written;
     written.rows = m_rows;
 
@@ -277,6 +336,7 @@ HistoryDayWritten HistoryDayWriter::finish(const QDate& day) {
         removeUnusedNames(m_db, std::move(formerNames));
     }
     m_rows = 0;
+    m_flushed = 0;
     m_points = 0;
     m_dayNames.clear();
     m_firstNewName = m_nextName;
@@ -297,7 +357,9 @@ void HistoryDayWriter::discard() {
             ++it;
     }
     m_nextName = m_firstNewName;
+    m_pending.clear();
     m_rows = 0;
+    m_flushed = 0;
     m_points = 0;
     m_dayNames.clear();
 }

@@ -22,10 +22,8 @@ struct HistoryDay {
 // One member's row of a day, as the figures read it.
 struct HistoryRow {
     qint64 pos = 0;
-    quint32 name = 0; // the name's number in the history
-    qint64 folding = 0;
+    quint32 name = 0;             // the name's number in the history
     std::optional<qint64> points; // none when the listing's text was not a number
-    std::optional<qint64> wu;
 };
 
 // Every day of the history, oldest first; none when the database predates the history.
@@ -37,6 +35,10 @@ std::vector<HistoryRow> readHistoryRows(Database& db, const HistoryDay& day);
 std::vector<quint32> readHistoryDayNames(Database& db, const HistoryDay& day);
 // One row by its row number (a day's firstRow plus its place in the day); none if absent.
 std::optional<HistoryRow> readHistoryRow(Database& db, qint64 rowNumber);
+
+// Today's ranking's register number ("qv-ref") for each name, as its first row there holds
+// it.
+QHash<QString, QString> readTodayQvRefs(Database& db);
 
 // The names of the history by number: names[n] is the name numbered n (empty for a number
 // that no name has).
@@ -69,7 +71,17 @@ public:
     void discard();
 
 private:
+    struct PendingRow {
+        qint64 pos;
+        quint32 name;
+        qint64 folding;
+        std::optional<qint64> points;
+        std::optional<qint64> wu;
+    };
     quint32 nameNumber(const QString& plieur);
+    // Writes the rows added since the last flush: a whole batch in one statement.
+    void flush();
+    void insertRows(Statement& insert, size_t from, size_t count);
 
     Database& m_db;
     qint64 m_dayNum = 0;
@@ -79,8 +91,11 @@ private:
     quint32 m_firstNewName = 0;
     quint32 m_nextName = 0;
     QHash<QString, quint32> m_names;
-    QByteArray m_dayNames; // the day's name numbers, 4 bytes each, little-endian
+    QByteArray m_dayNames;             // the day's name numbers, 4 bytes each, little-endian
+    std::vector<PendingRow> m_pending; // added, not yet written
+    qint64 m_flushed = 0;              // rows of the day written
     Statement m_insertRow;
+    Statement m_insertRows;
     Statement m_insertName;
 };
 
