@@ -133,10 +133,11 @@ void TestSchemaUpgrade::upgradeAddsInOneTransactionAndKeepsEveryRow() {
     for (const QString& name : kHistoryObjects)
         QVERIFY(!hasObject(*db, name));
 
-    CommitCounter commits(*db);
-    upgradeSchema(*db);
-    QCOMPARE(commits.count(), 1);
-
+    {
+        CommitCounter commits(*db);
+        upgradeSchema(*db);
+        QCOMPARE(commits.count(), 1);
+    }
     db.reset();
     db = Database::open(m_path);
     for (const QString& name : kHistoryObjects)
