@@ -177,6 +177,17 @@ int main(int argc, char** argv) {
     std::printf("  %-40s %8.1f ms (%.2f x base)\n", "the latest day written again", replace,
                 replace / todayWrite);
 
+    // "Jours gardés" reached: the oldest day goes after an import.
+    const std::vector<HistoryDay> kept = readHistoryDays(*db);
+    const int span = int(kept.front().day.daysTo(kept.back().day));
+    const double prune = elapsedMs([&] {
+        Transaction transaction(*db);
+        pruneHistory(*db, span - 1);
+        transaction.commit();
+    });
+    std::printf("  %-40s %8.1f ms (%.2f x base)\n", "the oldest day removed", prune,
+                prune / todayWrite);
+
     // A fresh connection: the engine's cache starts empty, as when the window opens.
     db.reset();
     db = Database::open(path);
