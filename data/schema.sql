@@ -52,9 +52,46 @@ CREATE TABLE missing (
 CREATE INDEX idx_missing_plieur ON missing(plieur);
 
 CREATE TABLE parms (
-    path   TEXT,
-    nb_rec REAL
+    path         TEXT,
+    nb_rec       REAL,
+    equipe       INTEGER,           -- team number of the official summaries; NULL: not given
+    jours_gardes INTEGER DEFAULT 0  -- days of history kept; 0: all of them
 );
+
+-- The history: every imported day. A day's rows are written together, so they are one run of
+-- row numbers, which its row of historique_jours records; each name is written once, in
+-- historique_noms. The view historique reads them back as one table.
+CREATE TABLE historique_noms (
+    num    INTEGER PRIMARY KEY,
+    plieur TEXT NOT NULL UNIQUE
+);
+
+CREATE TABLE historique_jours (
+    num      INTEGER PRIMARY KEY,
+    jour     TEXT NOT NULL UNIQUE, -- the listing's calendar day, yyyy-MM-dd
+    premiere INTEGER NOT NULL,     -- historique_lignes.num of the day's first row
+    lignes   INTEGER NOT NULL,     -- how many rows the day has
+    points   INTEGER NOT NULL,     -- the points of its rows added up
+    plieurs  BLOB NOT NULL         -- historique_noms.num of each row in row order, 4 bytes each,
+                                   -- little-endian: who was there, read in one go
+);
+
+CREATE TABLE historique_lignes (
+    num     INTEGER PRIMARY KEY,
+    jour    INTEGER NOT NULL,      -- historique_jours.num
+    pos     INTEGER,
+    plieur  INTEGER NOT NULL,      -- historique_noms.num
+    folding INTEGER,
+    points  INTEGER,               -- NULL when the listing's text is not a number
+    wu      INTEGER
+);
+
+CREATE VIEW historique AS
+    SELECT j.jour AS jour, l.pos AS pos, n.plieur AS plieur, l.folding AS folding,
+           l.points AS points, l.wu AS wu
+    FROM historique_lignes AS l
+    JOIN historique_jours AS j ON j.num = l.jour
+    JOIN historique_noms AS n ON n.num = l.plieur;
 
 INSERT INTO parms (path, nb_rec) VALUES ('null', 100);
 INSERT INTO "date-vemo-j" (date) VALUES ('');

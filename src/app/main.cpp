@@ -7,6 +7,7 @@
 #include "store/database.h"
 #include "store/database_lock.h"
 #include "store/open_failure.h"
+#include "store/schema_upgrade.h"
 #include "store/store_error.h"
 #include "store/write_access.h"
 #include "widgets/message_box.h"
@@ -79,10 +80,12 @@ int runWindows(int argc, char** argv, const vemo::CommandLine& line) {
     vemo::FrmVemo window(*db);
     // Start-up runs inside the event loop, so that closing the window while the first pages
     // load ends the program as it does later on.
-    QTimer::singleShot(0, &window, [&window, &line, readOnly] {
+    QTimer::singleShot(0, &window, [&window, &line, &db, readOnly] {
         try {
-            if (readOnly.isEmpty())
+            if (readOnly.isEmpty()) {
+                vemo::upgradeSchema(window.database());
                 vemo::upgradeRegisterKeys(window.database());
+            }
             window.startUp();
         } catch (const vemo::StoreError& error) {
             vemo::showMessage(&window, vemo::describeOpenFailure(line.dbPath, error),

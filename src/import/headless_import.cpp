@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "store/database_lock.h"
 #include "store/open_failure.h"
+#include "store/schema_upgrade.h"
 #include "store/store_error.h"
 #include "store/write_access.h"
 
@@ -44,8 +45,10 @@ int runHeadlessImport(const QString& dbPath, const QString& file) {
     std::unique_ptr<Database> db;
     try {
         db = Database::open(dbPath);
-        if (writeAccessProblem(dbPath).isEmpty())
+        if (writeAccessProblem(dbPath).isEmpty()) {
+            upgradeSchema(*db);
             upgradeRegisterKeys(*db);
+        }
     } catch (const StoreError& error) {
         printLine(stderr, describeOpenFailure(dbPath, error));
         return kDatabaseFailure;

@@ -106,6 +106,15 @@ Statement& Statement::bindNull(int index) {
     return *this;
 }
 
+Statement& Statement::bindBlob(int index, QByteArrayView bytes) {
+    // A zero-length blob, not NULL, when bytes is empty.
+    const int rc = sqlite3_bind_blob64(m_stmt, index, bytes.data() ? bytes.data() : "",
+                                       sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        m_db->raise(rc);
+    return *this;
+}
+
 bool Statement::step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
@@ -143,6 +152,11 @@ double Statement::real(int column) const {
 
 bool Statement::isNull(int column) const {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+QByteArrayView Statement::blob(int column) const {
+    const void* data = sqlite3_column_blob(m_stmt, column);
+    return QByteArrayView(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, column));
 }
 
 int Statement::columnCount() const {

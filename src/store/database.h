@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <memory>
 
@@ -26,6 +27,7 @@ public:
     Statement& bind(int index, int value) { return bind(index, static_cast<qint64>(value)); }
     Statement& bind(int index, double value);
     Statement& bindNull(int index);
+    Statement& bindBlob(int index, QByteArrayView bytes);
 
     // Steps once: true while a row is available.
     bool step();
@@ -39,6 +41,8 @@ public:
     qint64 int64(int column) const;
     double real(int column) const;
     bool isNull(int column) const;
+    // A BLOB's bytes, valid until the next step() or reset().
+    QByteArrayView blob(int column) const;
     int columnCount() const;
 
 private:

@@ -1,6 +1,8 @@
 #include "store/settings_store.h"
 
 #include "store/database.h"
+#include "store/schema_probe.h"
+#include "store/schema_upgrade.h"
 #include "store/store_error.h"
 
 #include <cfenv>
@@ -24,6 +26,60 @@ void writeSettings(Database& db, const QString& path, double nbRec) {
     if (db.changes() == 0)
         throw StoreError(1, QStringLiteral("no current record: parms"), QStringLiteral("parms"));
     transaction.commit();
+}
+
+namespace {
+
+// Runs an UPDATE of the settings row whose one parameter is already bound.
+void updateSettingsRow(Database& db, Statement& update) {
+    update.run();
+    if (db.changes() == 0)
+        throw StoreError(1, QStringLiteral("no current record: parms"), QStringLiteral("parms"));
+}
+
+const char* const kFirstRow = "WHERE rowid = (SELECT min(rowid) FROM parms)";
+
+} // namespace
+
+std::optional<quint32> readTeamNumber(Database& db) {
+    if (!columnExists(db, QStringLiteral("parms"), QStringLiteral("equipe")))
+        return std::nullopt;
+    // A value typed into the file by hand that is not such a number is no team number.
+    Statement select = db.prepare(QStringLiteral(
+        "SELECT equipe FROM parms WHERE typeof(equipe) = 'integer' AND "
+        "equipe BETWEEN 0 AND 4294967295 AND rowid = (SELECT min(rowid) FROM parms)"));
+    if (!select.step())
+        return std::nullopt;
+    return quint32(select.int64(0));
+}
+
+int readDaysKept(Database& db) {
+    if (!columnExists(db, QStringLiteral("parms"), QStringLiteral("jours_gardes")))
+        return 0;
+    // Whatever else is stored keeps every day: a stray value never removes history.
+    Statement select = db.prepare(QStringLiteral(
+        "SELECT jours_gardes FROM parms WHERE typeof(jours_gardes) = 'integer' AND "
+        "jours_gardes BETWEEN 1 AND 2147483647 AND rowid = (SELECT min(rowid) FROM parms)"));
+    return select.step() ? int(select.int64(0)) : 0;
+}
+
+void writeTeamNumber(Database& db, std::optional<quint32> team) {
+    upgradeSchema(db);
+    Statement update =
+        db.prepare(QStringLiteral("UPDATE parms SET equipe = ?1 %1").arg(QLatin1String(kFirstRow)));
+    if (team)
+        update.bind(1, qint64(*team));
+    else
+        update.bindNull(1);
+    updateSettingsRow(db, update);
+}
+
+void writeDaysKept(Database& db, int days) {
+    upgradeSchema(db);
+    Statement update = db.prepare(
+        QStringLiteral("UPDATE parms SET jours_gardes = ?1 %1").arg(QLatin1String(kFirstRow)));
+    update.bind(1, days);
+    updateSettingsRow(db, update);
 }
 
 int pageSizeFrom(double nbRec) {

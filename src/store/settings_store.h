@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+#include <optional>
 
 namespace vemo {
 
@@ -16,6 +18,17 @@ inline const QString kPathNotSet = QStringLiteral("null");
 
 Settings readSettings(Database& db);
 void writeSettings(Database& db, const QString& path, double nbRec);
+
+// The team number of the official summaries; none when not given (or when the database
+// predates the setting). Numbers go from 0 (the default team) to 4294967295.
+std::optional<quint32> readTeamNumber(Database& db);
+// Days of history kept after an import; 0 keeps them all, and so does anything stored that is
+// not a whole number from 1 up, or a database that predates the setting.
+int readDaysKept(Database& db);
+// Each writes one value in the settings row, inside the caller's transaction when one is open,
+// adding the column first to a database that predates it.
+void writeTeamNumber(Database& db, std::optional<quint32> team);
+void writeDaysKept(Database& db, int days);
 
 // The stored page size as the grids use it: the nearest whole number, a half going to the
 // even neighbour, kept within 32 bits.

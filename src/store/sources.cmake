@@ -7,10 +7,13 @@ target_sources(vemo_core PRIVATE
     src/store/day_dates.cpp src/store/day_dates.h
     src/store/engine_advice.cpp src/store/engine_advice.h
     src/store/folder_register.cpp src/store/folder_register.h
+    src/store/history_store.cpp src/store/history_store.h
     src/store/missing_names.cpp src/store/missing_names.h
     src/store/open_failure.cpp src/store/open_failure.h
     src/store/progression_queries.cpp src/store/progression_queries.h
     src/store/rankings_store.cpp src/store/rankings_store.h
+    src/store/schema_probe.cpp src/store/schema_probe.h
+    src/store/schema_upgrade.cpp src/store/schema_upgrade.h
     src/store/settings_store.cpp src/store/settings_store.h
     src/store/store_error.cpp src/store/store_error.h
     src/store/write_access.cpp src/store/write_access.h

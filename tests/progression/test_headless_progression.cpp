@@ -288,7 +288,7 @@ void TestHeadlessProgression::refusedTargets() {
     if (wal) {
         reader.reset();
         tmp.exec(QStringLiteral("COMMIT"));
-        QCOMPARE(tmp.dump(QStringLiteral("parms")), QStringLiteral("null|50.0"));
+        QCOMPARE(tmp.dump(QStringLiteral("parms")), QStringLiteral("null|50.0||0"));
         QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(25));
         QCOMPARE(tmp.count(QStringLiteral("vemo_hier")), qint64(30));
     } else {

@@ -59,7 +59,7 @@ private slots:
 
 void TestStore::deliveredRows() {
     test::TempDatabase tmp;
-    QCOMPARE(tmp.dump(QStringLiteral("parms")), QStringLiteral("null|100.0"));
+    QCOMPARE(tmp.dump(QStringLiteral("parms")), QStringLiteral("null|100.0||0"));
     QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QString(QStringLiteral("")));
     QCOMPARE(tmp.count(QStringLiteral("date-vemo-j")), 1);
     QCOMPARE(tmp.count(QStringLiteral("date-vemo-j-1")), 1);
@@ -281,7 +281,7 @@ void TestStore::columnsAtOpen_data() {
                                           "\"QV-REF\"; ALTER TABLE parms RENAME COLUMN path TO "
                                           "PATH"
                                        << "";
-    QTest::newRow("a column of a later version") << "ALTER TABLE parms ADD COLUMN equipe INTEGER"
+    QTest::newRow("a column the program does not read") << "ALTER TABLE parms ADD COLUMN couleur TEXT"
                                                  << "";
     QTest::newRow("columns in another order")
         << "DROP TABLE vemo_hier; CREATE TABLE vemo_hier (date TEXT, \"qv-ref\" TEXT, WU TEXT, "

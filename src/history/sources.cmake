@@ -1,0 +1,11 @@
+target_sources(vemo_core PRIVATE
+    src/history/calendar_day.cpp src/history/calendar_day.h
+    src/history/history_extract.cpp src/history/history_extract.h
+    src/history/history_recorder.cpp src/history/history_recorder.h
+    src/history/history_series.cpp src/history/history_series.h
+    src/history/member_columns.cpp src/history/member_columns.h
+    src/history/member_table.cpp src/history/member_table.h
+    src/history/milestones.cpp src/history/milestones.h
+    src/history/overtake_radar.cpp src/history/overtake_radar.h
+    src/history/reference_days.cpp src/history/reference_days.h
+)

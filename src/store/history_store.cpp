@@ -1,0 +1,402 @@
+#include "store/history_store.h"
+
+#include "store/rankings_store.h"
+#include "store/schema_probe.h"
+#include "store/schema_upgrade.h"
+#include "store/store_error.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <limits>
+#include <sqlite3.h>
+
+namespace vemo {
+
+namespace {
+
+// Days are stored as yyyy-MM-dd, which sorts as the dates do.
+QString dayText(const QDate& day) {
+    return day.toString(Qt::ISODate);
+}
+QDate dayFromText(const QString& text) {
+    return QDate::fromString(text, Qt::ISODate);
+}
+
+bool hasHistory(Database& db) {
+    return schemaObjectExists(db, QStringLiteral("historique_jours"));
+}
+
+std::optional<qint64> optionalInt(const Statement& statement, int column) {
+    if (statement.isNull(column))
+        return std::nullopt;
+    return statement.int64(column);
+}
+
+void bindOptional(Statement& statement, int index, const std::optional<qint64>& value) {
+    if (value)
+        statement.bind(index, *value);
+    else
+        statement.bindNull(index);
+}
+
+qint64 saturatedAdd(qint64 a, qint64 b) {
+    qint64 sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+std::vector<quint32> decodeNames(QByteArrayView bytes) {
+    std::vector<quint32> names(size_t(bytes.size() / 4));
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = qFromLittleEndian<quint32>(bytes.data() + 4 * i);
+    return names;
+}
+
+qint64 maxNumber(Database& db, const char* table) {
+    Statement select = db.prepare(
+        QStringLiteral("SELECT coalesce(max(num), 0) FROM %1").arg(QLatin1String(table)));
+    select.step();
+    return select.int64(0);
+}
+
+void deleteDay(Database& db, qint64 dayNum, qint64 firstRow, qint64 rowCount) {
+    if (rowCount > 0) {
+        Statement rows =
+            db.prepare(QStringLiteral("DELETE FROM historique_lignes WHERE num BETWEEN ?1 AND ?2"));
+        rows.bind(1, firstRow).bind(2, firstRow + rowCount - 1).run();
+    }
+    Statement day = db.prepare(QStringLiteral("DELETE FROM historique_jours WHERE num = ?1"));
+    day.bind(1, dayNum).run();
+}
+
+// Takes out the names among candidates that no day of the history has any more.
+void removeUnusedNames(Database& db, std::vector<quint32> candidates) {
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    if (candidates.empty())
+        return;
+    std::vector<bool> pending(size_t(candidates.back()) + 1, false);
+    for (quint32 name : candidates)
+        pending[name] = true;
+    qint64 left = qint64(candidates.size());
+    // The latest days first: most names that are still in use are found there.
+    Statement select =
+        db.prepare(QStringLiteral("SELECT plieurs FROM historique_jours ORDER BY jour DESC"));
+    while (left > 0 && select.step()) {
+        const QByteArrayView bytes = select.blob(0);
+        for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4) {
+            const quint32 name = qFromLittleEndian<quint32>(bytes.data() + at);
+            if (name < pending.size() && pending[name]) {
+                pending[name] = false;
+                --left;
+            }
+        }
+    }
+    Statement remove = db.prepare(QStringLiteral("DELETE FROM historique_noms WHERE num = ?1"));
+    for (quint32 name : candidates) {
+        if (!pending[name])
+            continue;
+        remove.reset();
+        remove.bind(1, qint64(name)).run();
+    }
+}
+
+std::vector<quint32> dayNamesByNum(Database& db, qint64 dayNum) {
+    Statement select =
+        db.prepare(QStringLiteral("SELECT plieurs FROM historique_jours WHERE num = ?1"));
+    select.bind(1, dayNum);
+    return select.step() ? decodeNames(select.blob(0)) : std::vector<quint32>();
+}
+
+// Rows go in by whole batches: one statement for many rows costs less than one each.
+constexpr int kRowsPerInsert = 64;
+constexpr int kRowColumns = 6;
+
+QString insertRowsSql(int rows) {
+    QString sql = QStringLiteral(
+        "INSERT INTO historique_lignes (jour, pos, plieur, folding, points, wu) VALUES ");
+    for (int r = 0; r < rows; ++r) {
+        if (r > 0)
+            sql += QLatin1Char(',');
+        sql += QLatin1String("(?,?,?,?,?,?)");
+    }
+    return sql;
+}
+
+// The database, its history tables added when they are missing.
+Database& withHistory(Database& db) {
+    upgradeSchema(db);
+    return db;
+}
+
+} // namespace
+
+std::vector<HistoryDay> readHistoryDays(Database& db) {
+    std::vector<HistoryDay> days;
+    if (!hasHistory(db))
+        return days;
+    Statement select = db.prepare(QStringLiteral(
+        "SELECT num, jour, premiere, lignes, points FROM historique_jours ORDER BY jour"));
+    while (select.step())
+        days.push_back(HistoryDay{select.int64(0), dayFromText(select.text(1)), select.int64(2),
+                                  select.int64(3), select.int64(4)});
+    return days;
+}
+
+std::vector<HistoryRow> readHistoryRows(Database& db, const HistoryDay& day) {
+    std::vector<HistoryRow> rows;
+    rows.reserve(size_t(std::max<qint64>(day.rowCount, 0)));
+    Statement select =
+        db.prepare(QStringLiteral("SELECT pos, plieur, points FROM historique_lignes "
+                                  "WHERE num BETWEEN ?1 AND ?2 ORDER BY num"));
+    select.bind(1, day.firstRow).bind(2, day.firstRow + day.rowCount - 1);
+    while (select.step())
+        rows.push_back(
+            HistoryRow{select.int64(0), quint32(select.int64(1)), optionalInt(select, 2)});
+    return rows;
+}
+
+std::vector<quint32> readHistoryDayNames(Database& db, const HistoryDay& day) {
+    return dayNamesByNum(db, day.num);
+}
+
+std::optional<HistoryRow> readHistoryRow(Database& db, qint64 rowNumber) {
+    Statement select = db.prepare(
+        QStringLiteral("SELECT pos, plieur, points FROM historique_lignes WHERE num = ?1"));
+    select.bind(1, rowNumber);
+    if (!select.step())
+        return std::nullopt;
+    return HistoryRow{select.int64(0), quint32(select.int64(1)), optionalInt(select, 2)};
+}
+
+QHash<QString, QString> readTodayQvRefs(Database& db) {
+    QHash<QString, QString> refs;
+    refs.reserve(qsizetype(countRanking(db, Day::Today)));
+    Statement select =
+        db.prepare(QStringLiteral("SELECT plieur, \"qv-ref\" FROM vemo_jour ORDER BY rowid"));
+    while (select.step()) {
+        const QString plieur = select.text(0);
+        if (!refs.contains(plieur))
+            refs.insert(plieur, select.text(1));
+    }
+    return refs;
+}
+
+std::vector<QString> readHistoryNames(Database& db) {
+    std::vector<QString> names;
+    if (!hasHistory(db))
+        return names;
+    names.resize(size_t(maxNumber(db, "historique_noms")) + 1);
+    Statement select = db.prepare(QStringLiteral("SELECT num, plieur FROM historique_noms"));
+    while (select.step())
+        names[size_t(select.int64(0))] = select.text(1);
+    return names;
+}
+
+std::optional<quint32> historyNameNumber(Database& db, const QString& plieur) {
+    if (!hasHistory(db))
+        return std::nullopt;
+    Statement select =
+        db.prepare(QStringLiteral("SELECT num FROM historique_noms WHERE plieur = ?1"));
+    select.bind(1, plieur);
+    if (!select.step())
+        return std::nullopt;
+    return quint32(select.int64(0));
+}
+
+// ---- HistoryDayWriter --------------------------------------------------------------------
+
+HistoryDayWriter::HistoryDayWriter(Database& db)
+    : m_db(withHistory(db)),
+      // The engine numbers the rows: one more than the last, which appends without a search.
+      m_insertRow(db, insertRowsSql(1)), m_insertRows(db, insertRowsSql(kRowsPerInsert)),
+      m_insertName(db,
+                   QStringLiteral("INSERT INTO historique_noms (num, plieur) VALUES (?1, ?2)")) {
+    // Rows an earlier writer left without a day can only follow the last day's rows.
+    db.exec(
+        QStringLiteral("DELETE FROM historique_lignes WHERE num > "
+                       "(SELECT coalesce(max(premiere + lignes - 1), 0) FROM historique_jours)"));
+    m_firstRow = maxNumber(db, "historique_lignes") + 1;
+    m_dayNum = maxNumber(db, "historique_jours") + 1;
+
+    const qint64 lastName = maxNumber(db, "historique_noms");
+    if (lastName >= qint64(std::numeric_limits<quint32>::max()))
+        throw StoreError(SQLITE_FULL, QStringLiteral("history names are numbered up to 2^32"),
+                         QStringLiteral("historique_noms"));
+    m_nextName = quint32(lastName) + 1;
+    m_firstNewName = m_nextName;
+    {
+        Statement count = db.prepare(QStringLiteral("SELECT count(*) FROM historique_noms"));
+        count.step();
+        m_names.reserve(count.int64(0) + 1024);
+    }
+    Statement names = db.prepare(QStringLiteral("SELECT num, plieur FROM historique_noms"));
+    while (names.step())
+        m_names.insert(names.text(1), quint32(names.int64(0)));
+}
+
+quint32 HistoryDayWriter::nameNumber(const QString& plieur) {
+    const auto found = m_names.constFind(plieur);
+    if (found != m_names.constEnd())
+        return found.value();
+    if (m_nextName == std::numeric_limits<quint32>::max())
+        throw StoreError(SQLITE_FULL, QStringLiteral("history names are numbered up to 2^32"),
+                         QStringLiteral("historique_noms"));
+    const quint32 number = m_nextName++;
+    m_insertName.reset();
+    m_insertName.bind(1, qint64(number)).bind(2, plieur).run();
+    m_names.insert(plieur, number);
+    return number;
+}
+
+void HistoryDayWriter::add(qint64 pos, const QString& plieur, qint64 folding,
+                           std::optional<qint64> points, std::optional<qint64> wu) {
+    const quint32 name = nameNumber(plieur);
+    m_pending.push_back(PendingRow{pos, name, folding, points, wu});
+    if (m_pending.size() == size_t(kRowsPerInsert))
+        flush();
+
+    char bytes[4];
+    qToLittleEndian(name, bytes);
+    m_dayNames.append(bytes, 4);
+    if (points)
+        m_points = saturatedAdd(m_points, *points);
+    ++m_rows;
+}
+
+void HistoryDayWriter::insertRows(Statement& insert, size_t from, size_t count) {
+    insert.reset();
+    for (size_t r = 0; r < count; ++r) {
+        const PendingRow& row = m_pending[from + r];
+        const int at = int(r) * kRowColumns;
+        insert.bind(at + 1, m_dayNum).bind(at + 2, row.pos).bind(at + 3, qint64(row.name));
+        insert.bind(at + 4, row.folding);
+        bindOptional(insert, at + 5, row.points);
+        bindOptional(insert, at + 6, row.wu);
+    }
+    insert.run();
+}
+
+void HistoryDayWriter::flush() {
+    if (m_pending.size() == size_t(kRowsPerInsert)) {
+        insertRows(m_insertRows, 0, m_pending.size());
+    } else {
+        for (size_t i = 0; i < m_pending.size(); ++i)
+            insertRows(m_insertRow, i, 1);
+    }
+    m_flushed += qint64(m_pending.size());
+    m_pending.clear();
+    // The day's rows must be the run of numbers its row of historique_jours records.
+    if (m_flushed > 0 && sqlite3_last_insert_rowid(m_db.handle()) != m_firstRow + m_flushed - 1)
+        throw StoreError(SQLITE_INTERNAL, QStringLiteral("history rows out of sequence"),
+                         QStringLiteral("historique_lignes"));
+}
+
+HistoryDayWritten HistoryDayWriter::finish(const QDate& day) {
+    if (!day.isValid())
+        throw StoreError(SQLITE_MISUSE, QStringLiteral("history day without a valid date"),
+                         QStringLiteral("historique_jours"));
+    flush();
+    HistoryDayWritten written;
+    written.rows = m_rows;
+
+    std::vector<quint32> formerNames;
+    {
+        Statement find = m_db.prepare(
+            QStringLiteral("SELECT num, premiere, lignes FROM historique_jours WHERE jour = ?1"));
+        find.bind(1, dayText(day));
+        if (find.step()) {
+            written.replaced = true;
+            const qint64 former = find.int64(0);
+            formerNames = dayNamesByNum(m_db, former);
+            deleteDay(m_db, former, find.int64(1), find.int64(2));
+        }
+    }
+    Statement insert = m_db.prepare(
+        QStringLiteral("INSERT INTO historique_jours (num, jour, premiere, lignes, points, "
+                       "plieurs) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    insert.bind(1, m_dayNum).bind(2, dayText(day)).bind(3, m_firstRow).bind(4, m_rows);
+    insert.bind(5, m_points).bindBlob(6, m_dayNames);
+    insert.run();
+
+    if (written.replaced) {
+        // Names only the former import of the day had may be in no day now.
+        const std::vector<quint32> kept = decodeNames(m_dayNames);
+        std::vector<bool> inDay;
+        for (quint32 name : kept) {
+            if (name >= inDay.size())
+                inDay.resize(size_t(name) + 1, false);
+            inDay[name] = true;
+        }
+        formerNames.erase(
+            std::remove_if(formerNames.begin(), formerNames.end(),
+                           [&inDay](quint32 name) { return name < inDay.size() && inDay[name]; }),
+            formerNames.end());
+        removeUnusedNames(m_db, std::move(formerNames));
+    }
+    m_rows = 0;
+    m_flushed = 0;
+    m_points = 0;
+    m_dayNames.clear();
+    m_firstNewName = m_nextName;
+    m_firstRow = maxNumber(m_db, "historique_lignes") + 1;
+    m_dayNum = maxNumber(m_db, "historique_jours") + 1;
+    return written;
+}
+
+void HistoryDayWriter::discard() {
+    Statement rows = m_db.prepare(QStringLiteral("DELETE FROM historique_lignes WHERE num >= ?1"));
+    rows.bind(1, m_firstRow).run();
+    Statement names = m_db.prepare(QStringLiteral("DELETE FROM historique_noms WHERE num >= ?1"));
+    names.bind(1, qint64(m_firstNewName)).run();
+    for (auto it = m_names.begin(); it != m_names.end();) {
+        if (it.value() >= m_firstNewName)
+            it = m_names.erase(it);
+        else
+            ++it;
+    }
+    m_nextName = m_firstNewName;
+    m_pending.clear();
+    m_rows = 0;
+    m_flushed = 0;
+    m_points = 0;
+    m_dayNames.clear();
+}
+
+// ---- Pruning -----------------------------------------------------------------------------
+
+int pruneHistory(Database& db, int daysKept) {
+    if (daysKept <= 0 || !hasHistory(db))
+        return 0;
+    QDate latest;
+    {
+        Statement select = db.prepare(QStringLiteral("SELECT max(jour) FROM historique_jours"));
+        if (!select.step() || select.isNull(0))
+            return 0;
+        latest = dayFromText(select.text(0));
+    }
+    if (!latest.isValid())
+        return 0;
+    struct Gone {
+        qint64 num, firstRow, rowCount;
+    };
+    std::vector<Gone> gone;
+    std::vector<quint32> names;
+    {
+        Statement select = db.prepare(QStringLiteral(
+            "SELECT num, premiere, lignes, plieurs FROM historique_jours WHERE jour < ?1"));
+        select.bind(1, dayText(latest.addDays(-qint64(daysKept))));
+        while (select.step()) {
+            gone.push_back(Gone{select.int64(0), select.int64(1), select.int64(2)});
+            const std::vector<quint32> dayNames = decodeNames(select.blob(3));
+            names.insert(names.end(), dayNames.begin(), dayNames.end());
+        }
+    }
+    for (const Gone& day : gone)
+        deleteDay(db, day.num, day.firstRow, day.rowCount);
+    removeUnusedNames(db, std::move(names));
+    return int(gone.size());
+}
+
+} // namespace vemo

@@ -1,0 +1,86 @@
+#include "store/schema_upgrade.h"
+
+#include "store/database.h"
+#include "store/schema_probe.h"
+
+#include <optional>
+#include <sqlite3.h>
+#include <vector>
+
+namespace vemo {
+
+namespace {
+
+// One addition: a column of an existing table, or a whole table or view (column empty).
+struct Addition {
+    const char* object;
+    const char* column;
+    const char* sql;
+};
+
+// In the order they must be made: the view reads the tables before it.
+const Addition kAdditions[] = {
+    {"parms", "equipe", "ALTER TABLE parms ADD COLUMN equipe INTEGER"},
+    {"parms", "jours_gardes", "ALTER TABLE parms ADD COLUMN jours_gardes INTEGER DEFAULT 0"},
+    {"historique_noms", nullptr,
+     "CREATE TABLE historique_noms (\n"
+     "    num    INTEGER PRIMARY KEY,\n"
+     "    plieur TEXT NOT NULL UNIQUE\n"
+     ")"},
+    {"historique_jours", nullptr,
+     "CREATE TABLE historique_jours (\n"
+     "    num      INTEGER PRIMARY KEY,\n"
+     "    jour     TEXT NOT NULL UNIQUE,\n"
+     "    premiere INTEGER NOT NULL,\n"
+     "    lignes   INTEGER NOT NULL,\n"
+     "    points   INTEGER NOT NULL,\n"
+     "    plieurs  BLOB NOT NULL\n"
+     ")"},
+    {"historique_lignes", nullptr,
+     "CREATE TABLE historique_lignes (\n"
+     "    num     INTEGER PRIMARY KEY,\n"
+     "    jour    INTEGER NOT NULL,\n"
+     "    pos     INTEGER,\n"
+     "    plieur  INTEGER NOT NULL,\n"
+     "    folding INTEGER,\n"
+     "    points  INTEGER,\n"
+     "    wu      INTEGER\n"
+     ")"},
+    {"historique", nullptr,
+     "CREATE VIEW historique AS\n"
+     "    SELECT j.jour AS jour, l.pos AS pos, n.plieur AS plieur, l.folding AS folding,\n"
+     "           l.points AS points, l.wu AS wu\n"
+     "    FROM historique_lignes AS l\n"
+     "    JOIN historique_jours AS j ON j.num = l.jour\n"
+     "    JOIN historique_noms AS n ON n.num = l.plieur"},
+};
+
+std::vector<const Addition*> missingAdditions(Database& db) {
+    std::vector<const Addition*> missing;
+    for (const Addition& addition : kAdditions) {
+        const QString object = QString::fromUtf8(addition.object);
+        const bool present = addition.column
+                                 ? columnExists(db, object, QString::fromUtf8(addition.column))
+                                 : schemaObjectExists(db, object);
+        if (!present)
+            missing.push_back(&addition);
+    }
+    return missing;
+}
+
+} // namespace
+
+void upgradeSchema(Database& db) {
+    if (missingAdditions(db).empty())
+        return;
+    std::optional<Transaction> own;
+    if (sqlite3_get_autocommit(db.handle()) != 0)
+        own.emplace(db);
+    // Asked again under the write lock: another program may have upgraded the file meanwhile.
+    for (const Addition* addition : missingAdditions(db))
+        db.exec(QString::fromUtf8(addition->sql));
+    if (own)
+        own->commit();
+}
+
+} // namespace vemo
