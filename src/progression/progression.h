@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/grouped_number.h"
 #include "store/rankings_store.h"
 
 #include <QByteArray>
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace vemo {
-
-// Reads points or work units as a whole number, whatever thousands separators the listing
-// used (blanks, no-break blanks, dots, commas). Separators must group digits by three, so a
-// decimal value ("1234.5") does not read as a number; neither does an empty text.
-std::optional<qint64> readGroupedNumber(QStringView text);
 
 // One member of today's list beside its occurrence of the previous day, if any.
 struct ProgressionRow {
@@ -73,8 +69,8 @@ constexpr int kProgressionColumnCount = 8;
 const QStringList& progressionHeaders();
 const QStringList& departedHeaders();
 
-// Grouped: digits in threes with no-break blanks, for the screen. Plain: bare digits, so that
-// a spreadsheet reads the cell as a number.
+// Grouped: digits in threes with narrow no-break blanks, for the screen. Plain: bare digits, so
+// that a spreadsheet reads the cell as a number.
 enum class NumberStyle { Grouped, Plain };
 
 QString formatWholeNumber(qint64 value, NumberStyle style);

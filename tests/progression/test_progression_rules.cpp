@@ -175,7 +175,7 @@ void TestProgressionRules::departed() {
     QCOMPARE(p.departed[0].points, std::optional<qint64>(3000));
     QCOMPARE(p.departed[1].pos, qint64(8));
     QCOMPARE(p.departed[1].plieur, QStringLiteral("Twin"));
-    QCOMPARE(departedCell(p.departed[1], 2, NumberStyle::Grouped), QStringLiteral("1\u00A0000"));
+    QCOMPARE(departedCell(p.departed[1], 2, NumberStyle::Grouped), QStringLiteral("1\u202F000"));
 }
 
 void TestProgressionRules::totals() {

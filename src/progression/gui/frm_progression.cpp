@@ -1,8 +1,10 @@
 #include "progression/gui/frm_progression.h"
 
 #include "app_version.h"
+#include "common/french_digits.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
+#include "grid/ranking_columns.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "ui_frm_progression.h"
@@ -11,6 +13,7 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDir>
@@ -19,8 +22,8 @@
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QSet>
-#include <QValueAxis>
 #include <algorithm>
+#include <limits>
 
 namespace vemo {
 
@@ -32,8 +35,36 @@ constexpr int kChartNameLength = 24;
 const int kColumnTwips[kProgressionColumnCount] = {700, 900, 2700, 700, 1400, 1200, 1100, 900};
 const int kDepartedTwips[] = {700, 2700, 1400};
 
+// The widest values each column may show: a new member's "nouveau" or a move of seven digits
+// in Évol., losses and gains of thirteen digits, work units of ten.
+std::vector<QStringList> widestProgressionValues() {
+    const QString pos = widestPosition();
+    const QString points = widestPoints();
+    const QString wu = widestWorkUnits();
+    return {{pos},    {QStringLiteral("nouveau"), QLatin1Char('+') + pos, QLatin1Char('-') + pos},
+            {},       {},
+            {points}, {QLatin1Char('-') + points},
+            {wu},     {QLatin1Char('-') + wu}};
+}
+
+std::vector<QStringList> widestDepartedValues() {
+    return {{widestPosition()}, {}, {widestPoints()}};
+}
+
 const QColor kRise(0, 128, 0);
 const QColor kFall(192, 0, 0);
+
+// A step of 1, 2 or 5 times a power of ten that cuts 0..most into about four parts.
+qint64 niceStep(qint64 most) {
+    const qint64 rough = std::max<qint64>(1, most / 4);
+    qint64 power = 1;
+    while (power <= rough / 10)
+        power *= 10;
+    for (const qint64 factor : {1, 2, 5})
+        if (factor * power >= rough)
+            return factor * power;
+    return 10 * power;
+}
 
 QString chooseFileWithDialog(QWidget* parent, const QString& suggested) {
     QFileDialog dialog(parent, QStringLiteral("Exporter la progression"), suggested,
@@ -46,10 +77,11 @@ QString chooseFileWithDialog(QWidget* parent, const QString& suggested) {
 }
 
 // The progression's titles with the window's widths.
-std::vector<GridColumn> columnsOf(const QStringList& headers, const int* widthsTwips) {
+std::vector<GridColumn> columnsOf(const QStringList& headers, const int* widthsTwips,
+                                  const std::vector<QStringList>& widest) {
     std::vector<GridColumn> columns;
     for (int c = 0; c < headers.size(); ++c)
-        columns.push_back({headers.at(c), widthsTwips[c]});
+        columns.push_back({headers.at(c), widthsTwips[c], false, widest.at(size_t(c))});
     return columns;
 }
 
@@ -81,7 +113,7 @@ Grid* FrmProgression::departedGrid() const {
 void FrmProgression::setUpGrids() {
     Grid* grid = m_ui->grille_progression;
     grid->setRows(1);
-    headGrid(*grid, columnsOf(progressionHeaders(), kColumnTwips));
+    headGrid(*grid, columnsOf(progressionHeaders(), kColumnTwips, widestProgressionValues()));
     grid->setHeaderClickable(true);
     grid->horizontalHeader()->setSortIndicatorShown(true);
     grid->setTextSource([this](int row, int col) {
@@ -100,7 +132,8 @@ void FrmProgression::setUpGrids() {
         return trend > 0 ? kRise : trend < 0 ? kFall : QColor();
     });
     m_ui->grille_partis->setRows(1);
-    headGrid(*m_ui->grille_partis, columnsOf(departedHeaders(), kDepartedTwips));
+    headGrid(*m_ui->grille_partis,
+             columnsOf(departedHeaders(), kDepartedTwips, widestDepartedValues()));
 
     m_ui->chart_gains->setRenderHint(QPainter::Antialiasing);
 }
@@ -236,17 +269,28 @@ void FrmProgression::fillChart() {
     names->setTruncateLabels(false);
     chart->addAxis(names, Qt::AlignLeft);
     series->attachAxis(names);
-    auto* amounts = new QValueAxis;
-    amounts->setLabelFormat(QStringLiteral("%.0f"));
+    // The amounts axis is labelled by hand so that its figures are in threes like the grid's.
+    // Whole points only: a range of a few points keeps the labels from repeating "0 0 1 1".
+    const qint64 most = top.empty() ? 0 : *m_progression.rows[size_t(top.front())].gain();
+    const qint64 step = niceStep(std::max<qint64>(most, 4));
+    auto* amounts = new QCategoryAxis;
+    amounts->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     amounts->setLabelsFont(small);
+    qint64 end = 0;
+    amounts->append(frenchDigits(end), 0.0);
+    while (end < std::max<qint64>(most, 4) && end <= std::numeric_limits<qint64>::max() - step) {
+        end += step;
+        amounts->append(frenchDigits(end), double(end));
+    }
+    amounts->setRange(0, double(end));
     chart->addAxis(amounts, Qt::AlignBottom);
     series->attachAxis(amounts);
-    // Whole points only: a range of a few points keeps the labels from repeating "0 0 1 1".
-    const double most = top.empty() ? 0.0 : double(*m_progression.rows[size_t(top.front())].gain());
-    amounts->setRange(0, std::max(most, 4.0));
-    amounts->applyNiceNumbers();
     chart->setMargins(QMargins(2, 2, 2, 2));
     chart->setBackgroundRoundness(0);
+
+    // An empty chart would be a bare axis: a sentence says why there is nothing.
+    m_ui->chart_gains->setVisible(!top.empty());
+    m_ui->lbl_aucun_gain->setVisible(top.empty());
 
     QChart* previous = m_ui->chart_gains->chart();
     m_ui->chart_gains->setChart(chart);
