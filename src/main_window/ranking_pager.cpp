@@ -49,6 +49,12 @@ QString RankingPager::pageMessage() const {
                        : QStringLiteral(" Chargement de la grille des Vemo du jour moins 1.");
 }
 
+QString RankingPager::dateLabelText(const QString& date, int rowCount) {
+    if (rowCount <= 0 && date.trimmed().isEmpty())
+        return QStringLiteral("aucun classement");
+    return date;
+}
+
 void RankingPager::loadFirstPage(int pageSize) {
     m_firstPage = true;
     m_nextRow = 1;
@@ -78,7 +84,8 @@ void RankingPager::loadPage() {
 
 void RankingPager::fillPage() {
     m_w.wait->start(pageMessage());
-    m_w.dateLabel->setText(readDayDate(m_db, m_day));
+    const QString date = readDayDate(m_db, m_day);
+    m_w.dateLabel->setText(date);
 
     Grid& grid = *m_w.grid;
     grid.setRows(m_nextRow + 2);
@@ -110,6 +117,7 @@ void RankingPager::fillPage() {
     }
     m_w.wait->setCount(m_nextRow, true);
     m_w.countLabel->setText(QString::number(m_nextRow - 1));
+    m_w.dateLabel->setText(dateLabelText(date, m_nextRow - 1));
     grid.setRows(grid.rows() - 2);
     if (pageBreak) {
         grid.setTopRow(1);

@@ -9,7 +9,9 @@
 #include "store/store_error.h"
 #include "ui_frm_progression.h"
 #include "widgets/busy_state.h"
+#include "widgets/design_font.h"
 #include "widgets/message_box.h"
+#include "widgets/window_place.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -91,7 +93,9 @@ FrmProgression::FrmProgression(Database& db, QWidget* parent)
     : QWidget(parent, Qt::Window), m_db(db), m_ui(std::make_unique<Ui::FrmProgression>()),
       m_chooseFile(chooseFileWithDialog) {
     m_ui->setupUi(this);
+    applyDesignFont(this);
     setWindowTitle(QStringLiteral("Progression du jour") + kVersionSuffix);
+    restoreWindowPlace(this, QStringLiteral("frm_progression"));
     setUpGrids();
 
     connect(m_ui->grille_progression, &Grid::headerClicked, this, &FrmProgression::headerClicked);
@@ -101,7 +105,9 @@ FrmProgression::FrmProgression(Database& db, QWidget* parent)
     reload();
 }
 
-FrmProgression::~FrmProgression() = default;
+FrmProgression::~FrmProgression() {
+    saveWindowPlace(this, QStringLiteral("frm_progression"));
+}
 
 Grid* FrmProgression::progressionGrid() const {
     return m_ui->grille_progression;
