@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace vemo {
@@ -18,7 +19,13 @@ RankingPager::RankingPager(Database& db, Day day, Widgets widgets)
     : m_db(db), m_day(day), m_w(widgets) {}
 
 void RankingPager::setUpGrid() {
-    headGrid(*m_w.grid, rankingColumns());
+    Grid& grid = *m_w.grid;
+    headGrid(grid, rankingColumns());
+    // Every column in view at once: the window grows rather than hide the last one.
+    int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < grid.cols(); ++c)
+        width += grid.columnWidth(c);
+    grid.setMinimumWidth(width);
 }
 
 void RankingPager::writeHeader() {

@@ -232,8 +232,10 @@ void TestFrenchWindows::windowPlaceKept() {
     {
         FrmVemo main(tmp.db());
         main.startUp();
-        // Opens at its design size.
-        QCOMPARE(main.size(), QSize(1173, 726));
+        // Opens at its design size, wider only as the grids' widest values need.
+        QVERIFY2(main.width() >= 1173 && main.width() <= 1280,
+                 qPrintable(QString::number(main.width())));
+        QCOMPARE(main.height(), 726);
         main.setGeometry(QRect(40, 30, 1000, 560));
         placed = main.frameGeometry();
         main.close();

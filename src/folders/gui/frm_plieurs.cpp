@@ -3,6 +3,7 @@
 #include "app_version.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
+#include "grid/ranking_columns.h"
 #include "store/folder_register.h"
 #include "store/store_error.h"
 #include "ui_frm_plieurs.h"
@@ -78,7 +79,7 @@ void FrmPlieurs::setUpGrids() {
     headGrid(*m_ui->grille_plieurs, {{"QV-ref", 700}, {"Plieur", 3000}});
     headGrid(*m_ui->grille_actifs,
              {{"QV-ref°", 700}, {"7 j", 500, true}, {"365 j", 500, true}, {"Plieur", 3000}});
-    headGrid(*m_ui->grille_missing, {{"Folder", 700}, {"Plieur", 3000}});
+    headGrid(*m_ui->grille_missing, {{"Folder", 700, false, {widestPosition()}}, {"Plieur", 3000}});
 }
 
 void FrmPlieurs::proposeNextNumber() {

@@ -56,9 +56,10 @@ std::vector<QStringList> widestDepartedValues() {
 const QColor kRise(0, 128, 0);
 const QColor kFall(192, 0, 0);
 
-// A step of 1, 2 or 5 times a power of ten that cuts 0..most into about four parts.
+// A step of 1, 2 or 5 times a power of ten that cuts 0..most into about three parts: long
+// figures in threes need the room.
 qint64 niceStep(qint64 most) {
-    const qint64 rough = std::max<qint64>(1, most / 4);
+    const qint64 rough = std::max<qint64>(1, most / 3);
     qint64 power = 1;
     while (power <= rough / 10)
         power *= 10;
@@ -282,6 +283,7 @@ void FrmProgression::fillChart() {
     auto* amounts = new QCategoryAxis;
     amounts->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     amounts->setLabelsFont(small);
+    amounts->setTruncateLabels(false);
     qint64 end = 0;
     amounts->append(frenchDigits(end), 0.0);
     while (end < std::max<qint64>(most, 4) && end <= std::numeric_limits<qint64>::max() - step) {
