@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Takes docs/screenshot-main.png: the real vemo, started under a virtual X display on a
-# temporary database holding two made-up daily rankings.
+# Takes the pictures of the README: the real vemo, started under a virtual X display on
+# temporary databases holding made-up daily rankings.
+#   docs/screenshot-main.png         the main window, a team of 60 folders
+#   docs/screenshot-main-100000.png  the main window, days of 100,000 rows
+#   docs/screenshot-plieurs.png      the folder window, days of 100,000 rows
+#   docs/screenshot-progression.png  the progression window, days of 100,000 rows
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${VEMO_BUILD_DIR:-$root/build}"
-out="${1:-$root/docs/screenshot-main.png}"
+docs="${1:-$root/docs}"
 
 # The capture tools, besides what the build needs (setup.sh test installs xvfb and xauth).
 missing=()
-for p in imagemagick x11-utils; do
+for p in imagemagick x11-utils xdotool; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ "${#missing[@]}" -gt 0 ]; then
@@ -52,20 +56,69 @@ names=(Pliouf Kerguelen TeamBreizh Marmotte_42 Zebulon Azerty Anatole Capucine G
     echo "COMMIT;"
 } | sqlite3 "$db"
 
+# Two days of 100,000 members: today everyone a little further on, some newcomers, the
+# figures as wide as a team's can get (points of thirteen digits).
+big="$work/grande.mdb"
+"$build_dir/vemo_mkdb" "$big"
+sqlite3 "$big" <<'SQL'
+BEGIN;
+UPDATE parms SET path = '/home/equipe/vemo', nb_rec = 100;
+UPDATE "date-vemo-j" SET date = 'Mon Dec 21 08:00:00 CET 2026';
+UPDATE "date-vemo-j-1" SET date = 'Sun Dec 20 08:00:00 CET 2026';
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
+INSERT INTO vemo_hier SELECT i, 'Plieur_' || ((i * 7919) % 100000), 1000000 + i,
+    CAST(9876543210000 / i AS TEXT), CAST(4000000 / i AS TEXT),
+    CASE WHEN i % 3 = 0 THEN '???' ELSE CAST(i AS TEXT) END, '' FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
+INSERT INTO vemo_jour SELECT i,
+    CASE WHEN i % 997 = 0 THEN 'Nouveau_' || i ELSE 'Plieur_' || (((i + i % 5) * 7919) % 100000) END,
+    1000000 + i, CAST(9876543210000 / i + (100000 - i) * 37 AS TEXT),
+    CAST(4000000 / i + 3 AS TEXT), CASE WHEN i % 3 = 0 THEN '???' ELSE CAST(i AS TEXT) END, ''
+    FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)
+INSERT INTO plieurs SELECT i, 'Plieur_' || ((i * 7919) % 100000), 'PLIEUR_' || ((i * 7919) % 100000) FROM n;
+INSERT INTO missing SELECT plieur, folding FROM vemo_jour WHERE plieur LIKE 'Nouveau_%';
+COMMIT;
+SQL
+
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_LOGGING_RULES="*.warning=false"
 export VEMO_MESSAGES_TO_STDERR=1  # a message would show on the capture, never wait for a click
-mkdir -p "$(dirname "$out")"
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-    set -euo pipefail
-    "$1" --db "$2" & pid=$!
-    for _ in $(seq 1 100); do
-        id=$(xwininfo -root -tree | awk "/Folding@Home - Donn/ {print \$1; exit}")
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    [ -n "$id" ] || { echo "la fenêtre principale ne s'\''est pas ouverte" >&2; kill $pid; exit 1; }
-    sleep 1.5  # let it paint
-    import -window "$id" "$3"
-    kill $pid
-' _ "$build_dir/vemo" "$db" "$out"
-echo "Capture : $out"
+# Window places are not the user's: a scratch configuration folder.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$docs"
+# shoot DB OUT [MENU]: starts vemo on DB, opens the window of the menu item MENU ("plieurs"
+# or "progression") when given, and captures the window in front into OUT.
+shoot() {
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+        set -euo pipefail
+        find_window() {
+            for _ in $(seq 1 300); do
+                id=$(xwininfo -root -tree | awk -v t="$1" "index(\$0, t) {print \$1; exit}")
+                [ -n "$id" ] && { echo "$id"; return; }
+                sleep 0.1
+            done
+        }
+        "$1" --db "$2" & pid=$!
+        id=$(find_window "Folding@Home - Donn")
+        [ -n "$id" ] || { echo "la fenêtre principale ne s'\''est pas ouverte" >&2; kill $pid; exit 1; }
+        sleep 2  # let it load and paint
+        case "$4" in
+        plieurs) menu_x=110; title="Gestion des plieurs" ;;
+        progression) menu_x=257; title="Progression du jour" ;;
+        *) title="" ;;
+        esac
+        if [ -n "$title" ]; then
+            xdotool mousemove --window "$id" "$menu_x" 10 click 1
+            id=$(find_window "$title")
+            [ -n "$id" ] || { echo "la fenêtre « $title » ne s'\''est pas ouverte" >&2; kill $pid; exit 1; }
+            sleep 3
+        fi
+        import -window "$id" "$3"
+        kill $pid
+    ' _ "$build_dir/vemo" "$1" "$2" "${3:-}"
+    echo "Capture : $2"
+}
+shoot "$db" "$docs/screenshot-main.png"
+shoot "$big" "$docs/screenshot-main-100000.png"
+shoot "$big" "$docs/screenshot-plieurs.png" plieurs
+shoot "$big" "$docs/screenshot-progression.png" progression

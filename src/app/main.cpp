@@ -10,9 +10,12 @@
 #include "store/schema_upgrade.h"
 #include "store/store_error.h"
 #include "store/write_access.h"
+#include "widgets/french_translations.h"
 #include "widgets/message_box.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
@@ -52,13 +55,25 @@ int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
 
 int runWindows(int argc, char** argv, const vemo::CommandLine& line) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("vemo"));
+    // No display name: the window system would add " — vemo" to every caption.
+    vemo::installQtFrench();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vemo.png")));
     if (const QString problem = prepareDatabase(line.dbPath); !problem.isEmpty()) {
         vemo::showMessage(nullptr, problem, vemo::MessageIcon::Error);
         return 1;
     }
 
+    // A first start on a base not created yet: offer to create it there.
+    if (!QFileInfo::exists(line.dbPath) && !QFileInfo(line.dbPath).isSymLink() &&
+        vemo::askYesNo(nullptr, vemo::offerToCreateText(line.dbPath))) {
+        try {
+            vemo::Database::createFresh(line.dbPath);
+        } catch (const vemo::StoreError& error) {
+            vemo::showMessage(nullptr, vemo::describeCreateFailure(line.dbPath, error),
+                              vemo::MessageIcon::Error);
+            return 1;
+        }
+    }
     // Opening writes nothing, so a file that cannot be opened is reported as such before the
     // lock beside it is tried.
     std::unique_ptr<vemo::Database> db;

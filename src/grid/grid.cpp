@@ -2,6 +2,7 @@
 
 #include "grid/grid_model.h"
 #include "grid/twips.h"
+#include "widgets/design_font.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -46,6 +47,14 @@ void Grid::setText(const QString& text) { m_model->setCell(m_row, m_col, text); 
 void Grid::setCellCentered(bool centered) { m_model->setCentered(m_row, m_col, centered); }
 
 QString Grid::textAt(int row, int col) const { return m_model->cell(row, col); }
+QString Grid::shownTextAt(int row, int col) const {
+    if (row < 1 || row >= rows() || col < 0 || col >= cols())
+        return QString();
+    return m_model->data(m_model->index(row - 1, col), Qt::DisplayRole).toString();
+}
+void Grid::setFrenchDigitsColumn(int col, bool grouped) {
+    m_model->setFrenchDigitsColumn(col, grouped);
+}
 void Grid::setTextAt(int row, int col, const QString& text) { m_model->setCell(row, col, text); }
 bool Grid::isCenteredAt(int row, int col) const { return m_model->isCentered(row, col); }
 void Grid::setCenteredAt(int row, int col, bool centered) {
@@ -76,9 +85,10 @@ void Grid::setRowHeightTwips(int row, int twips) {
 }
 
 void Grid::setFontSize(int points) {
-    if (font().pointSize() == points)
+    if (font().pointSize() == points && font().families() == designFamilies())
         return;
     QFont f = font();
+    f.setFamilies(designFamilies());
     f.setPointSize(points);
     setFont(f);
     horizontalHeader()->setFont(f);

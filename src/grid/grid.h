@@ -34,6 +34,9 @@ public:
     void setCellCentered(bool centered = true);
 
     QString textAt(int row, int col) const;
+    // The text a data cell shows, which may differ from the one it holds (numbers in threes).
+    QString shownTextAt(int row, int col) const;
+    void setFrenchDigitsColumn(int col, bool grouped = true);
     void setTextAt(int row, int col, const QString& text);
     bool isCenteredAt(int row, int col) const;
     void setCenteredAt(int row, int col, bool centered = true);

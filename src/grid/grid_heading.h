@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace vemo {
@@ -16,13 +17,21 @@ constexpr int kSlice = 5000;
 
 struct GridColumn {
     QString header;
-    int widthTwips;
+    int widthTwips;        // the design width, a minimum
     bool centered = false; // the header text
+    // The widest texts the column must show whole (seven-digit positions, thirteen-digit
+    // points, "nouveau"): the column is at least as wide as each in the grid's font.
+    QStringList widest = QStringList();
+    // Points and work units: shown in threes, whatever separators the stored text has.
+    bool frenchDigits = false;
 };
 
 // Column count, widths, header row height, texts and alignment, and the font size.
 void headGrid(Grid& grid, const std::vector<GridColumn>& columns);
 // The header texts and the font size again, as after Grid::clearTexts().
 void writeGridHeader(Grid& grid, const std::vector<GridColumn>& columns);
+// The width a column gets in the grid's font: its design width, or more when its header or
+// its widest value would not fit.
+int columnWidthPixels(const Grid& grid, const GridColumn& column);
 
 } // namespace vemo

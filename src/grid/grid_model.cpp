@@ -1,5 +1,7 @@
 #include "grid/grid_model.h"
 
+#include "common/french_digits.h"
+
 #include <algorithm>
 
 namespace vemo {
@@ -176,6 +178,18 @@ void GridModel::setForegroundSource(std::function<QColor(int row, int col)> colo
     sourcesChanged();
 }
 
+void GridModel::setFrenchDigitsColumn(int col, bool grouped) {
+    if (col < 0)
+        return;
+    if (size_t(col) >= m_frenchDigits.size())
+        m_frenchDigits.resize(size_t(col) + 1, false);
+    if (m_frenchDigits[size_t(col)] == grouped)
+        return;
+    m_frenchDigits[size_t(col)] = grouped;
+    if (m_rows > 1 && col < m_cols)
+        emit dataChanged(index(0, col), index(m_rows - 2, col));
+}
+
 void GridModel::notifyCell(int row, int col) {
     if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, col, col);
@@ -197,8 +211,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     const int row = index.row() + 1;
-    if (role == Qt::DisplayRole)
-        return cell(row, index.column());
+    if (role == Qt::DisplayRole) {
+        const QString text = cell(row, index.column());
+        if (size_t(index.column()) < m_frenchDigits.size() &&
+            m_frenchDigits[size_t(index.column())])
+            return frenchDigits(QStringView(text));
+        return text;
+    }
     if (role == Qt::TextAlignmentRole && m_centered[at(row, index.column())])
         return int(Qt::AlignCenter);
     if (role == Qt::ForegroundRole && m_foreground) {

@@ -35,6 +35,8 @@ public:
     void sourcesChanged();
     // Colours of data cells, asked when drawn (grid rows and columns; invalid: the usual one).
     void setForegroundSource(std::function<QColor(int row, int col)> colour);
+    // A column of numbers shown in threes (the cells keep their text).
+    void setFrenchDigitsColumn(int col, bool grouped);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -57,6 +59,7 @@ private:
     std::vector<quint32> m_ends;
     std::vector<bool> m_written; // a cell never written (or cleared) asks the text source
     std::vector<bool> m_centered;
+    std::vector<bool> m_frenchDigits; // by column
     std::function<QString(int row, int col)> m_text;
     std::function<QColor(int row, int col)> m_foreground;
 };

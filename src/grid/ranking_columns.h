@@ -10,7 +10,13 @@ struct RankingColumn {
     enum : int { Pos, Folding, QvRef, Plieur, Points, Wu, Count };
 };
 
-// Their titles and widths.
+// The widest values the grids must show whole: seven-digit positions, thirteen-digit points
+// and ten-digit work units, in threes.
+const QString& widestPosition();
+const QString& widestPoints();
+const QString& widestWorkUnits();
+
+// Their titles, widths and the way their numbers are shown.
 const std::vector<GridColumn>& rankingColumns();
 
 } // namespace vemo

@@ -56,7 +56,7 @@ int runHeadlessImport(const QString& dbPath, const QString& file) {
 
     const DailyFileResult read = readDailyFile(file);
     if (!read.accepted()) {
-        printLine(stderr, read.refusal.message());
+        printLine(stderr, read.refusal.messageNamingFile());
         return kFileRefused;
     }
 

@@ -193,6 +193,14 @@ private:
 
 // ---- FileRefusal -------------------------------------------------------------------------
 
+QString FileRefusal::messageNamingFile() const {
+    if (reason != RefusalReason::NoMarker)
+        return message();
+    return QStringLiteral("Le fichier « %1 » n'est pas un fichier Vemo : sa première ligne ne "
+                          "porte pas la mention %2.\nLa base de données n'a pas été modifiée.")
+        .arg(QDir::toNativeSeparators(file), kMarker);
+}
+
 QString FileRefusal::message() const {
     const QString shownName = QDir::toNativeSeparators(file);
     switch (reason) {

@@ -55,6 +55,8 @@ struct FileRefusal {
 
     // The French text shown to the user.
     QString message() const;
+    // The same for a console, where no file was picked from a list: it names the file.
+    QString messageNamingFile() const;
 };
 
 struct DailyFileResult {

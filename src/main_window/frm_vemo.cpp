@@ -14,6 +14,7 @@
 #include "widgets/design_font.h"
 #include "widgets/frm_wait.h"
 #include "widgets/message_box.h"
+#include "widgets/window_place.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,10 +67,13 @@ Grid* FrmVemo::gridHier() const {
 void FrmVemo::startUp() {
     setWindowTitle(windowTitle() + kVersionSuffix);
     m_ui->bt_next->setEnabled(true);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    restoreWindowPlace(this, QStringLiteral("frm_vemo"));
     show();
 
+    // Headed before anything else, so that a first start shows titled columns of the right
+    // widths while the settings are being given.
+    m_jour->setUpGrid();
+    m_hier->setUpGrid();
     const Settings settings = readSettings(m_db);
     if (settings.path == kPathNotSet) {
         showMessage(this, QStringLiteral("Veillez spécifier le chemin des vemo du jour."));
@@ -77,8 +81,6 @@ void FrmVemo::startUp() {
         return;
     }
     const int pageSize = pageSizeFrom(settings.nbRec);
-    m_jour->setUpGrid();
-    m_hier->setUpGrid();
     m_jour->loadFirstPage(pageSize);
     repaint();
     m_hier->loadFirstPage(pageSize);
@@ -133,10 +135,17 @@ void FrmVemo::reloadAfterImport() {
     }
     // Both dates moved on with the import: the previous day's label shows the date its grid
     // now holds, not the one of the day before.
-    m_ui->lbl_date_jour->setText(readDayDate(m_db, Day::Today));
-    m_ui->lbl_date_hier->setText(readDayDate(m_db, Day::Yesterday));
+    m_ui->lbl_date_jour->setText(
+        RankingPager::dateLabelText(readDayDate(m_db, Day::Today), gridJour()->rows() - 1));
+    m_ui->lbl_date_hier->setText(
+        RankingPager::dateLabelText(readDayDate(m_db, Day::Yesterday), gridHier()->rows() - 1));
     m_pagingOver = true;
     updateCommands();
+    // The other windows that show a day show the new one.
+    if (m_progression)
+        m_progression->reload();
+    if (m_plieurs)
+        m_plieurs->showNewDay();
 }
 
 void FrmVemo::reloadFirstPages() {
@@ -197,6 +206,7 @@ FrmProgression* FrmVemo::progressionWindow() const {
 }
 
 void FrmVemo::closeEvent(QCloseEvent* event) {
+    saveWindowPlace(this, QStringLiteral("frm_vemo"));
     // Closing the main window ends the program, whatever else is open.
     event->accept();
     QApplication::quit();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace vemo {
@@ -18,7 +19,13 @@ RankingPager::RankingPager(Database& db, Day day, Widgets widgets)
     : m_db(db), m_day(day), m_w(widgets) {}
 
 void RankingPager::setUpGrid() {
-    headGrid(*m_w.grid, rankingColumns());
+    Grid& grid = *m_w.grid;
+    headGrid(grid, rankingColumns());
+    // Every column in view at once: the window grows rather than hide the last one.
+    int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < grid.cols(); ++c)
+        width += grid.columnWidth(c);
+    grid.setMinimumWidth(width);
 }
 
 void RankingPager::writeHeader() {
@@ -47,6 +54,12 @@ QString RankingPager::pageMessage() const {
         return QStringLiteral(" Chargement de la grille des Vemo du jour.");
     return m_firstPage ? QStringLiteral("Chargement de la grille des Vemo du jour moins 1.")
                        : QStringLiteral(" Chargement de la grille des Vemo du jour moins 1.");
+}
+
+QString RankingPager::dateLabelText(const QString& date, int rowCount) {
+    if (rowCount <= 0 && date.trimmed().isEmpty())
+        return QStringLiteral("aucun classement");
+    return date;
 }
 
 void RankingPager::loadFirstPage(int pageSize) {
@@ -78,7 +91,8 @@ void RankingPager::loadPage() {
 
 void RankingPager::fillPage() {
     m_w.wait->start(pageMessage());
-    m_w.dateLabel->setText(readDayDate(m_db, m_day));
+    const QString date = readDayDate(m_db, m_day);
+    m_w.dateLabel->setText(date);
 
     Grid& grid = *m_w.grid;
     grid.setRows(m_nextRow + 2);
@@ -110,6 +124,7 @@ void RankingPager::fillPage() {
     }
     m_w.wait->setCount(m_nextRow, true);
     m_w.countLabel->setText(QString::number(m_nextRow - 1));
+    m_w.dateLabel->setText(dateLabelText(date, m_nextRow - 1));
     grid.setRows(grid.rows() - 2);
     if (pageBreak) {
         grid.setTopRow(1);

@@ -39,6 +39,10 @@ public:
     void reloadWhole();
 
     int nextRow() const { return m_nextRow; }
+
+    // What a date label shows: the day's date, or "aucun classement" for a day with no
+    // ranking and no date.
+    static QString dateLabelText(const QString& date, int rowCount);
     qint64 limit() const { return m_limit; }
 
 private:

@@ -21,6 +21,11 @@ void printTo(FILE* stream, const QString& text) {
     std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
 }
 
+// A day without a date (no previous day yet) reads as the window shows it.
+QString dateText(const QString& date) {
+    return date.trimmed().isEmpty() ? QStringLiteral("(sans date)") : date;
+}
+
 } // namespace
 
 int runHeadlessProgression(const QString& dbPath, const QString& csvPath) {
@@ -62,7 +67,7 @@ int runHeadlessProgression(const QString& dbPath, const QString& csvPath) {
                         "Progression du %1 par rapport au %2 : %3 plieurs ; points gagnés : %4 ; "
                         "plieurs qui ont gagné des points : %5 ; nouveaux : %6 ; partis : %7\n"
                         "Fichier écrit : %8")
-                        .arg(t.dateToday, t.dateYesterday)
+                        .arg(dateText(t.dateToday), dateText(t.dateYesterday))
                         .arg(qulonglong(progression.rows.size()))
                         .arg(formatWholeNumber(t.pointsGained, NumberStyle::Plain))
                         .arg(t.gainers)

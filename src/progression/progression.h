@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/grouped_number.h"
 #include "store/rankings_store.h"
 
 #include <QString>
@@ -8,11 +9,6 @@
 #include <vector>
 
 namespace vemo {
-
-// Reads points or work units as a whole number, whatever thousands separators the listing
-// used (blanks, no-break blanks, dots, commas). Separators must group digits by three, so a
-// decimal value ("1234.5") does not read as a number; neither does an empty text.
-std::optional<qint64> readGroupedNumber(QStringView text);
 
 // One member of today's list beside its occurrence of the previous day, if any.
 struct ProgressionRow {

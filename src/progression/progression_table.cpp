@@ -1,5 +1,7 @@
 #include "progression/progression_table.h"
 
+#include "common/french_digits.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
@@ -36,13 +38,7 @@ const QStringList& departedHeaders() {
 }
 
 QString formatWholeNumber(qint64 value, NumberStyle style) {
-    QString digits = QString::number(value);
-    if (style == NumberStyle::Plain)
-        return digits;
-    const qsizetype firstDigit = value < 0 ? 1 : 0;
-    for (qsizetype at = digits.size() - 3; at > firstDigit; at -= 3)
-        digits.insert(at, QChar(0x00A0));
-    return digits;
+    return style == NumberStyle::Plain ? QString::number(value) : frenchDigits(value);
 }
 
 QString progressionCell(const ProgressionRow& row, ProgressionColumn column, NumberStyle style) {

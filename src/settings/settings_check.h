@@ -12,7 +12,8 @@ struct SettingsCheck {
     qint64 pageSize = 0;
 };
 
-inline const QString kPageSizeNotNumeric = QStringLiteral("Nombre de vemo à lister non numérique.");
+inline const QString kPageSizeNotNumeric =
+    QStringLiteral("Le nombre de vemo à lister doit être un nombre entier.");
 inline const QString kPageSizeZero =
     QStringLiteral("Le nombre de vemo à lister ne peut pas être à zéro.");
 inline const QString kPageSizeNegative =

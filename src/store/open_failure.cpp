@@ -10,7 +10,9 @@ QString describeOpenFailure(const QString& path, const StoreError& error) {
     const QString file = QDir::toNativeSeparators(path);
     QString why;
     if (error.context() == QLatin1String("missing"))
-        why = QStringLiteral("Le fichier n'existe pas.");
+        why = QStringLiteral("Le fichier n'existe pas. Une base neuve se crée avec la commande "
+                             "vemo_mkdb « %1 » (ou en lançant vemo avec les fenêtres).")
+                  .arg(file);
     else if (error.context() == QLatin1String("jet"))
         why = QStringLiteral("C'est une base de l'ancien programme (Microsoft Access / Jet) : "
                              "elle ne peut pas être ouverte telle quelle.");
@@ -31,6 +33,17 @@ QString describeOpenFailure(const QString& path, const StoreError& error) {
         why = QStringLiteral("Le fichier n'est pas une base de données valide.");
     return QStringLiteral("Impossible d'ouvrir la base de données\n%1\n\n%2\n%3")
         .arg(file, why, error.describe());
+}
+
+QString offerToCreateText(const QString& path) {
+    return QStringLiteral("La base de données\n%1\nn'existe pas.\n\nCréer une base neuve à cet "
+                          "endroit ?")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString describeCreateFailure(const QString& path, const StoreError& error) {
+    return QStringLiteral("Impossible de créer la base de données\n%1\n\n%2")
+        .arg(QDir::toNativeSeparators(path), error.describe());
 }
 
 } // namespace vemo

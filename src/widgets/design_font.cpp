@@ -1,7 +1,6 @@
 #include "widgets/design_font.h"
 
 #include <QFont>
-#include <QStringList>
 #include <QWidget>
 
 namespace vemo {
@@ -9,26 +8,30 @@ namespace vemo {
 namespace {
 const QString kDesignFamily = QStringLiteral("MS Sans Serif");
 constexpr double kDesignPointSize = 9.75;
-
-void registerSubstitutes() {
-    QFont::insertSubstitutions(kDesignFamily,
-                               {QStringLiteral("Microsoft Sans Serif"),
-                                QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("Nimbus Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
-}
 } // namespace
 
+const QStringList& designFamilies() {
+    // Liberation Sans has Arial's metrics (fonts-liberation2); DejaVu Sans is on every Debian.
+    static const QStringList families{kDesignFamily,
+                                      QStringLiteral("Microsoft Sans Serif"),
+                                      QStringLiteral("Liberation Sans"),
+                                      QStringLiteral("Arimo"),
+                                      QStringLiteral("Arial"),
+                                      QStringLiteral("DejaVu Sans")};
+    return families;
+}
+
 void applyDesignFont(QWidget* window) {
-    static const bool registered = (registerSubstitutes(), true);
-    Q_UNUSED(registered);
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (QWidget* widget : widgets) {
         QFont font = widget->font();
-        if (font.family() != kDesignFamily || font.pointSize() != 10)
+        // Only controls that ask for the design family (or had it set already) change.
+        if (font.family() != kDesignFamily)
             continue;
-        font.setPointSizeF(kDesignPointSize);
+        if (font.pointSize() == 10)
+            font.setPointSizeF(kDesignPointSize);
+        font.setFamilies(designFamilies());
         widget->setFont(font);
     }
 }

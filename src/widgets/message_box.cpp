@@ -41,6 +41,22 @@ void showMessage(QWidget* parent, const QString& text, MessageIcon icon) {
     box.exec();
 }
 
+bool askYesNo(QWidget* parent, const QString& text) {
+    if (g_recorder) {
+        g_recorder->m_messages.push_back({text, MessageIcon::None});
+        if (g_recorder->m_hook)
+            g_recorder->m_hook(g_recorder->m_messages.back());
+        return g_recorder->m_answer;
+    }
+    // Nobody is there to answer: the caller goes on as if Non had been pressed, and says why.
+    if (qEnvironmentVariableIsSet(kMessagesToStderrVariable))
+        return false;
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
 MessageRecorder::MessageRecorder() : m_previous(g_recorder) {
     g_recorder = this;
 }

@@ -24,6 +24,11 @@ inline constexpr char kMessagesToStderrVariable[] = "VEMO_MESSAGES_TO_STDERR";
 // Shows text in a message box with an OK button and the application's title.
 void showMessage(QWidget* parent, const QString& text, MessageIcon icon = MessageIcon::None);
 
+// Asks a question with Oui and Non buttons; true for Oui. Recorded like a message (the answer
+// is then the recorder's). Answered Non without a word when messages go to standard error: no
+// one is there to answer, and the caller's next message says what was not done.
+bool askYesNo(QWidget* parent, const QString& text);
+
 // While one exists, messages are recorded instead of shown (and the call returns at once, as
 // if the user had pressed OK). An optional hook runs for each message, for tests that act
 // while a message would be on screen.
@@ -40,12 +45,16 @@ public:
     QString last() const;
     void clear() { m_messages.clear(); }
     void onMessage(std::function<void(const ShownMessage&)> hook) { m_hook = std::move(hook); }
+    // What askYesNo() answers while this recorder exists.
+    void answerQuestions(bool yes) { m_answer = yes; }
 
 private:
     friend void showMessage(QWidget*, const QString&, MessageIcon);
+    friend bool askYesNo(QWidget*, const QString&);
     std::vector<ShownMessage> m_messages;
     std::function<void(const ShownMessage&)> m_hook;
     MessageRecorder* m_previous;
+    bool m_answer = false;
 };
 
 } // namespace vemo

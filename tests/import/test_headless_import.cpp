@@ -64,8 +64,9 @@ void TestHeadlessImport::refusedChangesNothing_data() {
     const QByteArray head = "FOLDING@HOME\r\n---\r\n";
     const QByteArray row = "1\t2\tZo\xE9\t3\t4\r\n";
     QTest::newRow("no marker") << QByteArray("Folding@Home\r\n---\r\n") + row + "fin\r\n* d"
-                               << "Le fichier sélectionné n'est pas un fichier Vemo.\n"
-                                  "Veuillez choisir le bon fichier.";
+                               << "jour.txt » n'est pas un fichier Vemo : sa première ligne ne "
+                                  "porte pas la mention FOLDING@HOME.\n"
+                                  "La base de données n'a pas été modifiée.";
     QTest::newRow("missing file") << QByteArray() << "n'existe pas";
     QTest::newRow("no separator") << QByteArray("FOLDING@HOME\r\n") + row << "Ligne 3 :";
     QTest::newRow("no end line") << head + row + row << "Ligne 5 :";

@@ -355,8 +355,16 @@ void TestRankingPaging::nullPathStopsStartUp() {
              QStringList{QStringLiteral("Veillez spécifier le chemin des vemo du jour.")});
     QCOMPARE(messages.messages().front().icon, MessageIcon::None);
     QVERIFY(window.settingsWindow() != nullptr);
-    QCOMPARE(c.jour->textAt(0, 0), QString());
-    QCOMPARE(c.jour->rows(), 3); // the design state
+    // Both grids are headed even though nothing is loaded: titles and widths.
+    for (Grid* grid : {c.jour, c.hier}) {
+        QCOMPARE(grid->cols(), 6);
+        for (int col = 0; col < 6; ++col)
+            QCOMPARE(grid->textAt(0, col),
+                     (QStringList{"Pos", "Folding", "QV-ref", "Plieur", "Points", "WU"}).at(col));
+        QCOMPARE(grid->colWidthTwips(3), 2700);
+        QVERIFY(grid->columnWidth(5) > QFontMetrics(grid->font()).horizontalAdvance("3927"));
+    }
+    QCOMPARE(c.jour->rows(), 3); // no row loaded
     QCOMPARE(window.windowTitle(), QStringLiteral("Folding@Home - Données de Vemo - V1.1"));
 
     // "Suivants" has no first page to continue from: it does nothing.
@@ -365,7 +373,7 @@ void TestRankingPaging::nullPathStopsStartUp() {
     QCOMPARE(c.jour->rows(), 3);
     QCOMPARE(c.jour->textAt(1, 0), QString());
     QCOMPARE(c.cptJour->text(), QStringLiteral("0"));
-    QCOMPARE(c.dateJour->text(), QStringLiteral("Date_j"));
+    QCOMPARE(c.dateJour->text(), QString()); // never the designer's placeholder
     QCOMPARE(messages.messages().size(), size_t(1));
 }
 

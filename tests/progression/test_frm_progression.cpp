@@ -134,9 +134,9 @@ void TestFrmProgression::opensSortedByGain() {
              (QStringList{"Pos", "Évol.", "Plieur", "QV-ref", "Points", "Gain", "WU", "Gain WU"}));
     QCOMPARE(column(grid, 2), (QStringList{"Charlie", "Alpha", "Bravo", "Delta", "Newbie", "Odd"}));
     QCOMPARE(column(grid, 5),
-             (QStringList{QStringLiteral("2\u00A0500"), "200", "0", "-100", "", "?"}));
+             (QStringList{QStringLiteral("2\u202F500"), "200", "0", "-100", "", "?"}));
     QCOMPARE(column(grid, 1), (QStringList{"+2", "-1", "-1", "0", "nouveau", "0"}));
-    QCOMPARE(grid->textAt(1, 4), QStringLiteral("10\u00A0500"));
+    QCOMPARE(grid->textAt(1, 4), QStringLiteral("10\u202F500"));
     QCOMPARE(grid->textAt(6, 4), QStringLiteral("?"));
     QCOMPARE(grid->horizontalHeader()->sortIndicatorSection(), 5);
     QCOMPARE(grid->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
@@ -148,7 +148,7 @@ void TestFrmProgression::summaryAndDeparted() {
     FrmProgression window(tmp.db(), nullptr);
     QCOMPARE(labelText(&window, "lbl_date_jour"), QStringLiteral("13/03/2024"));
     QCOMPARE(labelText(&window, "lbl_date_hier"), QStringLiteral("12/03/2024"));
-    QCOMPARE(labelText(&window, "nb_points_gagnes"), QStringLiteral("2\u00A0600"));
+    QCOMPARE(labelText(&window, "nb_points_gagnes"), QStringLiteral("2\u202F600"));
     QCOMPARE(labelText(&window, "nb_gagnants"), QStringLiteral("2"));
     QCOMPARE(labelText(&window, "nb_nouveaux"), QStringLiteral("1"));
     QCOMPARE(labelText(&window, "nb_partis"), QStringLiteral("1"));
@@ -162,7 +162,7 @@ void TestFrmProgression::summaryAndDeparted() {
     QCOMPARE(partis->textAt(0, 2), QStringLiteral("Points"));
     QCOMPARE(partis->textAt(1, 0), QStringLiteral("4"));
     QCOMPARE(partis->textAt(1, 1), QStringLiteral("Gone"));
-    QCOMPARE(partis->textAt(1, 2), QStringLiteral("3\u00A0000"));
+    QCOMPARE(partis->textAt(1, 2), QStringLiteral("3\u202F000"));
 }
 
 void TestFrmProgression::risesGreenFallsRed() {

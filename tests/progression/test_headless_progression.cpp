@@ -114,8 +114,14 @@ void TestHeadlessProgression::exitStatus() {
     QVERIFY(csv.startsWith(kHeader));
     const int expectedRows = setUp == QLatin1String("yesterday only") ? 0 : 25;
     QCOMPARE(csv.count("\r\n"), 1 + expectedRows);
-    if (status == 0)
+    if (status == 0) {
         QVERIFY2(run.out.contains(csvPath), qPrintable(run.out));
+        // A day without a date leaves no gap in the sentence.
+        QVERIFY2(!run.out.contains(QStringLiteral("  ")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral(" par rapport au (sans date) : ")) ||
+                     setUp != QLatin1String("today only"),
+                 qPrintable(run.out));
+    }
 }
 
 void TestHeadlessProgression::writesLargestGainFirst() {

@@ -256,7 +256,7 @@ void TestProgressionRules::wideTotals() {
     QCOMPARE(p.totals.gainers, 2);
     QCOMPARE(vemo::largestGains(p, 2), (std::vector<int>{0, 1}));
     QCOMPARE(formatWholeNumber(p.totals.pointsGained, NumberStyle::Grouped),
-             QStringLiteral("6\u00A0000\u00A0000\u00A0000"));
+             QStringLiteral("6\u202F000\u202F000\u202F000"));
 }
 
 void TestProgressionRules::departed() {
@@ -268,7 +268,7 @@ void TestProgressionRules::departed() {
     QCOMPARE(p.departed[0].points, std::optional<qint64>(3000));
     QCOMPARE(p.departed[1].pos, qint64(8));
     QCOMPARE(p.departed[1].plieur, QStringLiteral("Twin"));
-    QCOMPARE(departedCell(p.departed[1], 2, NumberStyle::Grouped), QStringLiteral("1\u00A0000"));
+    QCOMPARE(departedCell(p.departed[1], 2, NumberStyle::Grouped), QStringLiteral("1\u202F000"));
 }
 
 void TestProgressionRules::totals() {

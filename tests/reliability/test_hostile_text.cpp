@@ -27,7 +27,8 @@ using test::child;
 namespace {
 
 // The messages as the user reads them.
-const QString kNotNumericText = QStringLiteral("Nombre de vemo à lister non numérique.");
+const QString kNotNumericText =
+    QStringLiteral("Le nombre de vemo à lister doit être un nombre entier.");
 
 const QString kSql = QStringLiteral("'; DROP TABLE plieurs; --");
 const QString kOrTrue = QStringLiteral("1 OR 1=1");

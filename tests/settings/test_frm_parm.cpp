@@ -16,7 +16,8 @@ using namespace vemo;
 namespace {
 
 // The messages as the user reads them.
-const QString kNotNumericText = QStringLiteral("Nombre de vemo à lister non numérique.");
+const QString kNotNumericText =
+    QStringLiteral("Le nombre de vemo à lister doit être un nombre entier.");
 const QString kZeroText = QStringLiteral("Le nombre de vemo à lister ne peut pas être à zéro.");
 const QString kNegativeText =
     QStringLiteral("Le nombre de vemo à lister ne peut pas être négatif.");
@@ -57,7 +58,8 @@ private slots:
     void regionalNotation();
     void okHeldOffWhileBusy();
     void engineErrorKeepsDialogOpen();
-    void onlyOkLeavesIt();
+    void closeButtonAndEscapeLeaveIt_data();
+    void closeButtonAndEscapeLeaveIt();
 };
 
 void TestFrmParm::okChecks_data() {
@@ -206,24 +208,38 @@ void TestFrmParm::engineErrorKeepsDialogOpen() {
     QVERIFY(main.settingsWindow() == nullptr);
 }
 
-void TestFrmParm::onlyOkLeavesIt() {
+void TestFrmParm::closeButtonAndEscapeLeaveIt_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("close button") << false;
+    QTest::newRow("escape") << true;
+}
+
+void TestFrmParm::closeButtonAndEscapeLeaveIt() {
+    QFETCH(bool, escape);
     test::TempDatabase tmp;
+    tmp.setSettings(QStringLiteral("/avant"), 25);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
     Dialog dialog = openSettings(main);
     QCOMPARE(dialog.window->windowTitle(), QStringLiteral("Paramètres"));
-    QVERIFY(!(dialog.window->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(dialog.window->windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!dialog.ok->autoDefault() && !dialog.ok->isDefault()); // Enter does not press it
 
-    // A close asked by the window system (Alt+F4 and the like) is refused.
-    QVERIFY(dialog.window->windowHandle());
-    QCloseEvent fromWindowSystem;
-    QApplication::sendEvent(dialog.window->windowHandle(), &fromWindowSystem);
-    QVERIFY(!fromWindowSystem.isAccepted());
-    QVERIFY(dialog.window->isVisible());
-
-    main.showSettings(); // already open: the same window comes forward
-    QCOMPARE(main.settingsWindow(), dialog.window);
+    dialog.path->setText(QStringLiteral("/après"));
+    if (escape) {
+        QApplication::setActiveWindow(dialog.window);
+        QVERIFY(QTest::qWaitForWindowActive(dialog.window));
+        QTest::keyClick(dialog.path, Qt::Key_Escape);
+    } else {
+        // The close button: a close asked by the window system.
+        QVERIFY(dialog.window->windowHandle());
+        QCloseEvent fromWindowSystem;
+        QApplication::sendEvent(dialog.window->windowHandle(), &fromWindowSystem);
+        QVERIFY(fromWindowSystem.isAccepted());
+    }
+    QVERIFY(closedForGood(main));
+    QVERIFY(messages.texts().isEmpty());
+    QCOMPARE(readSettings(tmp.db()).path, QStringLiteral("/avant")); // nothing stored
 }
 
 QTEST_MAIN(TestFrmParm)

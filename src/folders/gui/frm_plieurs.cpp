@@ -3,16 +3,17 @@
 #include "app_version.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
+#include "grid/ranking_columns.h"
 #include "store/folder_register.h"
 #include "store/store_error.h"
 #include "ui_frm_plieurs.h"
 #include "widgets/busy_state.h"
+#include "widgets/design_font.h"
 #include "widgets/main_window_link.h"
 #include "widgets/message_box.h"
+#include "widgets/window_place.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 
 // The window itself: its load sequence, its commands and its keys. The three lists are
 // filled and picked from in frm_plieurs_lists.cpp, the registration and the active flags
@@ -24,8 +25,8 @@ FrmPlieurs::FrmPlieurs(Database& db, MainWindowLink& main)
     : QWidget(main.mainWidget(), Qt::Window), m_db(db), m_main(main),
       m_ui(std::make_unique<Ui::FrmPlieurs>()) {
     m_ui->setupUi(this);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    applyDesignFont(this);
+    restoreWindowPlace(this, QStringLiteral("frm_plieurs"));
 
     connect(m_ui->bt_all_qv, &QPushButton::clicked, this, [this] {
         raise();
@@ -59,13 +60,26 @@ FrmPlieurs::FrmPlieurs(Database& db, MainWindowLink& main)
     }
 }
 
-FrmPlieurs::~FrmPlieurs() = default;
+FrmPlieurs::~FrmPlieurs() {
+    saveWindowPlace(this, QStringLiteral("frm_plieurs"));
+}
+
+void FrmPlieurs::showNewDay() {
+    forgetChosenMissing();
+    m_ui->grille_missing->clearTexts();
+    setUpGrids();
+    try {
+        fillMissing();
+    } catch (const StoreError& error) {
+        showMessage(this, error.describe(), MessageIcon::Error);
+    }
+}
 
 void FrmPlieurs::setUpGrids() {
     headGrid(*m_ui->grille_plieurs, {{"QV-ref", 700}, {"Plieur", 3000}});
     headGrid(*m_ui->grille_actifs,
              {{"QV-ref°", 700}, {"7 j", 500, true}, {"365 j", 500, true}, {"Plieur", 3000}});
-    headGrid(*m_ui->grille_missing, {{"Folder", 700}, {"Plieur", 3000}});
+    headGrid(*m_ui->grille_missing, {{"Folder", 700, false, {widestPosition()}}, {"Plieur", 3000}});
 }
 
 void FrmPlieurs::proposeNextNumber() {

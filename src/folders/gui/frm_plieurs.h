@@ -27,6 +27,8 @@ public:
 
     // The row of the missing grid last clicked (its name not changed since), or 0.
     int chosenMissingRow() const;
+    // After an import: the names the new day's list did not find.
+    void showNewDay();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -7,6 +7,7 @@
 #include "store/store_error.h"
 #include "ui_frm_path.h"
 #include "widgets/busy_state.h"
+#include "widgets/escape_closes.h"
 #include "widgets/main_window_link.h"
 #include "widgets/message_box.h"
 
@@ -40,6 +41,7 @@ FrmPath::FrmPath(Database& db, MainWindowLink& main)
     connect(m_ui->vemo_drive, &QComboBox::activated, this,
             [this](int index) { showDirectory(m_ui->vemo_drive->itemData(index).toString()); });
     connect(m_ui->bt_ok, &QPushButton::clicked, this, &FrmPath::ok);
+    closeOnEscape(this);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmPath::updateCommands);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())

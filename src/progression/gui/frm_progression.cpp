@@ -7,14 +7,19 @@
 #include "progression/progression_csv.h"
 #include "store/database.h"
 #include "store/database_files.h"
+#include "common/french_digits.h"
+#include "grid/ranking_columns.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "ui_frm_progression.h"
 #include "widgets/busy_state.h"
+#include "widgets/design_font.h"
 #include "widgets/message_box.h"
+#include "widgets/window_place.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDir>
@@ -23,8 +28,8 @@
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QSet>
-#include <QValueAxis>
 #include <algorithm>
+#include <limits>
 
 namespace vemo {
 
@@ -36,8 +41,37 @@ constexpr int kChartNameLength = 24;
 const int kColumnTwips[kProgressionColumnCount] = {700, 900, 2700, 700, 1400, 1200, 1100, 900};
 const int kDepartedTwips[] = {700, 2700, 1400};
 
+// The widest values each column may show: a new member's "nouveau" or a move of seven digits
+// in Évol., losses and gains of thirteen digits, work units of ten.
+std::vector<QStringList> widestProgressionValues() {
+    const QString pos = widestPosition();
+    const QString points = widestPoints();
+    const QString wu = widestWorkUnits();
+    return {{pos},    {QStringLiteral("nouveau"), QLatin1Char('+') + pos, QLatin1Char('-') + pos},
+            {},       {},
+            {points}, {QLatin1Char('-') + points},
+            {wu},     {QLatin1Char('-') + wu}};
+}
+
+std::vector<QStringList> widestDepartedValues() {
+    return {{widestPosition()}, {}, {widestPoints()}};
+}
+
 const QColor kRise(0, 128, 0);
 const QColor kFall(192, 0, 0);
+
+// A step of 1, 2 or 5 times a power of ten that cuts 0..most into about three parts: long
+// figures in threes need the room.
+qint64 niceStep(qint64 most) {
+    const qint64 rough = std::max<qint64>(1, most / 3);
+    qint64 power = 1;
+    while (power <= rough / 10)
+        power *= 10;
+    for (const qint64 factor : {1, 2, 5})
+        if (factor * power >= rough)
+            return factor * power;
+    return 10 * power;
+}
 
 QString chooseFileWithDialog(QWidget* parent, const QString& suggested) {
     QFileDialog dialog(parent, QStringLiteral("Exporter la progression"), suggested,
@@ -50,10 +84,11 @@ QString chooseFileWithDialog(QWidget* parent, const QString& suggested) {
 }
 
 // The progression's titles with the window's widths.
-std::vector<GridColumn> columnsOf(const QStringList& headers, const int* widthsTwips) {
+std::vector<GridColumn> columnsOf(const QStringList& headers, const int* widthsTwips,
+                                  const std::vector<QStringList>& widest) {
     std::vector<GridColumn> columns;
     for (int c = 0; c < headers.size(); ++c)
-        columns.push_back({headers.at(c), widthsTwips[c]});
+        columns.push_back({headers.at(c), widthsTwips[c], false, widest.at(size_t(c))});
     return columns;
 }
 
@@ -63,7 +98,9 @@ FrmProgression::FrmProgression(Database& db, QWidget* parent)
     : QWidget(parent, Qt::Window), m_db(db), m_ui(std::make_unique<Ui::FrmProgression>()),
       m_chooseFile(chooseFileWithDialog) {
     m_ui->setupUi(this);
+    applyDesignFont(this);
     setWindowTitle(QStringLiteral("Progression du jour") + kVersionSuffix);
+    restoreWindowPlace(this, QStringLiteral("frm_progression"));
     setUpGrids();
 
     connect(m_ui->grille_progression, &Grid::headerClicked, this, &FrmProgression::headerClicked);
@@ -73,7 +110,9 @@ FrmProgression::FrmProgression(Database& db, QWidget* parent)
     reload();
 }
 
-FrmProgression::~FrmProgression() = default;
+FrmProgression::~FrmProgression() {
+    saveWindowPlace(this, QStringLiteral("frm_progression"));
+}
 
 Grid* FrmProgression::progressionGrid() const {
     return m_ui->grille_progression;
@@ -85,7 +124,7 @@ Grid* FrmProgression::departedGrid() const {
 void FrmProgression::setUpGrids() {
     Grid* grid = m_ui->grille_progression;
     grid->setRows(1);
-    headGrid(*grid, columnsOf(progressionHeaders(), kColumnTwips));
+    headGrid(*grid, columnsOf(progressionHeaders(), kColumnTwips, widestProgressionValues()));
     grid->setHeaderClickable(true);
     grid->horizontalHeader()->setSortIndicatorShown(true);
     grid->setTextSource([this](int row, int col) {
@@ -104,7 +143,8 @@ void FrmProgression::setUpGrids() {
         return trend > 0 ? kRise : trend < 0 ? kFall : QColor();
     });
     m_ui->grille_partis->setRows(1);
-    headGrid(*m_ui->grille_partis, columnsOf(departedHeaders(), kDepartedTwips));
+    headGrid(*m_ui->grille_partis,
+             columnsOf(departedHeaders(), kDepartedTwips, widestDepartedValues()));
 
     m_ui->chart_gains->setRenderHint(QPainter::Antialiasing);
 }
@@ -240,17 +280,29 @@ void FrmProgression::fillChart() {
     names->setTruncateLabels(false);
     chart->addAxis(names, Qt::AlignLeft);
     series->attachAxis(names);
-    auto* amounts = new QValueAxis;
-    amounts->setLabelFormat(QStringLiteral("%.0f"));
+    // The amounts axis is labelled by hand so that its figures are in threes like the grid's.
+    // Whole points only: a range of a few points keeps the labels from repeating "0 0 1 1".
+    const qint64 most = top.empty() ? 0 : *m_progression.rows[size_t(top.front())].gain();
+    const qint64 step = niceStep(std::max<qint64>(most, 4));
+    auto* amounts = new QCategoryAxis;
+    amounts->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     amounts->setLabelsFont(small);
+    amounts->setTruncateLabels(false);
+    qint64 end = 0;
+    amounts->append(frenchDigits(end), 0.0);
+    while (end < std::max<qint64>(most, 4) && end <= std::numeric_limits<qint64>::max() - step) {
+        end += step;
+        amounts->append(frenchDigits(end), double(end));
+    }
+    amounts->setRange(0, double(end));
     chart->addAxis(amounts, Qt::AlignBottom);
     series->attachAxis(amounts);
-    // Whole points only: a range of a few points keeps the labels from repeating "0 0 1 1".
-    const double most = top.empty() ? 0.0 : double(*m_progression.rows[size_t(top.front())].gain());
-    amounts->setRange(0, std::max(most, 4.0));
-    amounts->applyNiceNumbers();
     chart->setMargins(QMargins(2, 2, 2, 2));
     chart->setBackgroundRoundness(0);
+
+    // An empty chart would be a bare axis: a sentence says why there is nothing.
+    m_ui->chart_gains->setVisible(!top.empty());
+    m_ui->lbl_aucun_gain->setVisible(top.empty());
 
     QChart* previous = m_ui->chart_gains->chart();
     m_ui->chart_gains->setChart(chart);

@@ -7,17 +7,18 @@
 #include "ui_frm_parm.h"
 #include "widgets/busy_state.h"
 #include "widgets/design_font.h"
+#include "widgets/escape_closes.h"
 #include "widgets/message_box.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace vemo {
 
 FrmParm::FrmParm(Database& db, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_db(db),
-      m_ui(std::make_unique<Ui::FrmParm>()) {
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_db(db), m_ui(std::make_unique<Ui::FrmParm>()) {
     m_ui->setupUi(this);
     applyDesignFont(this);
     m_ui->Label2->adjustSize(); // sized to its text
@@ -27,6 +28,7 @@ FrmParm::FrmParm(Database& db, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 
     connect(m_ui->bt_ok, &QPushButton::clicked, this, &FrmParm::accept);
+    closeOnEscape(this);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmParm::updateCommands);
     updateCommands();
     load();
@@ -56,20 +58,11 @@ void FrmParm::accept() {
         showMessage(this, describeWithAdvice(error), MessageIcon::Error);
         return;
     }
-    m_accepted = true;
     close();
 }
 
 void FrmParm::updateCommands() {
     m_ui->bt_ok->setEnabled(!BusyState::instance().busy());
-}
-
-void FrmParm::closeEvent(QCloseEvent* event) {
-    // Only OK leaves the dialog; the program itself may still close it as it ends.
-    if (event->spontaneous() && !m_accepted)
-        event->ignore();
-    else
-        event->accept();
 }
 
 } // namespace vemo

@@ -12,15 +12,13 @@ namespace vemo {
 class Database;
 
 // The settings dialog: the directory of the daily files and the page size of the ranking
-// grids. It has no close button: OK, once both values pass, stores them and closes it.
+// grids. OK, once both values pass, stores them and closes it; its close button and Escape
+// close it storing nothing.
 class FrmParm : public QWidget {
     Q_OBJECT
 public:
     FrmParm(Database& db, QWidget* parent);
     ~FrmParm() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void load();
@@ -29,7 +27,6 @@ private:
 
     Database& m_db;
     std::unique_ptr<Ui::FrmParm> m_ui;
-    bool m_accepted = false;
 };
 
 } // namespace vemo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace vemo {
+
+// The blank French puts between groups of three digits: a narrow no-break space.
+inline constexpr char16_t kFrenchGroupSeparator = u'\u202F';
+
+// A whole number in threes for the screen: 4875120 gives "4 875 120".
+QString frenchDigits(qint64 value);
+// Points or work units as stored, shown in threes whatever separators they were stored with;
+// a text that does not read as a whole number is shown as it is.
+QString frenchDigits(QStringView stored);
+
+} // namespace vemo
