@@ -3,7 +3,7 @@
 #include "import/frm_wait_maj.h"
 #include "import/import_run.h"
 #include "import/import_session.h"
-#include "import/vemo_file.h"
+#include "import/vemo_list_source.h"
 #include "main_window/busy_state.h"
 #include "main_window/frm_vemo.h"
 #include "main_window/message_box.h"
@@ -15,29 +15,43 @@
 
 namespace vemo {
 
+namespace {
+
+// After a refusal found once the grids were cleared: the unchanged database shown again as the
+// grids showed it, whole in storage order after an import, from the first page otherwise.
+void showRankingsAgain(FrmVemo& main, const ImportSession& session) {
+    if (session.rollOverOrder() == RankingOrder::Storage)
+        main.reloadAfterImport();
+    else
+        main.reloadFirstPages();
+}
+
+} // namespace
+
 void runWindowImport(Database& db, FrmVemo& main, const QString& file, const QString& heureDebut) {
     ImportSession& session = ImportSession::of(main);
     std::optional<BusyScope> busy;
     busy.emplace();
 
-    const DailyFileResult read = readDailyFile(file);
-    if (!read.accepted()) {
-        busy.reset();
-        showMessage(&main, read.refusal.message(), MessageIcon::Warning);
-        return;
-    }
-
+    VemoListSource source(file);
     const int notFoundBefore = main.notFoundCount();
-    main.clearRankingGrids();
-    main.setNotFoundCount(0);
+    // A file refused at its head leaves the grids alone; the grids are cleared once the file
+    // has got as far as its first row and the previous day has been copied.
+    bool gridsCleared = false;
     ImportResult result;
     {
         FrmWaitMaj wait(&main);
         wait.start();
         try {
             result =
-                runImport(db, *read.list, session.rollOverOrder(),
-                          [&wait](ImportStage stage, qint64 done) { wait.progress(stage, done); });
+                runImport(db, source, session.rollOverOrder(), [&](ImportStage stage, qint64 done) {
+                    if (!gridsCleared) {
+                        main.clearRankingGrids();
+                        main.setNotFoundCount(0);
+                        gridsCleared = true;
+                    }
+                    wait.progress(stage, done);
+                });
         } catch (const ImportFailure& failure) {
             wait.close();
             // Nothing was stored: show the rankings again as a fresh start shows them.
@@ -51,6 +65,21 @@ void runWindowImport(Database& db, FrmVemo& main, const QString& file, const QSt
             }
             busy.reset();
             showMessage(&main, text, MessageIcon::Error);
+            return;
+        }
+        if (result.refused) {
+            wait.close();
+            QString text = source.refusalMessage();
+            if (gridsCleared) {
+                main.setNotFoundCount(notFoundBefore);
+                try {
+                    showRankingsAgain(main, session);
+                } catch (const StoreError& error) {
+                    text += QLatin1Char('\n') + error.describe();
+                }
+            }
+            busy.reset();
+            showMessage(&main, text, MessageIcon::Warning);
             return;
         }
         wait.progress(ImportStage::Load, result.linesLoaded, true);

@@ -1,6 +1,6 @@
 #include "grid/grid.h"
 #include "import/frm_path.h"
-#include "import/vemo_file.h"
+#include "import/vemo_refusal.h"
 #include "import_fixture.h"
 #include "main_window/busy_state.h"
 #include "main_window/frm_vemo.h"

@@ -1,4 +1,7 @@
+#include "import/line_reader.h"
 #include "import/vemo_file.h"
+#include "import/vemo_refusal.h"
+#include "support/day_reading.h"
 #include "support/test_db.h"
 
 #include <QBuffer>
@@ -120,7 +123,7 @@ void TestVemoFile::marker_data() {
 void TestVemoFile::marker() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, accepted);
-    const DailyFileResult result = readDailyBytes(bytes, QStringLiteral("x.txt"));
+    const test::ReadDay result = test::readDayBytes(bytes, QStringLiteral("x.txt"));
     QCOMPARE(result.accepted(), accepted);
     if (!accepted) {
         QCOMPARE(result.refusal.reason, RefusalReason::NoMarker);
@@ -290,7 +293,7 @@ void TestVemoFile::wholeFile_data() {
     QTest::newRow("no separator line") << QByteArray("FOLDING@HOME\r\nx\r\ny\r\n") << false
                                        << RefusalReason::NoSeparator << qint64(4) << 0 << "";
     QTest::newRow("LF line ends") << QByteArray("FOLDING@HOME\n---\n1\t2\tA\t3\t4\nfin\n* d\n")
-                                  << false << RefusalReason::NoSeparator << qint64(2) << 0 << "";
+                                  << false << RefusalReason::LfLineEnds << qint64(1) << 0 << "";
     QTest::newRow("ends after the separator")
         << kHead << false << RefusalReason::NoEndLine << qint64(3) << 0 << "";
     QTest::newRow("ends in the list")
@@ -337,11 +340,11 @@ void TestVemoFile::wholeFile() {
     QFETCH(int, entries);
     QFETCH(QString, date);
 
-    const DailyFileResult result = readDailyBytes(bytes, QStringLiteral("jour.txt"));
+    const test::ReadDay result = test::readDayBytes(bytes, QStringLiteral("jour.txt"));
     QCOMPARE(result.accepted(), accepted);
     if (accepted) {
-        QCOMPARE(int(result.list->entries.size()), entries);
-        QCOMPARE(result.list->date, date);
+        QCOMPARE(int(result.rows.size()), entries);
+        QCOMPARE(result.date, date);
     } else {
         QCOMPARE(result.refusal.reason, reason);
         QCOMPARE(result.refusal.line, line);
@@ -349,23 +352,21 @@ void TestVemoFile::wholeFile() {
 }
 
 void TestVemoFile::entryTexts() {
-    const DailyFileResult result = readDailyBytes(
+    // The texts of the two numbers are read, not kept: the split table checks them.
+    const test::ReadDay result = test::readDayBytes(
         kHead + "7\t\t345\t\t\tBob\t1 234\t\t56\r\n12 \t-88\t Zo\xE9\t5\t1\textra\r\n"
                 "fin\r\n* d");
     QVERIFY(result.accepted());
-    const std::vector<ListEntry>& entries = result.list->entries;
+    const std::vector<DayRow>& entries = result.rows;
     QCOMPARE(entries.size(), size_t(2));
-    QCOMPARE(entries[0].pos, QStringLiteral("7"));
-    QCOMPARE(entries[0].posValue, 7);
-    QCOMPARE(entries[0].foldingValue, 345);
+    QCOMPARE(entries[0].pos, 7);
+    QCOMPARE(entries[0].folding, 345);
     QCOMPARE(entries[0].plieur, QStringLiteral("Bob"));
     QCOMPARE(entries[0].points, QStringLiteral("1 234"));
     QCOMPARE(entries[0].wu, QStringLiteral("56"));
     QCOMPARE(entries[0].line, qint64(3));
-    QCOMPARE(entries[1].pos, QStringLiteral("12 "));
-    QCOMPARE(entries[1].posValue, 12);
-    QCOMPARE(entries[1].folding, QStringLiteral("-88"));
-    QCOMPARE(entries[1].foldingValue, -88);
+    QCOMPARE(entries[1].pos, 12);
+    QCOMPARE(entries[1].folding, -88);
     QCOMPARE(entries[1].plieur, QStringLiteral(" Zoé"));
     QCOMPARE(entries[1].wu, QStringLiteral("1\textra"));
     QCOMPARE(entries[1].line, qint64(4));
@@ -379,15 +380,15 @@ void TestVemoFile::encodings_data() {
 
 void TestVemoFile::encodings() {
     QFETCH(QString, file);
-    const DailyFileResult result = readDailyFile(test::dataFile(file));
+    const test::ReadDay result = test::readDayFile(test::dataFile(file));
     QVERIFY2(result.accepted(), qPrintable(result.refusal.message()));
     QStringList names;
-    for (const ListEntry& entry : result.list->entries)
+    for (const DayRow& entry : result.rows)
         names << entry.plieur;
     QCOMPARE(names, (QStringList{QStringLiteral("Zoé"), "Bob", QStringLiteral("Élise_Müller"),
                                  "Inconnu", "Inconnu", "O'Neil"}));
-    QCOMPARE(result.list->date, QStringLiteral("14/03/2024 06:00"));
-    QCOMPARE(result.list->entries[3].wu, QStringLiteral("20\textra"));
+    QCOMPARE(result.date, QStringLiteral("14/03/2024 06:00"));
+    QCOMPARE(result.rows[3].wu, QStringLiteral("20\textra"));
 }
 
 void TestVemoFile::refusalMessages_data() {
@@ -408,7 +409,7 @@ void TestVemoFile::refusalMessages_data() {
 void TestVemoFile::refusalMessages() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, parts);
-    const DailyFileResult result = readDailyBytes(bytes, QStringLiteral("jour.txt"));
+    const test::ReadDay result = test::readDayBytes(bytes, QStringLiteral("jour.txt"));
     QVERIFY(!result.accepted());
     const QString message = result.refusal.message();
     for (const QString& part : parts)
@@ -417,13 +418,13 @@ void TestVemoFile::refusalMessages() {
 
 void TestVemoFile::fileThatCannotBeOpened() {
     const QString missing = test::dataFile(QStringLiteral("absent.txt"));
-    DailyFileResult result = readDailyFile(missing);
+    test::ReadDay result = test::readDayFile(missing);
     QVERIFY(!result.accepted());
     QCOMPARE(result.refusal.reason, RefusalReason::CannotOpen);
     QVERIFY(result.refusal.message().contains(QStringLiteral("n'existe pas")));
     QVERIFY(result.refusal.message().contains(QDir::toNativeSeparators(missing)));
 
-    result = readDailyFile(test::dataFile(QString())); // the directory itself
+    result = test::readDayFile(test::dataFile(QString())); // the directory itself
     QVERIFY(!result.accepted());
     QCOMPARE(result.refusal.reason, RefusalReason::CannotOpen);
 }

@@ -2,7 +2,7 @@
 // name's accents and quotes, and whichever encoding the day's file uses.
 #include "folders/frm_plieurs.h"
 #include "import/import_run.h"
-#include "import/vemo_file.h"
+#include "import/vemo_list_source.h"
 #include "main_window/frm_vemo.h"
 #include "main_window/message_box.h"
 #include "store/missing_names.h"
@@ -62,9 +62,9 @@ void TestRegisterThenImport::registeredNameIsFound() {
         QStringEncoder encoder("windows-1252");
         bytes = encoder(text);
     }
-    const DailyFileResult file = readDailyBytes(bytes, QStringLiteral("jour.txt"));
-    QVERIFY(file.accepted());
-    const ImportResult result = runImport(tmp.db(), *file.list, RankingOrder::ByPos);
+    VemoListSource file(bytes, QStringLiteral("jour.txt"));
+    const ImportResult result = runImport(tmp.db(), file, RankingOrder::ByPos);
+    QVERIFY(!result.refused);
     QCOMPARE(result.namesNotFound, 1);
 
     const std::vector<RankingRow> today = readRanking(tmp.db(), Day::Today, RankingOrder::Storage);
