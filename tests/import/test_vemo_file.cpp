@@ -1,15 +1,20 @@
 #include "import/line_reader.h"
+#include "import/text_encoding.h"
 #include "import/vemo_file.h"
 #include "import/vemo_refusal.h"
 #include "support/day_reading.h"
 #include "support/test_db.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace vemo;
 
 Q_DECLARE_METATYPE(RefusalReason)
+Q_DECLARE_METATYPE(FileHead)
 
 namespace {
 
@@ -38,6 +43,13 @@ class TestVemoFile : public QObject {
 private slots:
     void lineEnds_data();
     void lineEnds();
+    void peekNextByte_data();
+    void peekNextByte();
+    void head_data();
+    void head();
+    void wholeFileAsUtf8_data();
+    void wholeFileAsUtf8();
+    void pipeIsNotReadTwice();
     void marker_data();
     void marker();
     void dataLine_data();
@@ -94,6 +106,125 @@ void TestVemoFile::lineEnds() {
     LineReader::Status last;
     QCOMPARE(linesOf(bytes, &last), lines);
     QCOMPARE(last, LineReader::Status::End);
+}
+
+void TestVemoFile::peekNextByte_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("linesRead");
+    QTest::addColumn<int>("peeked"); // -1: the end of the file
+    QTest::addColumn<QByteArray>("nextLine");
+
+    const QByteArray big(256 * 1024 - 1, 'x'); // its CR is the last byte of a read
+    QTest::newRow("after CR LF") << QByteArray("a\r\n5b\r\n") << 1 << int('5') << QByteArray("5b");
+    QTest::newRow("after a lone CR") << QByteArray("a\r5b") << 1 << int('5') << QByteArray("5b");
+    QTest::newRow("a LF that begins the next line")
+        << QByteArray("a\r\n\nb") << 1 << int('\n') << QByteArray("\nb");
+    QTest::newRow("at the end") << QByteArray("a\r\n") << 1 << -1 << QByteArray();
+    QTest::newRow("last line without end") << QByteArray("a") << 1 << -1 << QByteArray();
+    QTest::newRow("before anything") << QByteArray("\xEF\xBB\xBF"
+                                                   "7")
+                                     << 0 << int('7') << QByteArray("7");
+    QTest::newRow("CR LF across two reads")
+        << QByteArray(big + "\r\n9\r\n") << 1 << int('9') << QByteArray("9");
+}
+
+void TestVemoFile::peekNextByte() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, linesRead);
+    QFETCH(int, peeked);
+    QFETCH(QByteArray, nextLine);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    LineReader reader(buffer);
+    QByteArrayView line;
+    for (int i = 0; i < linesRead; ++i)
+        QCOMPARE(reader.next(line), LineReader::Status::Line);
+    QCOMPARE(reader.peekNextByte(), peeked);
+    QCOMPARE(reader.peekNextByte(), peeked); // looking does not move on
+    if (peeked < 0) {
+        QCOMPARE(reader.next(line), LineReader::Status::End);
+    } else {
+        QCOMPARE(reader.next(line), LineReader::Status::Line);
+        QCOMPARE(line.toByteArray(), nextLine);
+    }
+}
+
+void TestVemoFile::head_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<FileHead>("head");
+    QTest::newRow("Windows-1252") << QByteArray("Stats FOLDING@HOME \xE9\r\n") << FileHead::Plain;
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF"
+                                              "FOLDING@HOME\r\n")
+                                << FileHead::Utf8Mark;
+    QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE"
+                                                  "F")
+                                    << FileHead::Utf16;
+    QTest::newRow("UTF-16 BE mark") << QByteArray("\xFE\xFF") << FileHead::Utf16;
+    QTest::newRow("UTF-16 LE") << QByteArray("F\0O\0L\0D\0", 8) << FileHead::Utf16;
+    QTest::newRow("UTF-16 BE") << QByteArray("\0F\0O\0L\0D", 8) << FileHead::Utf16;
+    QTest::newRow("a NUL or two") << QByteArray("FOLDING@HOME\0\0\r\n", 16) << FileHead::Plain;
+    QTest::newRow("LF first") << QByteArray("FOLDING@HOME\n---\r\n") << FileHead::LfLineEnds;
+    QTest::newRow("LF only") << QByteArray("FOLDING@HOME\n---\n") << FileHead::LfLineEnds;
+    QTest::newRow("LF after the first CR")
+        << QByteArray("FOLDING@HOME\r\na\nb\r\n") << FileHead::Plain;
+    QTest::newRow("no line end yet") << QByteArray("FOLDING@HOME") << FileHead::Plain;
+    QTest::newRow("empty") << QByteArray() << FileHead::Plain;
+}
+
+void TestVemoFile::head() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(FileHead, head);
+    QCOMPARE(inspectHead(bytes), head);
+}
+
+void TestVemoFile::wholeFileAsUtf8_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+
+    QTest::newRow("ASCII only") << QByteArray("Bob\r\n") << false;
+    QTest::newRow("two bytes") << QByteArray("Zo\xC3\xA9") << true;
+    QTest::newRow("four bytes") << QByteArray("\xF0\x9F\xA6\x9C") << true;
+    QTest::newRow("Windows-1252") << QByteArray("Zo\xE9") << false;
+    QTest::newRow("a sequence cut at the end") << QByteArray("Zo\xC3\xA9\xC3") << false;
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF\xC3\xA9") << false;
+    QTest::newRow("a UTF-16 half") << QByteArray("\xED\xA0\x80\xC3\xA9") << false;
+    // A character cut by the end of each piece the check reads.
+    const int chunk = 256 * 1024;
+    for (int before = 1; before <= 3; ++before)
+        QTest::addRow("four bytes across two reads, %d before", before)
+            << QByteArray(chunk - before, 'a') + "\xF0\x9F\xA6\x9C" + "b" << true;
+    QTest::newRow("invalid in the second read")
+        << QByteArray(chunk, 'a') + "\xC3\xA9" + QByteArray(chunk, 'b') + "\xE9" << false;
+    QTest::newRow("a lead byte last in a read, then ASCII")
+        << QByteArray(chunk - 1, 'a') + "\xC3" + "b" << false;
+}
+
+void TestVemoFile::wholeFileAsUtf8() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QVERIFY(buffer.seek(0));
+    QCOMPARE(readsAsUtf8(buffer), utf8);
+    QCOMPARE(buffer.pos(), qint64(0)); // ready to be read again
+}
+
+void TestVemoFile::pipeIsNotReadTwice() {
+    // A pipe cannot be read twice: it is read as Windows-1252, unless it has the mark.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tube"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    std::thread writer([&path] {
+        QFile fifo(path);
+        if (fifo.open(QIODevice::WriteOnly))
+            fifo.write("FOLDING@HOME\r\n---\r\n1\t2\tZo\xC3\xA9\t3\t4\r\nfin\r\n* d");
+    });
+    VemoListSource source(path);
+    const test::ReadDay day = test::readDay(source);
+    writer.join();
+    QVERIFY2(day.accepted(), qPrintable(day.refusal.message()));
+    QCOMPARE(source.encoding(), TextEncoding::Windows1252);
+    QCOMPARE(day.rows.at(0).plieur, QStringLiteral("ZoÃ©"));
 }
 
 void TestVemoFile::marker_data() {
@@ -205,7 +336,8 @@ void TestVemoFile::date_data() {
     QTest::newRow("third is a blank") << "ab 14 mars"
                                       << " 14 mars";
     // A character outside the BMP is one character, not two halves.
-    QTest::newRow("emoji second") << QString::fromUtf8(" \xF0\x9F\xA6\x9C" "14 mars")
+    QTest::newRow("emoji second") << QString::fromUtf8(" \xF0\x9F\xA6\x9C"
+                                                       "14 mars")
                                   << "14 mars";
     QTest::newRow("emoji third") << QString::fromUtf8("* \xF0\x9F\xA6\x9C mars")
                                  << QString::fromUtf8("\xF0\x9F\xA6\x9C mars");
