@@ -35,13 +35,12 @@ void runWindowImport(Database& db, FrmVemo& main, const QString& file, const QSt
 
     VemoListSource source(file);
     const int notFoundBefore = main.notFoundCount();
-    // A file refused at its head leaves the grids alone; the grids are cleared once the file
-    // has got as far as its first row and the previous day has been copied.
+    // A file refused at its head shows no wait window and leaves the grids alone: both wait
+    // until the file has got as far as its first row and the previous day has been copied.
     bool gridsCleared = false;
     ImportResult result;
     {
         FrmWaitMaj wait(&main);
-        wait.start();
         try {
             result =
                 runImport(db, source, session.rollOverOrder(), [&](ImportStage stage, qint64 done) {
@@ -49,6 +48,7 @@ void runWindowImport(Database& db, FrmVemo& main, const QString& file, const QSt
                         main.clearRankingGrids();
                         main.setNotFoundCount(0);
                         gridsCleared = true;
+                        wait.start();
                     }
                     wait.progress(stage, done);
                 });

@@ -75,6 +75,18 @@ struct Desk {
     QString files;
 };
 
+// Tells whether the import's wait window was shown at all while it lived.
+struct WaitShown : QObject {
+    WaitShown() { qApp->installEventFilter(this); }
+    ~WaitShown() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("frm_wait_maj"))
+            seen = true;
+        return false;
+    }
+    bool seen = false;
+};
+
 FrmPath* openChooser(FrmVemo& window) {
     child<QPushButton>(&window, "bt_maj")->click();
     return window.importChooser();
@@ -214,11 +226,14 @@ void TestImportWindow::refusedFileChangesNothing() {
     QCOMPARE(child<QLineEdit>(chooser, "vemo_file")->text(), file);
     if (removeBeforeOk)
         QVERIFY(QFile::remove(desk.files + '/' + file));
+    WaitShown waitShown;
     clickOk(chooser);
 
     QCOMPARE(messages.messages().size(), size_t(1));
     QVERIFY2(messages.last().contains(message), qPrintable(messages.last()));
     QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
+    // A file refused at its head never shows the wait window; one refused late shows it.
+    QCOMPARE(waitShown.seen, written.size() > 0);
     QVERIFY(!chooser->isVisible());
     QCOMPARE(gridTexts(window.gridJour()), jour);
     QCOMPARE(gridTexts(window.gridHier()), hier);
