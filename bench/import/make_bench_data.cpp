@@ -1,6 +1,6 @@
 // Writes the inputs of the import benchmark into a directory:
-//   base.mdb  a register of N folders, half of them keyed to a name of the day's list, and
-//             yesterday's import of N rows in today's ranking;
+//   base.mdb  a register of R folders (N unless given), half of them keyed to a name of the
+//             day's list, and yesterday's import of N rows in today's ranking;
 //   jour.txt  the day's list of N lines (Windows-1252, CR LF), as the team's site gives it;
 //   jour.tsv  the same list already split, in UTF-8, with each name's key in a sixth column,
 //             for the sqlite3 shell's baseline.
@@ -45,12 +45,13 @@ QString points(int line, int n) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage : bench_import_data DOSSIER N\n");
+    if (args.size() != 3 && args.size() != 4) {
+        std::fprintf(stderr, "usage : bench_import_data DOSSIER N [REGISTRE]\n");
         return 2;
     }
     const QDir out(args.at(1));
     const int n = args.at(2).toInt();
+    const int folders = args.size() == 4 ? args.at(3).toInt() : n;
     QRandomGenerator random(20240314);
 
     const QString dbPath = out.filePath(QStringLiteral("base.mdb"));
@@ -61,8 +62,8 @@ int main(int argc, char** argv) {
         vemo::Transaction transaction(*db);
 
         // The register in no particular order, as years of registering leave it.
-        std::vector<int> numbers(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
+        std::vector<int> numbers(static_cast<size_t>(folders));
+        for (int i = 0; i < folders; ++i)
             numbers[size_t(i)] = i + 1;
         std::shuffle(numbers.begin(), numbers.end(), random);
         for (int number : numbers) {
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
 
         // Yesterday's import, stored in the order of its file.
         vemo::TodayRankingWriter today(*db);
+        numbers.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            numbers[size_t(i)] = i + 1;
         std::shuffle(numbers.begin(), numbers.end(), random);
         for (int pos : numbers)
             today.add(pos, nameOf(pos), 1000 + pos, points(pos, n), QString::number(pos % 900),
@@ -93,19 +97,15 @@ int main(int argc, char** argv) {
         "Statistiques FOLDING@HOME de l'équipe\r\nClassement des membres\r\n\r\n"
         "Rang\tN°\tPlieur\tPoints\tWU\r\n----------------------------------------\r\n"));
     text.write(head);
-    QByteArray lines;
-    QByteArray tsv;
     for (int line = 1; line <= n; ++line) {
         const QString name = nameOf(line);
         const QString fields = QStringLiteral("%1\t%2\t%3\t%4\t%5")
                                    .arg(line)
                                    .arg(2000 + line)
                                    .arg(name, points(line, n), QString::number(line % 700));
-        lines += windows1252(fields) + "\r\n";
-        tsv += fields.toUtf8() + '\t' + vemo::calcul_ascii(name).toLatin1() + '\n';
+        text.write(windows1252(fields) + "\r\n");
+        split.write(fields.toUtf8() + '\t' + vemo::calcul_ascii(name).toLatin1() + '\n');
     }
-    text.write(lines);
     text.write("----------------------------------------\r\n* 15/03/2024 06:00\r\n");
-    split.write(tsv);
     return 0;
 }

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # The headless import of 100,000 lines against a register of 100,000 folders (half of them
 # keyed to a name of the list), side by side with the sqlite3 shell doing the same database
-# work from the list already split (baseline.sql); then the import as the window runs it.
+# work from the list already split (baseline.sql); then the import as the window runs it; then
+# the peak memory of a headless import of 1,000,000 lines beside one of 500,000 lines (same
+# register of 100,000 folders), which must not grow with the file.
+# VEMO_BENCH_LINES, VEMO_BENCH_RUNS and VEMO_BENCH_BIG_LINES change the sizes; VEMO_BENCH_BIG_LINES=0
+# leaves the memory part out.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build="${VEMO_BENCH_BUILD_DIR:-$root/build-bench}"
 lines="${VEMO_BENCH_LINES:-100000}"
 runs="${VEMO_BENCH_RUNS:-3}"
+big="${VEMO_BENCH_BIG_LINES:-1000000}"
 # Always rebuilt (incremental), so the figures are those of the code as it stands.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEMO_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target vemo bench_import_data bench_import_window >/dev/null
@@ -57,3 +62,26 @@ awk -v v="$vemo_us" -v s="$shell_us" -v vm="$vemo_kb" -v sm="$shell_kb" 'BEGIN {
 }'
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" QT_LOGGING_RULES="*.warning=false" \
     "$build/bench/import/bench_import_window" "$work"
+
+[ "$big" -gt 0 ] || exit 0
+half=$((big / 2))
+peak_kb() {
+    local dir="$1"
+    cp "$dir/base.mdb" "$dir/vemo.mdb"
+    /usr/bin/time -f "%M" -o "$dir/mem" "$build/vemo" --import "$dir/jour.txt" --db "$dir/vemo.mdb" >/dev/null
+    rm -f "$dir/vemo.mdb"
+    cat "$dir/mem"
+}
+for n in "$half" "$big"; do
+    mkdir -p "$work/m$n"
+    "$build/bench/import/bench_import_data" "$work/m$n" "$n" 100000
+done
+half_kb=$(peak_kb "$work/m$half")
+big_kb=$(peak_kb "$work/m$big")
+echo "mémoire max de l'import sans fenêtre (registre de 100000 plieurs) :"
+awk -v h="$half" -v b="$big" -v hm="$half_kb" -v bm="$big_kb" 'BEGIN {
+    printf "  %7d lignes     %.1f Mo\n", h, hm / 1024
+    printf "  %7d lignes     %.1f Mo (objectif < 150 Mo : %s)\n", b, bm / 1024,
+           (bm < 150 * 1024) ? "oui" : "non"
+    printf "  rapport %d / %d lignes : %.2f (objectif <= 1.30)\n", b, h, bm / hm
+}'

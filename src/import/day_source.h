@@ -31,6 +31,8 @@ public:
     virtual bool refused() const = 0;
     // The French text of the refusal, naming the file, the line and the fault.
     virtual QString refusalMessage() const = 0;
+    // The same where no file was picked from a list (a console): it always names the file.
+    virtual QString refusalMessageNamingFile() const { return refusalMessage(); }
     // The line at fault, from 1; 0 when the file could not be read at all.
     virtual qint64 refusalLine() const = 0;
 

@@ -2,7 +2,7 @@
 
 #include "import/import_run.h"
 #include "import/register_key_upgrade.h"
-#include "import/vemo_file.h"
+#include "import/vemo_list_source.h"
 #include "store/database.h"
 #include "store/database_lock.h"
 #include "store/open_failure.h"
@@ -54,20 +54,19 @@ int runHeadlessImport(const QString& dbPath, const QString& file) {
         return kDatabaseFailure;
     }
 
-    const DailyFileResult read = readDailyFile(file);
-    if (!read.accepted()) {
-        printLine(stderr, read.refusal.messageNamingFile());
-        return kFileRefused;
-    }
-
     // Each scheduled run is a program start of its own, so the previous day rolls over by
     // position, as it would after opening the windows.
+    VemoListSource source(file);
     ImportResult result;
     try {
-        result = runImport(*db, *read.list, RankingOrder::ByPos);
+        result = runImport(*db, source, RankingOrder::ByPos);
     } catch (const ImportFailure& failure) {
         printLine(stderr, importFailureMessage(file, failure));
         return kDatabaseFailure;
+    }
+    if (result.refused) {
+        printLine(stderr, source.refusalMessageNamingFile());
+        return kFileRefused;
     }
 
     printLine(stdout,

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <optional>
-#include <vector>
 
 namespace vemo {
 
@@ -20,10 +19,17 @@ namespace {
 constexpr int kImportCacheKiB = 16 * 1024;
 } // namespace
 
-ImportResult runImport(Database& db, const DailyList& list, RankingOrder rollOverOrder,
+ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrder,
                        const ImportProgress& progress) {
     ImportResult result;
     result.started = QTime::currentTime();
+    DayRow row;
+    bool haveRow = source.next(row);
+    if (!haveRow && source.refused()) {
+        // Refused at its head: nothing was even begun.
+        result.refused = true;
+        return result;
+    }
     qint64 line = 0;
     try {
         Transaction transaction(db);
@@ -38,43 +44,37 @@ ImportResult runImport(Database& db, const DailyList& list, RankingOrder rollOve
         if (progress)
             progress(ImportStage::Copy, result.rowsCopied);
 
-        // Every name is looked up before anything is written: the register's pages are then
-        // read in one go instead of taking turns with the pages being filled.
-        std::vector<std::optional<qint64>> numbers;
-        numbers.reserve(list.entries.size());
-        {
-            FolderKeyLookup lookup(db);
-            for (const ListEntry& entry : list.entries) {
-                line = entry.line;
-                numbers.push_back(lookup.find(calcul_ascii(entry.plieur)));
-            }
-        }
-
+        const FolderKeyTable keys(db);
         IndexesSetAside todayIndexes(db, BulkTable::TodayRanking);
         IndexesSetAside missingIndexes(db, BulkTable::MissingNames);
         TodayRankingWriter today(db);
         MissingNameWriter missing(db);
-        for (size_t i = 0; i < list.entries.size(); ++i) {
-            const ListEntry& entry = list.entries[i];
-            line = entry.line;
+        for (; haveRow; haveRow = source.next(row)) {
+            line = row.line;
+            const std::optional<qint64> number = keys.find(calcul_ascii(row.plieur));
             QString qvRef;
-            if (numbers[i]) {
-                qvRef = QString::number(*numbers[i]);
+            if (number) {
+                qvRef = QString::number(*number);
             } else {
                 qvRef = kUnknownQvRef;
                 ++result.namesNotFound;
-                missing.add(entry.plieur, entry.foldingValue);
+                missing.add(row.plieur, row.folding);
             }
-            today.add(entry.posValue, entry.plieur, entry.foldingValue, entry.points, entry.wu,
-                      qvRef);
+            today.add(row.pos, row.plieur, row.folding, row.points, row.wu, qvRef);
             ++result.linesLoaded;
             if (progress)
                 progress(ImportStage::Load, result.linesLoaded);
         }
         line = 0;
+        if (source.refused()) {
+            // Found late: everything written so far goes back with the transaction.
+            ImportResult refused;
+            refused.refused = true;
+            return refused;
+        }
         todayIndexes.rebuild();
         missingIndexes.rebuild();
-        writeDayDate(db, Day::Today, list.date);
+        writeDayDate(db, Day::Today, source.date());
         transaction.commit();
     } catch (const StoreError& error) {
         throw ImportFailure(error, line);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/vemo_file.h"
+#include "import/day_source.h"
 #include "store/rankings_store.h"
 #include "store/store_error.h"
 
@@ -17,6 +17,8 @@ enum class ImportStage { Copy, Load };
 using ImportProgress = std::function<void(ImportStage stage, qint64 done)>;
 
 struct ImportResult {
+    // The file was refused (the source says why and where): nothing was stored.
+    bool refused = false;
     qint64 rowsCopied = 0;
     qint64 linesLoaded = 0;
     qint64 namesNotFound = 0;
@@ -38,12 +40,14 @@ private:
 // The French text for a failed run: the file, the line, the engine's number and text.
 QString importFailureMessage(const QString& file, const ImportFailure& failure);
 
-// The import of a checked daily list, all in one transaction: the missing names cleaned out,
-// today's ranking and date rolled over to the previous day (in rollOverOrder), today's
-// ranking rebuilt from the list with each name looked up in the register by its key, the
-// names the register lacks recorded, the list's date stored. Either all of it is committed or,
-// on an engine error (thrown as ImportFailure), nothing at all.
-ImportResult runImport(Database& db, const DailyList& list, RankingOrder rollOverOrder,
+// The import of a daily file, all in one transaction: the missing names cleaned out, today's
+// ranking and date rolled over to the previous day (in rollOverOrder), today's ranking rebuilt
+// from the rows pulled one by one from the source, each name looked up in the register by its
+// key, the names the register lacks recorded, the day's date stored. Either all of it is
+// committed or nothing at all: on a refusal of the file, however late (then the result says
+// refused), or on an engine error (thrown as ImportFailure). A file refused before its first
+// row does not even start the transaction.
+ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrder,
                        const ImportProgress& progress = {});
 
 // The time of day as the end message shows it: 13:58:50.

@@ -72,16 +72,20 @@ Statement::~Statement() {
         sqlite3_finalize(m_stmt);
 }
 
-Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt) {
+Statement::Statement(Statement&& other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_texts(std::move(other.m_texts)) {
     other.m_stmt = nullptr;
 }
 
 Statement& Statement::bind(int index, const QString& value) {
-    const QByteArray utf8 = value.toUtf8();
-    const int rc =
-        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    QByteArray utf8 = value.toUtf8();
+    const int rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
+                                     SQLITE_STATIC);
     if (rc != SQLITE_OK)
         m_db->raise(rc);
+    if (size_t(index) > m_texts.size())
+        m_texts.resize(size_t(index));
+    m_texts[size_t(index - 1)] = std::move(utf8); // moved, not copied: the bytes stay in place
     return *this;
 }
 

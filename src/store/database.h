@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QByteArray>
 #include <QString>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -48,6 +50,9 @@ public:
 private:
     Database* m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    // The UTF-8 of each bound text, kept until it is bound again: the engine reads it in
+    // place instead of taking a copy of its own.
+    std::vector<QByteArray> m_texts;
 };
 
 // A text column's UTF-8 exactly as stored: a U+FEFF at its start is a character of the value,

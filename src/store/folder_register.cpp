@@ -145,4 +145,24 @@ std::optional<qint64> FolderKeyLookup::find(const QString& key) {
     return numero;
 }
 
+FolderKeyTable::FolderKeyTable(Database& db) {
+    m_numbers.reserve(countFolders(db));
+    // Only a text can equal the text key the look-up is made with.
+    Statement select = db.prepare(
+        QStringLiteral("SELECT plieur_ascii, \"numéro\" FROM plieurs WHERE typeof(plieur_ascii) = "
+                       "'text' ORDER BY rowid"));
+    while (select.step()) {
+        const QString key = select.text(0);
+        if (!m_numbers.contains(key))
+            m_numbers.insert(key, select.int64(1));
+    }
+}
+
+std::optional<qint64> FolderKeyTable::find(const QString& key) const {
+    const auto found = m_numbers.constFind(key);
+    if (found == m_numbers.cend())
+        return std::nullopt;
+    return *found;
+}
+
 } // namespace vemo

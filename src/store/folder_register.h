@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -63,6 +64,19 @@ public:
 
 private:
     Statement m_select;
+};
+
+// The register's name keys with their numbers, read in one pass for a whole import: each name
+// of the day is then found without a query, and what is held grows with the register, not with
+// the day's list. A key held by several folders gives the first one in storage order, as
+// FolderKeyLookup does.
+class FolderKeyTable {
+public:
+    explicit FolderKeyTable(Database& db);
+    std::optional<qint64> find(const QString& key) const;
+
+private:
+    QHash<QString, qint64> m_numbers;
 };
 
 } // namespace vemo

@@ -2,6 +2,7 @@
 #include "store/database_lock.h"
 #include "support/vemo_process.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -86,6 +87,29 @@ void TestHeadlessImport::refusedChangesNothing_data() {
         << "Ligne 4 : la ligne dépasse";
     QTest::newRow("empty list") << head + "Total\r\n* d"
                                 << "la liste du jour est vide";
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
+                                          "F\0O\0L\0D\0I\0N\0G\0",
+                                          16)
+                            << "Ligne 1 : le fichier est écrit en UTF-16";
+    QTest::newRow("LF line ends") << QByteArray("FOLDING@HOME\n---\n1\t2\tA\t3\t4\nfin\n* d\n")
+                                  << "Ligne 1 : les lignes du fichier finissent par un saut de "
+                                     "ligne seul (LF)";
+    QTest::newRow("invalid UTF-8 after the mark")
+        << "\xEF\xBB\xBF" + head + row + "fin\r\n* d"
+        << "Ligne 3 : le fichier commence par la marque de l'UTF-8";
+    QTest::newRow("cut short by a blank line") << head + row + "\r\n" + row + "fin\r\n* d"
+                                               << "Ligne 5 : la ligne de la date contient une "
+                                                  "tabulation";
+    // Found once 900,000 rows have been stored: all of them go back.
+    QByteArray late = head;
+    late.reserve(900000 * 24);
+    for (int i = 1; i < 900000; ++i)
+        late += QByteArray::number(i) + "\t2\tNom_" + QByteArray::number(i) + "\t3\t4\r\n";
+    QTest::newRow("a fault at line 900,002")
+        << late + "900000\t2\tNom\t3\t4\n900001\t2\tSuite\t3\t4\r\nfin\r\n* d"
+        << "Le fichier « %1 » n'a pas été importé.\nLigne 900002 : le champ WU contient un saut "
+           "de ligne seul (LF) : la ligne suivante de la liste y est sans doute collée.\nLa base "
+           "de données n'a pas été modifiée.";
 }
 
 void TestHeadlessImport::refusedChangesNothing() {
@@ -101,6 +125,8 @@ void TestHeadlessImport::refusedChangesNothing() {
     const Run run = runVemo({QStringLiteral("--import"), file, QStringLiteral("--db"), tmp.path()});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
+    if (message.contains(QLatin1String("%1")))
+        message = message.arg(QDir::toNativeSeparators(file));
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(test::dumpAll(tmp), before);
 }

@@ -1,6 +1,7 @@
 #include "import/import_run.h"
-#include "import/vemo_file.h"
+#include "import/vemo_list_source.h"
 #include "import_fixture.h"
+#include "support/day_reading.h"
 
 #include <QtTest>
 
@@ -10,11 +11,13 @@ Q_DECLARE_METATYPE(RankingOrder)
 
 namespace {
 
-DailyList jourCourt() {
-    DailyFileResult read = readDailyFile(test::dataFile(QStringLiteral("jour_court.txt")));
-    if (!read.accepted())
-        qFatal("%s", qPrintable(read.refusal.message()));
-    return *read.list;
+ImportResult importJourCourt(Database& db, RankingOrder order,
+                             const ImportProgress& progress = {}) {
+    VemoListSource source(test::dataFile(QStringLiteral("jour_court.txt")));
+    const ImportResult result = runImport(db, source, order, progress);
+    if (result.refused)
+        qFatal("%s", qPrintable(source.refusalMessage()));
+    return result;
 }
 
 } // namespace
@@ -51,7 +54,7 @@ void TestImportRun::rollOverAndLoad() {
     const QString parms = tmp.dump(QStringLiteral("parms"));
     const QStringList schema = test::schemaOf(tmp);
 
-    const ImportResult result = runImport(tmp.db(), jourCourt(), order);
+    const ImportResult result = importJourCourt(tmp.db(), order);
 
     QCOMPARE(result.rowsCopied, qint64(3));
     QCOMPARE(result.linesLoaded, qint64(6));
@@ -80,7 +83,7 @@ void TestImportRun::firstRowNotDummy() {
     tmp.exec(
         QStringLiteral("DELETE FROM missing;"
                        "INSERT INTO missing (plieur, folding) VALUES ('Dummy', 0), ('X', 1);"));
-    runImport(tmp.db(), jourCourt(), RankingOrder::ByPos);
+    importJourCourt(tmp.db(), RankingOrder::ByPos);
     const QString missing = tmp.dump(QStringLiteral("missing"));
     QVERIFY2(!missing.contains(QStringLiteral("Dummy")), qPrintable(missing));
     QVERIFY2(!missing.contains(QStringLiteral("X|1")), qPrintable(missing));
@@ -91,7 +94,7 @@ void TestImportRun::noRowForTodaysDate() {
     test::TempDatabase tmp;
     test::seedDay(tmp);
     tmp.exec(QStringLiteral("DELETE FROM \"date-vemo-j\""));
-    runImport(tmp.db(), jourCourt(), RankingOrder::ByPos);
+    importJourCourt(tmp.db(), RankingOrder::ByPos);
     QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("14/03/2024 06:00"));
     QCOMPARE(tmp.count(QStringLiteral("date-vemo-j-1")), qint64(1));
 }
@@ -100,7 +103,7 @@ void TestImportRun::progress() {
     test::TempDatabase tmp;
     test::seedDay(tmp);
     QStringList seen;
-    runImport(tmp.db(), jourCourt(), RankingOrder::ByPos, [&seen](ImportStage stage, qint64 done) {
+    importJourCourt(tmp.db(), RankingOrder::ByPos, [&seen](ImportStage stage, qint64 done) {
         seen << (stage == ImportStage::Copy ? QStringLiteral("copie %1") : QStringLiteral("%1"))
                     .arg(done);
     });
@@ -110,17 +113,17 @@ void TestImportRun::progress() {
 void TestImportRun::noSixteenBitLimit() {
     test::TempDatabase tmp;
     tmp.fillRanking(QStringLiteral("vemo_jour"), 40000);
-    DailyList list;
+    std::vector<DayRow> rows;
     for (int i = 1; i <= 40000; ++i) {
-        ListEntry entry;
-        entry.pos = QString::number(i);
-        entry.posValue = i;
-        entry.folding = QString::number(100000 + i);
-        entry.foldingValue = 100000 + i;
-        entry.plieur = QStringLiteral("N%1").arg(i);
-        list.entries.push_back(entry);
+        DayRow row;
+        row.pos = i;
+        row.folding = 100000 + i;
+        row.plieur = QStringLiteral("N%1").arg(i);
+        row.line = i;
+        rows.push_back(row);
     }
-    const ImportResult result = runImport(tmp.db(), list, RankingOrder::ByPos);
+    test::RowsSource source(std::move(rows), QString());
+    const ImportResult result = runImport(tmp.db(), source, RankingOrder::ByPos);
     QCOMPARE(result.rowsCopied, qint64(40000));
     QCOMPARE(result.linesLoaded, qint64(40000));
     QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(40000));
@@ -155,7 +158,7 @@ void TestImportRun::engineFailureChangesNothing() {
 
     bool failed = false;
     try {
-        runImport(tmp.db(), jourCourt(), RankingOrder::ByPos);
+        importJourCourt(tmp.db(), RankingOrder::ByPos);
     } catch (const ImportFailure& failure) {
         failed = true;
         QCOMPARE(failure.code(), 19); // the engine's constraint error
@@ -173,7 +176,7 @@ void TestImportRun::engineFailureChangesNothing() {
 
     // Nothing is left half-open: the same import goes through once the fault is gone.
     tmp.exec(QStringLiteral("DROP TRIGGER refus"));
-    runImport(tmp.db(), jourCourt(), RankingOrder::ByPos);
+    importJourCourt(tmp.db(), RankingOrder::ByPos);
     QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
 }
 

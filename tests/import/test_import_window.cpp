@@ -1,7 +1,7 @@
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
 #include "import/gui/frm_path.h"
-#include "import/vemo_file.h"
+#include "import/vemo_refusal.h"
 #include "import_fixture.h"
 #include "main_window/frm_vemo.h"
 #include "support/find_child.h"
@@ -75,6 +75,18 @@ struct Desk {
 
     test::TempDatabase tmp;
     QString files;
+};
+
+// Tells whether the import's wait window was shown at all while it lived.
+struct WaitShown : QObject {
+    WaitShown() { qApp->installEventFilter(this); }
+    ~WaitShown() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("frm_wait_maj"))
+            seen = true;
+        return false;
+    }
+    bool seen = false;
 };
 
 FrmPath* openChooser(FrmVemo& window) {
@@ -160,24 +172,55 @@ void TestImportWindow::okWithoutAFile() {
 
 void TestImportWindow::refusedFileChangesNothing_data() {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("written"); // empty: the file of the desk as it is
+    QTest::addColumn<bool>("importFirst");   // jour_court.txt imported before
     QTest::addColumn<bool>("removeBeforeOk");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no marker") << "pas_vemo.txt" << false << kNotAVemoFileText;
-    QTest::newRow("empty list") << "liste_vide.txt" << false << "la liste du jour est vide";
-    QTest::newRow("gone before OK") << "jour_court.txt" << true << "n'existe pas";
+
+    // A list cut short is only found once the rows before the cut have been stored.
+    QByteArray cut = "FOLDING@HOME\r\n---\r\n";
+    for (int i = 1; i <= 300; ++i)
+        cut += QByteArray::number(i) + "\t2\tNom" + QByteArray::number(i) + "\t3\t4\r\n";
+    cut += "\r\n301\t2\tSuite\t3\t4\r\nfin\r\n* 15/03\r\n";
+    const QString cutMessage = QStringLiteral(
+        "Ligne 304 : la ligne de la date contient une tabulation, comme une ligne de la liste : "
+        "la ligne 303 (vide, ou qui ne commence pas par un chiffre) coupe sans doute la liste.");
+    QTest::newRow("no marker") << "pas_vemo.txt" << QByteArray() << false << false << kNotAVemoFileText;
+    QTest::newRow("empty list") << "liste_vide.txt" << QByteArray() << false << false
+                                << "la liste du jour est vide";
+    QTest::newRow("gone before OK")
+        << "jour_court.txt" << QByteArray() << false << true << "n'existe pas";
+    QTest::newRow("cut short, found late") << "coupe.txt" << cut << false << false << cutMessage;
+    QTest::newRow("cut short, found late, after an import")
+        << "coupe.txt" << cut << true << false << cutMessage;
 }
 
 void TestImportWindow::refusedFileChangesNothing() {
     QFETCH(QString, file);
+    QFETCH(QByteArray, written);
+    QFETCH(bool, importFirst);
     QFETCH(bool, removeBeforeOk);
     QFETCH(QString, message);
     Desk desk;
+    if (!written.isEmpty())
+        desk.write(file, written);
     MessageRecorder messages;
     FrmVemo window(desk.tmp.db());
     window.startUp();
-    window.setNotFoundCount(5);
+    if (importFirst) {
+        FrmPath* chooser = openChooser(window);
+        clickFile(chooser, QStringLiteral("jour_court.txt"));
+        clickOk(chooser);
+        QCOMPARE(messages.messages().size(), size_t(1));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        messages.clear();
+    } else {
+        window.setNotFoundCount(5);
+    }
     const QStringList jour = gridTexts(window.gridJour());
     const QStringList hier = gridTexts(window.gridHier());
+    const QString notFound = child<QLabel>(&window, "nb_not_found")->text();
+    const bool nextEnabled = child<QPushButton>(&window, "bt_next")->isEnabled();
     const QString dump = test::dumpAll(desk.tmp);
 
     FrmPath* chooser = openChooser(window);
@@ -185,18 +228,22 @@ void TestImportWindow::refusedFileChangesNothing() {
     QCOMPARE(child<QLineEdit>(chooser, "vemo_file")->text(), file);
     if (removeBeforeOk)
         QVERIFY(QFile::remove(desk.files + '/' + file));
+    WaitShown waitShown;
     clickOk(chooser);
 
     QCOMPARE(messages.messages().size(), size_t(1));
     QVERIFY2(messages.last().contains(message), qPrintable(messages.last()));
     QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
+    // A file refused at its head never shows the wait window; one refused late shows it.
+    QCOMPARE(waitShown.seen, written.size() > 0);
     QVERIFY(!chooser->isVisible());
     QCOMPARE(gridTexts(window.gridJour()), jour);
     QCOMPARE(gridTexts(window.gridHier()), hier);
-    QCOMPARE(child<QLabel>(&window, "nb_not_found")->text(), QStringLiteral("5"));
-    QVERIFY(child<QPushButton>(&window, "bt_next")->isEnabled());
+    QCOMPARE(child<QLabel>(&window, "nb_not_found")->text(), notFound);
+    QCOMPARE(child<QPushButton>(&window, "bt_next")->isEnabled(), nextEnabled);
     QCOMPARE(test::dumpAll(desk.tmp), dump);
     QVERIFY(!BusyState::instance().busy());
+    QVERIFY(!window.findChild<QWidget*>(QStringLiteral("frm_wait_maj")));
 }
 
 void TestImportWindow::importFromTheWindow() {

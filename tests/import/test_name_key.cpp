@@ -1,5 +1,5 @@
 #include "import/name_key.h"
-#include "import/vemo_file.h"
+#include "support/day_reading.h"
 #include "support/test_db.h"
 
 #include <QtTest>
@@ -62,15 +62,14 @@ void TestNameKey::keys() {
 }
 
 void TestNameKey::sameKeyWhateverTheFileEncoding() {
-    const DailyFileResult ansi = readDailyFile(test::dataFile(QStringLiteral("jour_court.txt")));
-    const DailyFileResult utf8 =
-        readDailyFile(test::dataFile(QStringLiteral("jour_court_utf8.txt")));
+    const test::ReadDay ansi = test::readDayFile(test::dataFile(QStringLiteral("jour_court.txt")));
+    const test::ReadDay utf8 =
+        test::readDayFile(test::dataFile(QStringLiteral("jour_court_utf8.txt")));
     QVERIFY(ansi.accepted() && utf8.accepted());
-    QCOMPARE(ansi.list->entries.size(), utf8.list->entries.size());
-    for (size_t i = 0; i < ansi.list->entries.size(); ++i)
-        QCOMPARE(calcul_ascii(utf8.list->entries[i].plieur),
-                 calcul_ascii(ansi.list->entries[i].plieur));
-    QCOMPARE(calcul_ascii(ansi.list->entries[2].plieur),
+    QCOMPARE(ansi.rows.size(), utf8.rows.size());
+    for (size_t i = 0; i < ansi.rows.size(); ++i)
+        QCOMPARE(calcul_ascii(utf8.rows[i].plieur), calcul_ascii(ansi.rows[i].plieur));
+    QCOMPARE(calcul_ascii(ansi.rows[2].plieur),
              QStringLiteral("201108105115101") + "95" + "77252108108101114"); // Élise_Müller
 }
 
@@ -88,10 +87,10 @@ void TestNameKey::everyByteGivesItsOwnCode() {
         file += "1\t2\t" + name + "\t3\t4\r\n";
         expected << key;
     }
-    const DailyFileResult read = readDailyBytes(file + "fin\r\n* d");
+    const test::ReadDay read = test::readDayBytes(file + "fin\r\n* d");
     QVERIFY2(read.accepted(), qPrintable(read.refusal.message()));
     QStringList keys;
-    for (const ListEntry& entry : read.list->entries)
+    for (const DayRow& entry : read.rows)
         keys << calcul_ascii(entry.plieur);
     QCOMPARE(keys, expected);
 }

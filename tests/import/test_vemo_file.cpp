@@ -1,12 +1,20 @@
+#include "import/line_reader.h"
+#include "import/text_encoding.h"
 #include "import/vemo_file.h"
+#include "import/vemo_refusal.h"
+#include "support/day_reading.h"
 #include "support/test_db.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace vemo;
 
 Q_DECLARE_METATYPE(RefusalReason)
+Q_DECLARE_METATYPE(FileHead)
 
 namespace {
 
@@ -35,6 +43,13 @@ class TestVemoFile : public QObject {
 private slots:
     void lineEnds_data();
     void lineEnds();
+    void peekNextByte_data();
+    void peekNextByte();
+    void head_data();
+    void head();
+    void wholeFileAsUtf8_data();
+    void wholeFileAsUtf8();
+    void pipeIsNotReadTwice();
     void marker_data();
     void marker();
     void dataLine_data();
@@ -93,6 +108,125 @@ void TestVemoFile::lineEnds() {
     QCOMPARE(last, LineReader::Status::End);
 }
 
+void TestVemoFile::peekNextByte_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("linesRead");
+    QTest::addColumn<int>("peeked"); // -1: the end of the file
+    QTest::addColumn<QByteArray>("nextLine");
+
+    const QByteArray big(256 * 1024 - 1, 'x'); // its CR is the last byte of a read
+    QTest::newRow("after CR LF") << QByteArray("a\r\n5b\r\n") << 1 << int('5') << QByteArray("5b");
+    QTest::newRow("after a lone CR") << QByteArray("a\r5b") << 1 << int('5') << QByteArray("5b");
+    QTest::newRow("a LF that begins the next line")
+        << QByteArray("a\r\n\nb") << 1 << int('\n') << QByteArray("\nb");
+    QTest::newRow("at the end") << QByteArray("a\r\n") << 1 << -1 << QByteArray();
+    QTest::newRow("last line without end") << QByteArray("a") << 1 << -1 << QByteArray();
+    QTest::newRow("before anything") << QByteArray("\xEF\xBB\xBF"
+                                                   "7")
+                                     << 0 << int('7') << QByteArray("7");
+    QTest::newRow("CR LF across two reads")
+        << QByteArray(big + "\r\n9\r\n") << 1 << int('9') << QByteArray("9");
+}
+
+void TestVemoFile::peekNextByte() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, linesRead);
+    QFETCH(int, peeked);
+    QFETCH(QByteArray, nextLine);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    LineReader reader(buffer);
+    QByteArrayView line;
+    for (int i = 0; i < linesRead; ++i)
+        QCOMPARE(reader.next(line), LineReader::Status::Line);
+    QCOMPARE(reader.peekNextByte(), peeked);
+    QCOMPARE(reader.peekNextByte(), peeked); // looking does not move on
+    if (peeked < 0) {
+        QCOMPARE(reader.next(line), LineReader::Status::End);
+    } else {
+        QCOMPARE(reader.next(line), LineReader::Status::Line);
+        QCOMPARE(line.toByteArray(), nextLine);
+    }
+}
+
+void TestVemoFile::head_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<FileHead>("head");
+    QTest::newRow("Windows-1252") << QByteArray("Stats FOLDING@HOME \xE9\r\n") << FileHead::Plain;
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF"
+                                              "FOLDING@HOME\r\n")
+                                << FileHead::Utf8Mark;
+    QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE"
+                                                  "F")
+                                    << FileHead::Utf16;
+    QTest::newRow("UTF-16 BE mark") << QByteArray("\xFE\xFF") << FileHead::Utf16;
+    QTest::newRow("UTF-16 LE") << QByteArray("F\0O\0L\0D\0", 8) << FileHead::Utf16;
+    QTest::newRow("UTF-16 BE") << QByteArray("\0F\0O\0L\0D", 8) << FileHead::Utf16;
+    QTest::newRow("a NUL or two") << QByteArray("FOLDING@HOME\0\0\r\n", 16) << FileHead::Plain;
+    QTest::newRow("LF first") << QByteArray("FOLDING@HOME\n---\r\n") << FileHead::LfLineEnds;
+    QTest::newRow("LF only") << QByteArray("FOLDING@HOME\n---\n") << FileHead::LfLineEnds;
+    QTest::newRow("LF after the first CR")
+        << QByteArray("FOLDING@HOME\r\na\nb\r\n") << FileHead::Plain;
+    QTest::newRow("no line end yet") << QByteArray("FOLDING@HOME") << FileHead::Plain;
+    QTest::newRow("empty") << QByteArray() << FileHead::Plain;
+}
+
+void TestVemoFile::head() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(FileHead, head);
+    QCOMPARE(inspectHead(bytes), head);
+}
+
+void TestVemoFile::wholeFileAsUtf8_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+
+    QTest::newRow("ASCII only") << QByteArray("Bob\r\n") << false;
+    QTest::newRow("two bytes") << QByteArray("Zo\xC3\xA9") << true;
+    QTest::newRow("four bytes") << QByteArray("\xF0\x9F\xA6\x9C") << true;
+    QTest::newRow("Windows-1252") << QByteArray("Zo\xE9") << false;
+    QTest::newRow("a sequence cut at the end") << QByteArray("Zo\xC3\xA9\xC3") << false;
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF\xC3\xA9") << false;
+    QTest::newRow("a UTF-16 half") << QByteArray("\xED\xA0\x80\xC3\xA9") << false;
+    // A character cut by the end of each piece the check reads.
+    const int chunk = 256 * 1024;
+    for (int before = 1; before <= 3; ++before)
+        QTest::addRow("four bytes across two reads, %d before", before)
+            << QByteArray(chunk - before, 'a') + "\xF0\x9F\xA6\x9C" + "b" << true;
+    QTest::newRow("invalid in the second read")
+        << QByteArray(chunk, 'a') + "\xC3\xA9" + QByteArray(chunk, 'b') + "\xE9" << false;
+    QTest::newRow("a lead byte last in a read, then ASCII")
+        << QByteArray(chunk - 1, 'a') + "\xC3" + "b" << false;
+}
+
+void TestVemoFile::wholeFileAsUtf8() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QVERIFY(buffer.seek(0));
+    QCOMPARE(readsAsUtf8(buffer), utf8);
+    QCOMPARE(buffer.pos(), qint64(0)); // ready to be read again
+}
+
+void TestVemoFile::pipeIsNotReadTwice() {
+    // A pipe cannot be read twice: it is read as Windows-1252, unless it has the mark.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tube"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    std::thread writer([&path] {
+        QFile fifo(path);
+        if (fifo.open(QIODevice::WriteOnly))
+            fifo.write("FOLDING@HOME\r\n---\r\n1\t2\tZo\xC3\xA9\t3\t4\r\nfin\r\n* d");
+    });
+    VemoListSource source(path);
+    const test::ReadDay day = test::readDay(source);
+    writer.join();
+    QVERIFY2(day.accepted(), qPrintable(day.refusal.message()));
+    QCOMPARE(source.encoding(), TextEncoding::Windows1252);
+    QCOMPARE(day.rows.at(0).plieur, QStringLiteral("ZoÃ©"));
+}
+
 void TestVemoFile::marker_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("accepted");
@@ -120,7 +254,7 @@ void TestVemoFile::marker_data() {
 void TestVemoFile::marker() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, accepted);
-    const DailyFileResult result = readDailyBytes(bytes, QStringLiteral("x.txt"));
+    const test::ReadDay result = test::readDayBytes(bytes, QStringLiteral("x.txt"));
     QCOMPARE(result.accepted(), accepted);
     if (!accepted) {
         QCOMPARE(result.refusal.reason, RefusalReason::NoMarker);
@@ -202,7 +336,8 @@ void TestVemoFile::date_data() {
     QTest::newRow("third is a blank") << "ab 14 mars"
                                       << " 14 mars";
     // A character outside the BMP is one character, not two halves.
-    QTest::newRow("emoji second") << QString::fromUtf8(" \xF0\x9F\xA6\x9C" "14 mars")
+    QTest::newRow("emoji second") << QString::fromUtf8(" \xF0\x9F\xA6\x9C"
+                                                       "14 mars")
                                   << "14 mars";
     QTest::newRow("emoji third") << QString::fromUtf8("* \xF0\x9F\xA6\x9C mars")
                                  << QString::fromUtf8("\xF0\x9F\xA6\x9C mars");
@@ -290,7 +425,7 @@ void TestVemoFile::wholeFile_data() {
     QTest::newRow("no separator line") << QByteArray("FOLDING@HOME\r\nx\r\ny\r\n") << false
                                        << RefusalReason::NoSeparator << qint64(4) << 0 << "";
     QTest::newRow("LF line ends") << QByteArray("FOLDING@HOME\n---\n1\t2\tA\t3\t4\nfin\n* d\n")
-                                  << false << RefusalReason::NoSeparator << qint64(2) << 0 << "";
+                                  << false << RefusalReason::LfLineEnds << qint64(1) << 0 << "";
     QTest::newRow("ends after the separator")
         << kHead << false << RefusalReason::NoEndLine << qint64(3) << 0 << "";
     QTest::newRow("ends in the list")
@@ -337,11 +472,11 @@ void TestVemoFile::wholeFile() {
     QFETCH(int, entries);
     QFETCH(QString, date);
 
-    const DailyFileResult result = readDailyBytes(bytes, QStringLiteral("jour.txt"));
+    const test::ReadDay result = test::readDayBytes(bytes, QStringLiteral("jour.txt"));
     QCOMPARE(result.accepted(), accepted);
     if (accepted) {
-        QCOMPARE(int(result.list->entries.size()), entries);
-        QCOMPARE(result.list->date, date);
+        QCOMPARE(int(result.rows.size()), entries);
+        QCOMPARE(result.date, date);
     } else {
         QCOMPARE(result.refusal.reason, reason);
         QCOMPARE(result.refusal.line, line);
@@ -349,23 +484,21 @@ void TestVemoFile::wholeFile() {
 }
 
 void TestVemoFile::entryTexts() {
-    const DailyFileResult result = readDailyBytes(
+    // The texts of the two numbers are read, not kept: the split table checks them.
+    const test::ReadDay result = test::readDayBytes(
         kHead + "7\t\t345\t\t\tBob\t1 234\t\t56\r\n12 \t-88\t Zo\xE9\t5\t1\textra\r\n"
                 "fin\r\n* d");
     QVERIFY(result.accepted());
-    const std::vector<ListEntry>& entries = result.list->entries;
+    const std::vector<DayRow>& entries = result.rows;
     QCOMPARE(entries.size(), size_t(2));
-    QCOMPARE(entries[0].pos, QStringLiteral("7"));
-    QCOMPARE(entries[0].posValue, 7);
-    QCOMPARE(entries[0].foldingValue, 345);
+    QCOMPARE(entries[0].pos, 7);
+    QCOMPARE(entries[0].folding, 345);
     QCOMPARE(entries[0].plieur, QStringLiteral("Bob"));
     QCOMPARE(entries[0].points, QStringLiteral("1 234"));
     QCOMPARE(entries[0].wu, QStringLiteral("56"));
     QCOMPARE(entries[0].line, qint64(3));
-    QCOMPARE(entries[1].pos, QStringLiteral("12 "));
-    QCOMPARE(entries[1].posValue, 12);
-    QCOMPARE(entries[1].folding, QStringLiteral("-88"));
-    QCOMPARE(entries[1].foldingValue, -88);
+    QCOMPARE(entries[1].pos, 12);
+    QCOMPARE(entries[1].folding, -88);
     QCOMPARE(entries[1].plieur, QStringLiteral(" Zoé"));
     QCOMPARE(entries[1].wu, QStringLiteral("1\textra"));
     QCOMPARE(entries[1].line, qint64(4));
@@ -379,15 +512,15 @@ void TestVemoFile::encodings_data() {
 
 void TestVemoFile::encodings() {
     QFETCH(QString, file);
-    const DailyFileResult result = readDailyFile(test::dataFile(file));
+    const test::ReadDay result = test::readDayFile(test::dataFile(file));
     QVERIFY2(result.accepted(), qPrintable(result.refusal.message()));
     QStringList names;
-    for (const ListEntry& entry : result.list->entries)
+    for (const DayRow& entry : result.rows)
         names << entry.plieur;
     QCOMPARE(names, (QStringList{QStringLiteral("Zoé"), "Bob", QStringLiteral("Élise_Müller"),
                                  "Inconnu", "Inconnu", "O'Neil"}));
-    QCOMPARE(result.list->date, QStringLiteral("14/03/2024 06:00"));
-    QCOMPARE(result.list->entries[3].wu, QStringLiteral("20\textra"));
+    QCOMPARE(result.date, QStringLiteral("14/03/2024 06:00"));
+    QCOMPARE(result.rows[3].wu, QStringLiteral("20\textra"));
 }
 
 void TestVemoFile::refusalMessages_data() {
@@ -408,7 +541,7 @@ void TestVemoFile::refusalMessages_data() {
 void TestVemoFile::refusalMessages() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, parts);
-    const DailyFileResult result = readDailyBytes(bytes, QStringLiteral("jour.txt"));
+    const test::ReadDay result = test::readDayBytes(bytes, QStringLiteral("jour.txt"));
     QVERIFY(!result.accepted());
     const QString message = result.refusal.message();
     for (const QString& part : parts)
@@ -417,13 +550,13 @@ void TestVemoFile::refusalMessages() {
 
 void TestVemoFile::fileThatCannotBeOpened() {
     const QString missing = test::dataFile(QStringLiteral("absent.txt"));
-    DailyFileResult result = readDailyFile(missing);
+    test::ReadDay result = test::readDayFile(missing);
     QVERIFY(!result.accepted());
     QCOMPARE(result.refusal.reason, RefusalReason::CannotOpen);
     QVERIFY(result.refusal.message().contains(QStringLiteral("n'existe pas")));
     QVERIFY(result.refusal.message().contains(QDir::toNativeSeparators(missing)));
 
-    result = readDailyFile(test::dataFile(QString())); // the directory itself
+    result = test::readDayFile(test::dataFile(QString())); // the directory itself
     QVERIFY(!result.accepted());
     QCOMPARE(result.refusal.reason, RefusalReason::CannotOpen);
 }

@@ -2,7 +2,7 @@
 // name's accents and quotes, and whichever encoding the day's file uses.
 #include "folders/gui/frm_plieurs.h"
 #include "import/import_run.h"
-#include "import/vemo_file.h"
+#include "import/vemo_list_source.h"
 #include "main_window/frm_vemo.h"
 #include "store/missing_names.h"
 #include "store/rankings_store.h"
@@ -79,9 +79,9 @@ void TestRegisterThenImport::registeredNameIsFound() {
         QStringEncoder encoder("windows-1252");
         bytes = encoder(text);
     }
-    const DailyFileResult file = readDailyBytes(bytes, QStringLiteral("jour.txt"));
-    QVERIFY(file.accepted());
-    const ImportResult result = runImport(tmp.db(), *file.list, RankingOrder::ByPos);
+    VemoListSource file(bytes, QStringLiteral("jour.txt"));
+    const ImportResult result = runImport(tmp.db(), file, RankingOrder::ByPos);
+    QVERIFY(!result.refused);
     QCOMPARE(result.namesNotFound, found ? 1 : 2);
 
     const std::vector<RankingRow> today = readRanking(tmp.db(), Day::Today, RankingOrder::Storage);

@@ -299,16 +299,22 @@ void TestHostileText::dailyFile_data() {
                          << QList<QStringList>{{"Robert'); DROP TABLE plieurs;--", "1 OR 1=1",
                                                 "'; DELETE FROM missing; --"}}
                          << "";
-    // A NUL and the controls that end no line, in the name; a lone LF inside the numbers.
+    // The controls that end no line, in the name and the WU; a lone LF inside the points. (A
+    // NUL, or a LF in the WU, is the sign of a damaged list: the file is refused.)
     const QByteArray controls("a\x01"
                               "b\x7f"
                               "c\x0b"
-                              "d\x00"
-                              "e",
-                              9);
+                              "d\x1f"
+                              "e");
     QTest::newRow("control characters")
-        << head + line(1, controls, "1\n2", "x\ny\t\tz") + tail
-        << QList<QStringList>{{QString::fromLatin1(controls), "1\n2", "x\ny\tz"}} << "";
+        << head + line(1, controls, "1\n2", "x\x0by\t\tz") + tail
+        << QList<QStringList>{{QString::fromLatin1(controls), "1\n2", "x\x0by\tz"}} << "";
+    QTest::newRow("NUL in the name")
+        << head + line(1, QByteArray("a\x00b", 3), "1", "2") + tail << QList<QStringList>{}
+        << "Ligne 3 : la ligne contient un caractère nul (code 0).";
+    QTest::newRow("lone LF in the WU")
+        << head + line(1, "Bob", "1", "x\ny") + tail << QList<QStringList>{}
+        << "Ligne 3 : le champ WU contient un saut de ligne seul (LF)";
     QTest::newRow("bytes Windows-1252 leaves undefined")
         << head + line(1, "\x81\x8D\x8F\x90\x9D", "\x80", "\xFF") + tail
         << QList<QStringList>{{QString::fromLatin1("\x81\x8D\x8F\x90\x9D"), QStringLiteral("€"),

@@ -6,6 +6,7 @@
 #include "grid/ranking_columns.h"
 #include "import/gui/frm_path.h"
 #include "import/import_run.h"
+#include "import/vemo_list_source.h"
 #include "main_window/frm_vemo.h"
 #include "reliability_support.h"
 #include "settings/gui/frm_parm.h"
@@ -245,8 +246,7 @@ void TestRefusedWrites::refusedAndThenDone() {
 void TestRefusedWrites::importRunOutOfRoom() {
     test::TempDatabase tmp;
     tmp.fillRanking(QStringLiteral("vemo_jour"), 3000, QStringLiteral("J"));
-    const DailyFileResult read = readDailyBytes(test::dailyFile(3000));
-    QVERIFY(read.accepted());
+    const QByteArray day = test::dailyFile(3000);
     qint64 pages = 0;
     {
         Statement count = tmp.db().prepare(QStringLiteral("PRAGMA page_count"));
@@ -258,7 +258,8 @@ void TestRefusedWrites::importRunOutOfRoom() {
     for (qint64 room = 0; room <= 200; room += 5) {
         tmp.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + room));
         try {
-            runImport(tmp.db(), *read.list, RankingOrder::ByPos);
+            VemoListSource source(day, QStringLiteral("jour.txt"));
+            QVERIFY(!runImport(tmp.db(), source, RankingOrder::ByPos).refused);
             break; // enough room at last
         } catch (const ImportFailure& failure) {
             ++refused;

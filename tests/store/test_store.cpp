@@ -47,6 +47,8 @@ private slots:
     void lastStoredFolderNumberIsTheLastAdded();
     void columnNamesIgnoreLetterCase();
     void emptyTablesGiveEmptyResults();
+    void keyTableFindsAsTheQueryDoes_data();
+    void keyTableFindsAsTheQueryDoes();
     void rankingOrders();
     void rollOverAndRollback();
     void openFailures_data();
@@ -167,6 +169,36 @@ void TestStore::emptyTablesGiveEmptyResults() {
     QVERIFY(readMissingNames(db).empty());
     writeDayDate(db, Day::Today, QStringLiteral("21/12/2026")); // adds the missing row
     QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("21/12/2026"));
+}
+
+void TestStore::keyTableFindsAsTheQueryDoes_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<qint64>("number"); // -1: not found
+    QTest::newRow("one folder") << "6611198" << qint64(7);
+    QTest::newRow("two folders: the first stored") << "90111233" << qint64(43);
+    QTest::newRow("a folder without a number") << "979899" << qint64(0);
+    QTest::newRow("an empty key, not a NULL one") << "" << qint64(9);
+    QTest::newRow("stored as a number: text all the same") << "4950" << qint64(12);
+    QTest::newRow("stored as a blob") << "5152" << qint64(-1);
+    QTest::newRow("a key that only begins the same") << "661119" << qint64(-1);
+    QTest::newRow("absent") << "1" << qint64(-1);
+}
+
+void TestStore::keyTableFindsAsTheQueryDoes() {
+    QFETCH(QString, key);
+    QFETCH(qint64, number);
+    test::TempDatabase tmp;
+    tmp.exec(QStringLiteral(
+        "INSERT INTO plieurs (\"numéro\", plieur, plieur_ascii) VALUES "
+        "(43, 'Zoé', '90111233'), (7, 'Bob', '6611198'), (42, 'Zoé bis', '90111233'), "
+        "(NULL, 'abc', '979899'), (14, 'nul', NULL), (9, 'vide', ''), (12, '12', 4950), "
+        "(13, 'blob', x'35313532')"));
+    const FolderKeyTable table(tmp.db());
+    FolderKeyLookup lookup(tmp.db());
+    const std::optional<qint64> expected =
+        number < 0 ? std::nullopt : std::optional<qint64>(number);
+    QCOMPARE(table.find(key), expected);
+    QCOMPARE(lookup.find(key), expected);
 }
 
 void TestStore::rankingOrders() {

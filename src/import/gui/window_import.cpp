@@ -3,7 +3,7 @@
 #include "import/gui/frm_wait_maj.h"
 #include "import/gui/import_session.h"
 #include "import/import_run.h"
-#include "import/vemo_file.h"
+#include "import/vemo_list_source.h"
 #include "store/store_error.h"
 #include "widgets/busy_state.h"
 #include "widgets/main_window_link.h"
@@ -15,30 +15,44 @@
 
 namespace vemo {
 
+namespace {
+
+// After a refusal found once the grids were cleared: the unchanged database shown again as the
+// grids showed it, whole in storage order after an import, from the first page otherwise.
+void showRankingsAgain(MainWindowLink& main, const ImportSession& session) {
+    if (session.rollOverOrder() == RankingOrder::Storage)
+        main.reloadAfterImport();
+    else
+        main.reloadFirstPages();
+}
+
+} // namespace
+
 void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
                      const QString& startTime) {
     ImportSession& session = ImportSession::of(main);
     std::optional<BusyScope> busy;
     busy.emplace();
 
-    const DailyFileResult read = readDailyFile(file);
-    if (!read.accepted()) {
-        busy.reset();
-        showMessage(main.mainWidget(), read.refusal.message(), MessageIcon::Warning);
-        return;
-    }
-
+    VemoListSource source(file);
     const int notFoundBefore = main.notFoundCount();
-    main.clearRankingGrids();
-    main.setNotFoundCount(0);
+    // A file refused at its head shows no wait window and leaves the grids alone: both wait
+    // until the file has got as far as its first row and the previous day has been copied.
+    bool gridsCleared = false;
     ImportResult result;
     {
         FrmWaitMaj wait(main.mainWidget());
-        wait.start();
         try {
             result =
-                runImport(db, *read.list, session.rollOverOrder(),
-                          [&wait](ImportStage stage, qint64 done) { wait.progress(stage, done); });
+                runImport(db, source, session.rollOverOrder(), [&](ImportStage stage, qint64 done) {
+                    if (!gridsCleared) {
+                        main.clearRankingGrids();
+                        main.setNotFoundCount(0);
+                        gridsCleared = true;
+                        wait.start();
+                    }
+                    wait.progress(stage, done);
+                });
         } catch (const ImportFailure& failure) {
             wait.close();
             // Nothing was stored: show the rankings again as a fresh start shows them.
@@ -52,6 +66,21 @@ void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
             }
             busy.reset();
             showMessage(main.mainWidget(), text, MessageIcon::Error);
+            return;
+        }
+        if (result.refused) {
+            wait.close();
+            QString text = source.refusalMessage();
+            if (gridsCleared) {
+                main.setNotFoundCount(notFoundBefore);
+                try {
+                    showRankingsAgain(main, session);
+                } catch (const StoreError& error) {
+                    text += QLatin1Char('\n') + error.describe();
+                }
+            }
+            busy.reset();
+            showMessage(main.mainWidget(), text, MessageIcon::Warning);
             return;
         }
         wait.progress(ImportStage::Load, result.linesLoaded, true);

@@ -7,12 +7,13 @@ namespace vemo {
 class Database;
 class MainWindowLink;
 
-// The import as the windows run it, on the same core as the headless one. The file is read
-// and checked before anything is touched: a refused file leaves the grids, nb_not_found and
-// the database as they were. Then the grids are cleared, the import runs behind frm_wait_maj,
-// both grids are reloaded whole and the end message shows startTime and the end time. When
-// the engine fails, nothing is stored and the rankings are shown again from their first page.
-// Commands that touch the data are held off for the whole run.
+// The import as the windows run it, on the same core as the headless one: the file is read
+// as the import goes, behind frm_wait_maj, which shows (and the grids are cleared) once the
+// file's head has been accepted. Both grids are then reloaded whole and the end message shows
+// startTime and the end time. A refused file, however late the fault, leaves the database as it
+// was, and the grids and nb_not_found show what they showed before. When the engine fails, nothing
+// is stored and the rankings are shown again from their first page. Commands that touch the data
+// are held off for the whole run.
 void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
                      const QString& startTime);
 
