@@ -4,6 +4,7 @@
 #include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
+#include "history/gui/frm_historique.h"
 #include "import/gui/frm_path.h"
 #include "progression/gui/frm_progression.h"
 #include "settings/gui/frm_parm.h"
@@ -52,6 +53,7 @@ FrmVemo::FrmVemo(Database& db, QWidget* parent)
     connect(m_ui->mnu_parm, &QAction::triggered, this, &FrmVemo::showSettings);
     connect(m_ui->mnu_plieur, &QAction::triggered, this, &FrmVemo::showFolders);
     connect(m_ui->mnu_progression, &QAction::triggered, this, &FrmVemo::showProgression);
+    connect(m_ui->mnu_historique, &QAction::triggered, this, &FrmVemo::showHistory);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmVemo::updateCommands);
 }
 
@@ -144,6 +146,8 @@ void FrmVemo::reloadAfterImport() {
     // The other windows that show a day show the new one.
     if (m_progression)
         m_progression->reload();
+    if (m_historique)
+        m_historique->reload();
     if (m_plieurs)
         m_plieurs->showNewDay();
 }
@@ -191,6 +195,9 @@ void FrmVemo::showImportChooser() {
 void FrmVemo::showProgression() {
     showSingle(m_progression, m_db, this);
 }
+void FrmVemo::showHistory() {
+    showSingle(m_historique, m_db, this);
+}
 
 FrmParm* FrmVemo::settingsWindow() const {
     return m_parm;
@@ -203,6 +210,9 @@ FrmPath* FrmVemo::importChooser() const {
 }
 FrmProgression* FrmVemo::progressionWindow() const {
     return m_progression;
+}
+FrmHistorique* FrmVemo::historyWindow() const {
+    return m_historique;
 }
 
 void FrmVemo::closeEvent(QCloseEvent* event) {

@@ -15,6 +15,7 @@ class FrmVemo;
 namespace vemo {
 
 class Database;
+class FrmHistorique;
 class FrmParm;
 class FrmPath;
 class FrmPlieurs;
@@ -50,10 +51,12 @@ public:
     void showFolders();
     void showImportChooser();
     void showProgression();
+    void showHistory();
     FrmParm* settingsWindow() const;
     FrmPlieurs* foldersWindow() const;
     FrmPath* importChooser() const;
     FrmProgression* progressionWindow() const;
+    FrmHistorique* historyWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -74,6 +77,7 @@ private:
     QPointer<FrmPlieurs> m_plieurs;
     QPointer<FrmPath> m_path;
     QPointer<FrmProgression> m_progression;
+    QPointer<FrmHistorique> m_historique;
 };
 
 } // namespace vemo

@@ -4,16 +4,16 @@
 #include "common/safe_file_write.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
+#include "grid/ranking_columns.h"
 #include "progression/progression_csv.h"
 #include "store/database.h"
 #include "store/database_files.h"
-#include "common/french_digits.h"
-#include "grid/ranking_columns.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "ui_frm_progression.h"
 #include "widgets/busy_state.h"
 #include "widgets/design_font.h"
+#include "widgets/french_value_axis.h"
 #include "widgets/message_box.h"
 #include "widgets/window_place.h"
 
@@ -25,11 +25,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QSet>
-#include <algorithm>
-#include <limits>
 
 namespace vemo {
 
@@ -59,19 +58,6 @@ std::vector<QStringList> widestDepartedValues() {
 
 const QColor kRise(0, 128, 0);
 const QColor kFall(192, 0, 0);
-
-// A step of 1, 2 or 5 times a power of ten that cuts 0..most into about three parts: long
-// figures in threes need the room.
-qint64 niceStep(qint64 most) {
-    const qint64 rough = std::max<qint64>(1, most / 3);
-    qint64 power = 1;
-    while (power <= rough / 10)
-        power *= 10;
-    for (const qint64 factor : {1, 2, 5})
-        if (factor * power >= rough)
-            return factor * power;
-    return 10 * power;
-}
 
 QString chooseFileWithDialog(QWidget* parent, const QString& suggested) {
     QFileDialog dialog(parent, QStringLiteral("Exporter la progression"), suggested,
@@ -281,23 +267,16 @@ void FrmProgression::fillChart() {
     chart->addAxis(names, Qt::AlignLeft);
     series->attachAxis(names);
     // The amounts axis is labelled by hand so that its figures are in threes like the grid's.
-    // Whole points only: a range of a few points keeps the labels from repeating "0 0 1 1".
     const qint64 most = top.empty() ? 0 : *m_progression.rows[size_t(top.front())].gain();
-    const qint64 step = niceStep(std::max<qint64>(most, 4));
-    auto* amounts = new QCategoryAxis;
-    amounts->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    amounts->setLabelsFont(small);
-    amounts->setTruncateLabels(false);
-    qint64 end = 0;
-    amounts->append(frenchDigits(end), 0.0);
-    while (end < std::max<qint64>(most, 4) && end <= std::numeric_limits<qint64>::max() - step) {
-        end += step;
-        amounts->append(frenchDigits(end), double(end));
-    }
-    amounts->setRange(0, double(end));
+    QCategoryAxis* amounts = frenchValueAxis(0, most, small);
     chart->addAxis(amounts, Qt::AlignBottom);
     series->attachAxis(amounts);
-    chart->setMargins(QMargins(2, 2, 2, 2));
+    // The last amount is written centred on the right end of the axis: half of it would
+    // stand outside the plot, cut off at the chart's edge.
+    const QStringList labels = amounts->categoriesLabels();
+    const int lastHalf =
+        labels.isEmpty() ? 0 : QFontMetrics(small).horizontalAdvance(labels.constLast()) / 2;
+    chart->setMargins(QMargins(2, 2, 2 + lastHalf, 2));
     chart->setBackgroundRoundness(0);
 
     // An empty chart would be a bare axis: a sentence says why there is nothing.

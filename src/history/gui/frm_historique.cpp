@@ -1,0 +1,414 @@
+#include "history/gui/frm_historique.h"
+
+#include "app_version.h"
+#include "common/french_digits.h"
+#include "grid/grid.h"
+#include "grid/grid_heading.h"
+#include "grid/ranking_columns.h"
+#include "history/gui/history_chart.h"
+#include "history/milestones.h"
+#include "history/overtake_radar.h"
+#include "store/store_error.h"
+#include "ui_frm_historique.h"
+#include "widgets/busy_state.h"
+#include "widgets/design_font.h"
+#include "widgets/message_box.h"
+#include "widgets/window_place.h"
+
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <algorithm>
+
+namespace vemo {
+
+namespace {
+
+const QString kWindowName = QStringLiteral("frm_historique");
+const QString kDayFormat = QStringLiteral("dd/MM/yyyy");
+const int kColumnTwips[kMemberColumnCount] = {700,  2700, 700, 1400, 1300,
+                                              1300, 1300, 900, 800,  1200};
+
+// The widest values each column may show: seven-digit positions, points of thirteen digits
+// and losses as long, a move of seven places either way.
+std::vector<GridColumn> memberGridColumns() {
+    const QString pos = widestPosition();
+    const QString points = widestPoints();
+    const QString loss = QLatin1Char('-') + points;
+    const std::vector<QStringList> widest = {{pos},
+                                             {},
+                                             {},
+                                             {points},
+                                             {loss},
+                                             {loss},
+                                             {loss},
+                                             {pos},
+                                             {QLatin1Char('+') + pos, QLatin1Char('-') + pos},
+                                             {QStringLiteral("00/00/0000")}};
+    std::vector<GridColumn> columns;
+    for (int c = 0; c < kMemberColumnCount; ++c)
+        columns.push_back({memberHeaders().at(c), kColumnTwips[c], false, widest[size_t(c)]});
+    return columns;
+}
+
+struct RadarColumn {
+    enum : int { Rank, Plieur, Gap, Days, Count };
+};
+
+std::vector<GridColumn> radarGridColumns() {
+    return {{QStringLiteral("Rang"), 700, false, {widestPosition()}},
+            {QStringLiteral("Plieur"), 2300},
+            {QStringLiteral("Écart"), 1400, false, {widestPoints()}},
+            {QStringLiteral("Jours pour rattraper"),
+             1000,
+             false,
+             {QStringLiteral("jamais"), frenchDigits(qint64(9999999))}}};
+}
+
+QString radarCell(const MemberTable& table, const RadarEntry& entry, int column) {
+    const MemberRow& ahead = table.rows[size_t(entry.row)];
+    switch (column) {
+    case RadarColumn::Rank:
+        return QString::number(ahead.pos);
+    case RadarColumn::Plieur:
+        return ahead.plieur;
+    case RadarColumn::Gap:
+        return entry.gap ? frenchDigits(*entry.gap) : QString();
+    case RadarColumn::Days:
+        return entry.close.kind == CloseTime::Kind::Days ? frenchDigits(entry.close.days)
+                                                         : closeTimeText(entry.close);
+    }
+    return QString();
+}
+
+QString milestoneText(const MemberRow& row) {
+    if (*row.milestone == 1)
+        return QStringLiteral("%1 a marqué son premier point").arg(row.plieur);
+    return QStringLiteral("%1 a franchi les %2 points")
+        .arg(row.plieur, frenchDigits(*row.milestone));
+}
+
+QString dayText(const std::optional<QDate>& day) {
+    return day ? day->toString(kDayFormat) : QStringLiteral("aucun");
+}
+
+QString shownCountText(size_t count) {
+    if (count == 0)
+        return QStringLiteral("aucun plieur affiché");
+    if (count == 1)
+        return QStringLiteral("1 plieur affiché");
+    return QStringLiteral("%1 plieurs affichés").arg(frenchDigits(qint64(count)));
+}
+
+} // namespace
+
+FrmHistorique::FrmHistorique(Database& db, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_db(db), m_ui(std::make_unique<Ui::FrmHistorique>()) {
+    m_ui->setupUi(this);
+    applyDesignFont(this);
+    setWindowTitle(QStringLiteral("Historique") + kVersionSuffix);
+    restoreWindowPlace(this, kWindowName);
+    setUpGrids();
+
+    auto* filters = new QButtonGroup(this);
+    for (QRadioButton* option :
+         {m_ui->opt_tous, m_ui->opt_actifs, m_ui->opt_nouveaux, m_ui->opt_inactifs})
+        filters->addButton(option);
+    connect(filters, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool checked) {
+        if (checked)
+            filterChanged();
+    });
+    connect(m_ui->txt_recherche, &QLineEdit::textChanged, this, &FrmHistorique::filterChanged);
+    connect(m_ui->grille_historique, &Grid::headerClicked, this, &FrmHistorique::headerClicked);
+    connect(m_ui->grille_historique->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &FrmHistorique::currentCellChanged);
+    connect(m_ui->liste_jalons, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { milestoneClicked(item->data(Qt::UserRole).toInt()); });
+    connect(m_ui->bt_actualiser, &QPushButton::clicked, this, &FrmHistorique::reload);
+    connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmHistorique::updateCommands);
+    reload();
+}
+
+FrmHistorique::~FrmHistorique() {
+    saveWindowPlace(this, kWindowName);
+}
+
+Grid* FrmHistorique::historyGrid() const {
+    return m_ui->grille_historique;
+}
+Grid* FrmHistorique::radarGrid() const {
+    return m_ui->grille_radar;
+}
+
+void FrmHistorique::setUpGrids() {
+    Grid* grid = m_ui->grille_historique;
+    grid->setRows(1);
+    headGrid(*grid, memberGridColumns());
+    grid->setHeaderClickable(true);
+    grid->horizontalHeader()->setSortIndicatorShown(true);
+    grid->setTextSource([this](int row, int col) {
+        const size_t i = size_t(row - 1);
+        if (i >= m_order.size())
+            return QString();
+        return memberCell(m_table.rows[size_t(m_order[i])], MemberColumn(col),
+                          NumberStyle::Grouped);
+    });
+    m_ui->grille_radar->setRows(1);
+    headGrid(*m_ui->grille_radar, radarGridColumns());
+    m_ui->chart_historique->setRenderHint(QPainter::Antialiasing);
+}
+
+void FrmHistorique::reload() {
+    if (BusyState::instance().busy())
+        return;
+    const QString chosenName = m_chosen >= 0 ? m_table.rows[size_t(m_chosen)].plieur : QString();
+    {
+        BusyScope busy;
+        // Nothing may point into the rows while they are replaced.
+        m_order.clear();
+        m_sorted.clear();
+        m_sorter.reset();
+        m_chosen = -1;
+        m_chosenDays.clear();
+        m_ui->grille_historique->setRows(1);
+        try {
+            m_table = readMemberTable(m_db);
+            m_team = readTeamPointsPerDay(m_db);
+        } catch (const StoreError& error) {
+            m_table = MemberTable();
+            m_team.clear();
+            showTable();
+            showMessage(this,
+                        QStringLiteral("Impossible de lire l'historique dans la base\n\n%1")
+                            .arg(error.describe()),
+                        MessageIcon::Error);
+            return;
+        }
+        showTable();
+    }
+    // The member followed before, or the first one shown.
+    int chosen = -1;
+    for (size_t i = 0; i < m_table.rows.size() && !chosenName.isEmpty(); ++i) {
+        if (m_table.rows[i].plieur == chosenName) {
+            chosen = int(i);
+            break;
+        }
+    }
+    if (chosen < 0 && !m_order.empty())
+        chosen = m_order.front();
+    if (chosen >= 0)
+        chooseMember(chosen);
+    updateCommands();
+}
+
+void FrmHistorique::showTable() {
+    const bool empty = m_table.empty();
+    m_ui->lbl_historique_vide->setText(
+        QStringLiteral("L'historique est vide : chaque mise à jour y ajoutera le classement du "
+                       "jour."));
+    m_sorter.emplace(m_table);
+    fillSummary();
+    sortBy(int(m_sortColumn), m_sortOrder);
+    fillMilestones();
+    fillRadar();
+    fillChart();
+    m_ui->cadre_filtre->setEnabled(!empty);
+    m_ui->txt_recherche->setEnabled(!empty);
+}
+
+void FrmHistorique::fillSummary() {
+    m_ui->lbl_dernier_jour->setText(
+        dayText(m_table.latest.isValid() ? std::optional<QDate>(m_table.latest) : std::nullopt));
+    m_ui->lbl_jours_compares->setText(
+        QStringLiteral("24 h : %1, 7 j : %2, 30 j : %3")
+            .arg(dayText(m_table.day1), dayText(m_table.day7), dayText(m_table.day30)));
+    m_ui->nb_plieurs->setText(frenchDigits(qint64(m_table.rows.size())));
+    m_ui->nb_partis->setText(frenchDigits(qint64(m_table.left.size())));
+}
+
+void FrmHistorique::headerClicked(int column) {
+    if (column < 0 || column >= kMemberColumnCount)
+        return;
+    const MemberColumn clicked = MemberColumn(column);
+    // A second click on the same column turns the order round.
+    const Qt::SortOrder order =
+        clicked == m_sortColumn
+            ? (m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder)
+            : defaultMemberSortOrder(clicked);
+    sortBy(column, order);
+}
+
+void FrmHistorique::sortBy(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= kMemberColumnCount)
+        return;
+    m_sortColumn = MemberColumn(column);
+    m_sortOrder = order;
+    if (!m_sorter)
+        m_sorter.emplace(m_table);
+    m_sorted = m_sorter->sorted(m_sortColumn, m_sortOrder);
+    m_ui->grille_historique->horizontalHeader()->setSortIndicator(column, order);
+    applyFilter();
+}
+
+MemberFilter FrmHistorique::currentFilter() const {
+    if (m_ui->opt_actifs->isChecked())
+        return MemberFilter::Active;
+    if (m_ui->opt_nouveaux->isChecked())
+        return MemberFilter::New;
+    if (m_ui->opt_inactifs->isChecked())
+        return MemberFilter::Inactive;
+    return MemberFilter::All;
+}
+
+void FrmHistorique::filterChanged() {
+    applyFilter();
+}
+
+void FrmHistorique::applyFilter() {
+    const MemberFilter filter = currentFilter();
+    const QString search = m_ui->txt_recherche->text().trimmed();
+    m_order.clear();
+    m_order.reserve(m_sorted.size());
+    for (int i : m_sorted) {
+        const MemberRow& row = m_table.rows[size_t(i)];
+        if (memberMatches(row, filter) &&
+            (search.isEmpty() || row.plieur.contains(search, Qt::CaseInsensitive)))
+            m_order.push_back(i);
+    }
+    fillGrid();
+}
+
+void FrmHistorique::fillGrid() {
+    Grid* grid = m_ui->grille_historique;
+    m_placingCurrent = true;
+    grid->setRows(int(m_order.size()) + 1);
+    grid->sourcesChanged();
+    grid->setTopRow(1);
+    m_placingCurrent = false;
+    m_ui->nb_affiches->setText(shownCountText(m_order.size()));
+    showChosenInGrid();
+}
+
+// The grid's current cell follows the chosen member to the row it has in the order shown,
+// and leaves the grid when the filter or the search hides the member.
+void FrmHistorique::showChosenInGrid() {
+    Grid* grid = m_ui->grille_historique;
+    QItemSelectionModel* selection = grid->selectionModel();
+    int shownRow = -1;
+    if (m_chosen >= 0) {
+        const auto at = std::find(m_order.begin(), m_order.end(), m_chosen);
+        if (at != m_order.end())
+            shownRow = int(at - m_order.begin());
+    }
+    m_placingCurrent = true;
+    const int column = std::max(0, selection->currentIndex().column());
+    if (shownRow >= 0)
+        selection->setCurrentIndex(grid->model()->index(shownRow, column),
+                                   QItemSelectionModel::ClearAndSelect);
+    else
+        selection->clear();
+    m_placingCurrent = false;
+}
+
+void FrmHistorique::currentCellChanged(const QModelIndex& current) {
+    if (m_placingCurrent || !current.isValid())
+        return;
+    const size_t i = size_t(current.row());
+    if (i < m_order.size() && m_order[i] != m_chosen)
+        chooseMember(m_order[i]);
+}
+
+void FrmHistorique::chooseMember(int row) {
+    if (row < 0 || size_t(row) >= m_table.rows.size())
+        return;
+    m_chosen = row;
+    try {
+        m_chosenDays = readMemberPointsPerDay(m_db, m_table.rows[size_t(row)].plieur);
+    } catch (const StoreError& error) {
+        m_chosenDays.clear();
+        showMessage(this,
+                    QStringLiteral("Impossible de lire l'historique dans la base\n\n%1")
+                        .arg(error.describe()),
+                    MessageIcon::Error);
+    }
+    fillRadar();
+    fillChart();
+    const QModelIndex current = m_ui->grille_historique->selectionModel()->currentIndex();
+    if (!current.isValid() || size_t(current.row()) >= m_order.size() ||
+        m_order[size_t(current.row())] != row)
+        showChosenInGrid();
+}
+
+void FrmHistorique::milestoneClicked(int row) {
+    chooseMember(row);
+    const QModelIndex current = m_ui->grille_historique->selectionModel()->currentIndex();
+    if (current.isValid())
+        m_ui->grille_historique->scrollTo(current);
+}
+
+void FrmHistorique::fillMilestones() {
+    QListWidget* list = m_ui->liste_jalons;
+    list->clear();
+    const std::vector<int> rows = dayMilestones(m_table);
+    for (int row : rows) {
+        auto* item = new QListWidgetItem(milestoneText(m_table.rows[size_t(row)]), list);
+        item->setData(Qt::UserRole, row);
+    }
+    if (m_table.empty())
+        m_ui->lbl_jalons->setText(QStringLiteral("Jalons du jour"));
+    else if (rows.empty())
+        m_ui->lbl_jalons->setText(
+            QStringLiteral("Jalons du %1 : aucun").arg(m_table.latest.toString(kDayFormat)));
+    else
+        m_ui->lbl_jalons->setText(
+            QStringLiteral("Jalons du %1").arg(m_table.latest.toString(kDayFormat)));
+}
+
+void FrmHistorique::fillRadar() {
+    Grid* grid = m_ui->grille_radar;
+    std::vector<RadarEntry> radar;
+    if (m_chosen < 0) {
+        m_ui->lbl_radar->setText(QStringLiteral("Radar : choisissez un plieur dans la liste"));
+    } else {
+        const QString& name = m_table.rows[size_t(m_chosen)].plieur;
+        radar = overtakeRadar(m_table, m_chosen);
+        m_ui->lbl_radar->setText(
+            radar.empty() ? QStringLiteral("Radar : personne devant %1").arg(name)
+                          : QStringLiteral("Radar : les plieurs juste devant %1").arg(name));
+    }
+    const int count = int(radar.size());
+    grid->setRows(count + 1);
+    grid->fillRows(1, count, [this, &radar](int i, int col) {
+        return radarCell(m_table, radar[size_t(i)], col);
+    });
+    grid->setTopRow(1);
+}
+
+void FrmHistorique::fillChart() {
+    const bool empty = m_table.empty();
+    const QString plieur = m_chosen >= 0 ? m_table.rows[size_t(m_chosen)].plieur : QString();
+    const bool drawn = !empty && historyChartHasPoints(m_team, m_chosenDays);
+    if (!empty && !drawn)
+        m_ui->lbl_historique_vide->setText(
+            QStringLiteral("Rien à tracer : l'historique n'a encore qu'un jour."));
+    // Bare axes would say nothing: a sentence says why there is no chart.
+    m_ui->chart_historique->setVisible(drawn);
+    m_ui->lbl_historique_vide->setVisible(!drawn);
+    if (!drawn)
+        return;
+    QChart* chart = historyChart(m_team, plieur, m_chosenDays);
+    chart->setTitle(QStringLiteral("Jour après jour"));
+    QChart* previous = m_ui->chart_historique->chart();
+    m_ui->chart_historique->setChart(chart);
+    delete previous;
+}
+
+void FrmHistorique::updateCommands() {
+    m_ui->bt_actualiser->setEnabled(!BusyState::instance().busy());
+}
+
+} // namespace vemo
