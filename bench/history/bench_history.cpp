@@ -6,6 +6,7 @@
 #include "history/member_columns.h"
 #include "history/member_table.h"
 #include "history/overtake_radar.h"
+#include "history_team.h"
 #include "store/bulk_load.h"
 #include "store/database.h"
 #include "store/history_store.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -24,12 +24,13 @@
 #include <vector>
 
 using namespace vemo;
+using bench::kImportCacheKiB;
+using bench::Member;
+using bench::writeHistoryDay;
 
 namespace {
 
 constexpr int kRuns = 5;
-// As much cache as the import gives itself.
-constexpr int kImportCacheKiB = 16 * 1024;
 
 double elapsedMs(const std::function<void()>& work) {
     QElapsedTimer timer;
@@ -48,58 +49,6 @@ double medianMs(const std::function<void()>& work) {
     for (int i = 0; i < kRuns; ++i)
         times.push_back(elapsedMs(work));
     return median(times);
-}
-
-struct Member {
-    QString name;
-    qint64 points = 0;
-    qint64 wu = 0;
-};
-
-// Names come and go: on day d the team is members d*churn .. d*churn + size - 1 of a pool,
-// a fifth of them never gaining, the others at their own daily pace.
-class Team {
-public:
-    Team(int size, int days, int churn) : m_size(size), m_churn(churn) {
-        QRandomGenerator random(20240314);
-        const int pool = size + (days + kRuns) * churn;
-        for (int i = 0; i < pool; ++i) {
-            m_start.push_back(qint64(pool - i) * 1000 + random.bounded(1000));
-            m_pace.push_back(i % 5 == 0 ? 0 : random.bounded(50000));
-            m_names.push_back(QStringLiteral("Plieur_%1_%2").arg(i).arg(random.bounded(100)));
-        }
-    }
-
-    // The day's list in position order.
-    std::vector<Member> day(int d) const {
-        std::vector<Member> members;
-        members.reserve(size_t(m_size));
-        for (int i = d * m_churn; i < d * m_churn + m_size; ++i) {
-            const qint64 points = m_start[size_t(i)] + m_pace[size_t(i)] * d;
-            members.push_back(Member{m_names[size_t(i)], points, points / 3000});
-        }
-        std::stable_sort(members.begin(), members.end(),
-                         [](const Member& a, const Member& b) { return a.points > b.points; });
-        return members;
-    }
-
-private:
-    int m_size;
-    int m_churn;
-    std::vector<qint64> m_start;
-    std::vector<qint64> m_pace;
-    std::vector<QString> m_names;
-};
-
-void writeHistoryDay(Database& db, const std::vector<Member>& members, const QDate& day) {
-    Transaction transaction(db);
-    PageCacheScope cache(db, kImportCacheKiB);
-    HistoryDayWriter writer(db);
-    for (size_t i = 0; i < members.size(); ++i)
-        writer.add(qint64(i) + 1, members[i].name, qint64(i) + 1000, members[i].points,
-                   members[i].wu);
-    writer.finish(day);
-    transaction.commit();
 }
 
 // Today's ranking rewritten with the same rows, as the import writes it.
@@ -134,7 +83,7 @@ int main(int argc, char** argv) {
     const QString path = QDir(dir.path()).filePath(QStringLiteral("vemo - base.mdb"));
     Database::createFresh(path);
     std::unique_ptr<Database> db = Database::open(path);
-    const Team team(members, days, churn);
+    const bench::Team team(members, days, churn, kRuns);
     std::printf("history, %d members a day (%d come and %d go each day), %d days\n", members, churn,
                 churn, days);
 
@@ -148,7 +97,7 @@ int main(int argc, char** argv) {
         last = team.day(d);
         dayWrites.push_back(elapsedMs([&] { writeHistoryDay(*db, last, day); }));
         latest = day;
-        day = day.addDays(d % 10 == 9 ? 3 : 1);
+        day = bench::nextHistoryDay(day, d);
     }
     const qint64 sizeAfter = fileSize(path);
     const double rowsWritten = double(members) * days;

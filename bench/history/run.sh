@@ -3,7 +3,7 @@
 # per member and day, one day written into the history beside the same rows written into
 # today's ranking, the member table read, computed and sorted; then the headless import of a
 # list of as many members (the import without the history), beside which the day's history
-# write is set.
+# write is set; last the history window on such a history, opened and sorted.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -13,7 +13,8 @@ days="${2:-90}"
 runs="${VEMO_BENCH_RUNS:-3}"
 # Always rebuilt (incremental), so the figures are those of the code as it stands.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target vemo bench_history bench_import_data >/dev/null
+cmake --build "$build" -j"$(nproc)" --target vemo bench_history bench_import_data \
+    bench_history_data bench_history_window >/dev/null
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" LC_ALL="${LC_ALL:-C.UTF-8}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -39,3 +40,7 @@ awk -v h="$history_ms" -v i="$import_us" -v n="$members" -v r="$runs" 'BEGIN {
     printf "  %-40s %8.2f x the import (target <= 0.50)\n", "one day written into the history", h * 1000 / i
     printf "  %-40s %8.2f x the import (target <= 1.50)\n", "the import with its history day", 1 + h * 1000 / i
 }'
+
+# The window, on a history of as many members and days written by the same team's generator.
+"$build/bench/history/bench_history_data" "$work/historique.mdb" "$members" "$days" >/dev/null
+"$build/bench/history/bench_history_window" "$work/historique.mdb"
