@@ -5,6 +5,7 @@
 #   docs/screenshot-main-100000.png  the main window, days of 100,000 rows
 #   docs/screenshot-plieurs.png      the folder window, days of 100,000 rows
 #   docs/screenshot-progression.png  the progression window, days of 100,000 rows
+#   docs/screenshot-historique.png   the history window, 100,000 members over 90 days
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -81,13 +82,21 @@ INSERT INTO missing SELECT plieur, folding FROM vemo_jour WHERE plieur LIKE 'Nou
 COMMIT;
 SQL
 
+# A history of 100,000 members over 90 days, by the history benchmarks' generator.
+bench_build="${VEMO_BENCH_BUILD_DIR:-$root/build-bench}"
+cmake -S "$root" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DVEMO_BENCH=ON >/dev/null
+cmake --build "$bench_build" -j"$(nproc)" --target bench_history_data >/dev/null
+history="$work/historique.mdb"
+"$bench_build/bench/history/bench_history_data" "$history" 100000 90 >/dev/null
+sqlite3 "$history" "UPDATE parms SET path = '/home/equipe/vemo', nb_rec = 100;"
+
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_LOGGING_RULES="*.warning=false"
 export VEMO_MESSAGES_TO_STDERR=1  # a message would show on the capture, never wait for a click
 # Window places are not the user's: a scratch configuration folder.
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$docs"
-# shoot DB OUT [MENU]: starts vemo on DB, opens the window of the menu item MENU ("plieurs"
-# or "progression") when given, and captures the window in front into OUT.
+# shoot DB OUT [MENU]: starts vemo on DB, opens the window of the menu item MENU ("plieurs",
+# "progression" or "historique") when given, and captures the window in front into OUT.
 shoot() {
     xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         set -euo pipefail
@@ -105,6 +114,7 @@ shoot() {
         case "$4" in
         plieurs) menu_x=110; title="Gestion des plieurs" ;;
         progression) menu_x=257; title="Progression du jour" ;;
+        historique) menu_x=343; title="Historique" ;;
         *) title="" ;;
         esac
         if [ -n "$title" ]; then
@@ -122,3 +132,4 @@ shoot "$db" "$docs/screenshot-main.png"
 shoot "$big" "$docs/screenshot-main-100000.png"
 shoot "$big" "$docs/screenshot-plieurs.png" plieurs
 shoot "$big" "$docs/screenshot-progression.png" progression
+shoot "$history" "$docs/screenshot-historique.png" historique
