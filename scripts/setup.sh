@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${VEMO_BUILD_DIR:-$root/build}"
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-charts-dev libsqlite3-dev sqlite3
-          libbz2-dev bzip2
+          libbz2-dev bzip2 tzdata
           libgl-dev xvfb xauth clang libclang-rt-14-dev fonts-liberation2)
 
 missing=()

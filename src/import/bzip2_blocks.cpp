@@ -59,7 +59,10 @@ quint64 readBits(QByteArrayView bytes, qint64 bitPos, int count) {
     return (word >> shift) & ((count == 64) ? ~quint64(0) : ((quint64(1) << count) - 1));
 }
 
-void findMagics(QByteArrayView bytes, qint64 fromBit, qint64 toBit, std::vector<MagicAt>& found) {
+void findMagics(QByteArrayView bytes, qint64 baseBit, qint64 fromBit, qint64 toBit,
+                std::vector<MagicAt>& found) {
+    fromBit -= baseBit;
+    toBit -= baseBit;
     const auto& triggers = magicTriggers();
     const auto* data = reinterpret_cast<const quint8*>(bytes.data());
     const qint64 size = bytes.size();
@@ -82,9 +85,9 @@ void findMagics(QByteArrayView bytes, qint64 fromBit, qint64 toBit, std::vector<
                 continue;
             const quint64 value = (word >> (16 - r)) & kMagicMask;
             if (value == kBzip2BlockMagic)
-                found.push_back({bitPos, false});
+                found.push_back({baseBit + bitPos, false});
             else if (value == kBzip2EndMagic)
-                found.push_back({bitPos, true});
+                found.push_back({baseBit + bitPos, true});
         }
     }
 }

@@ -23,13 +23,15 @@ constexpr int kBzip2EndBits = 48 + 32; // the end magic and the stream's CRC
 quint64 readBits(QByteArrayView bytes, qint64 bitPos, int count);
 
 struct MagicAt {
-    qint64 bitPos = 0; // from the start of the bytes searched
+    qint64 bitPos = 0;
     bool endOfStream = false;
 };
 
-// Every place in bytes where one of the two magics begins and ends within the bytes, with
-// its first bit in [fromBit, toBit), in order. Places that overlap are all given.
-void findMagics(QByteArrayView bytes, qint64 fromBit, qint64 toBit, std::vector<MagicAt>& found);
+// Every place where one of the two magics begins, with its first bit in [fromBit, toBit)
+// and all its bits within bytes, appended to found in order; places that overlap are all
+// given. Bit positions count from the file's start; bytes begin baseBit bits into the file.
+void findMagics(QByteArrayView bytes, qint64 baseBit, qint64 fromBit, qint64 toBit,
+                std::vector<MagicAt>& found);
 
 // The one-block stream for the bits [firstBit, firstBit + bitLength) of bytes, which begin
 // with a block magic: a header for the given block size level (1 to 9), the bits, the end

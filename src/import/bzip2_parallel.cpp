@@ -42,14 +42,16 @@ struct ParallelBzip2Chunks::Piece {
 };
 
 int defaultDecodingThreads() {
+    // Past eight, the gain is small and each thread holds about 5 MB.
     const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, 16);
+    return std::clamp(cores, 1, 8);
 }
 
-ParallelBzip2Chunks::ParallelBzip2Chunks(QIODevice& device, int decodingThreads)
-    : m_device(device) {
+ParallelBzip2Chunks::ParallelBzip2Chunks(QIODevice& device, int decodingThreads,
+                                         MagicFinder findMagics)
+    : m_device(device), m_findMagics(std::move(findMagics)) {
     const int threads = std::max(1, decodingThreads);
-    m_maxPieces = std::size_t(threads) * 2 + 2;
+    m_maxPieces = std::size_t(threads) + 4;
     m_scanner = std::thread([this] { scan(); });
     for (int i = 0; i < threads; ++i)
         m_decoders.emplace_back([this] { decode(); });
@@ -134,11 +136,11 @@ void ParallelBzip2Chunks::scan() {
         const qint64 toBit = atEnd ? endBit : endBit - kBzip2MagicBits + 1;
         found.clear();
         if (toBit > scannedBit)
-            findMagics(window, scannedBit - windowByte * 8, toBit - windowByte * 8, found);
+            m_findMagics(window, windowByte * 8, scannedBit, toBit, found);
         scannedBit = std::max(scannedBit, toBit);
 
         for (const MagicAt& magic : found) {
-            const qint64 at = windowByte * 8 + magic.bitPos;
+            const qint64 at = magic.bitPos;
             if (!magic.endOfStream && at == headerByte * 8 + kBzip2HeaderBits &&
                 headerByte >= windowByte && headerByte + 4 <= windowByte + window.size()) {
                 const char* header = window.constData() + (headerByte - windowByte);
@@ -341,7 +343,6 @@ bool ParallelBzip2Chunks::readBlock(QByteArrayView& chunk) {
             return fail(Fault::Damaged);
     }
     const int firstBit = int(m_cursor & 7);
-    const quint32 blockCrc = quint32(readBits(piece->bytes, firstBit + kBzip2MagicBits, 32));
 
     qint64 endBit = piece->endBit;
     BlockDecode result = piece->result;
@@ -376,11 +377,15 @@ bool ParallelBzip2Chunks::readBlock(QByteArrayView& chunk) {
         endBit = last->endBit;
         output = m_joined;
     }
+    // The CRC after the magic: a piece cut by a false magic may not hold all of it.
+    quint64 blockCrc = 0;
+    if (!bitsAt(m_cursor + kBzip2MagicBits, 32, blockCrc))
+        return failAtScanEnd();
     if (result == BlockDecode::Cut) {
         m_tail = std::make_unique<StreamDecoder>(std::move(stream));
         m_tailSkip = output.size();
     }
-    m_streamCrc = rotateLeft(m_streamCrc) ^ blockCrc;
+    m_streamCrc = rotateLeft(m_streamCrc) ^ quint32(blockCrc);
     m_cursor = endBit;
     chunk = output;
     return !output.isEmpty();

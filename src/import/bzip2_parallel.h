@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -26,7 +27,12 @@ namespace vemo {
 // again as it is read instead of being kept whole.
 class ParallelBzip2Chunks : public ChunkSource {
 public:
-    ParallelBzip2Chunks(QIODevice& device, int decodingThreads);
+    // How the magics are looked for (findMagics; a test may add places of its own).
+    using MagicFinder = std::function<void(QByteArrayView bytes, qint64 baseBit, qint64 fromBit,
+                                           qint64 toBit, std::vector<MagicAt>& found)>;
+
+    ParallelBzip2Chunks(QIODevice& device, int decodingThreads,
+                        MagicFinder findMagics = vemo::findMagics);
     ~ParallelBzip2Chunks() override;
     ParallelBzip2Chunks(const ParallelBzip2Chunks&) = delete;
     ParallelBzip2Chunks& operator=(const ParallelBzip2Chunks&) = delete;
@@ -54,6 +60,7 @@ private:
     bool failAtScanEnd();
 
     QIODevice& m_device;
+    MagicFinder m_findMagics;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
