@@ -129,7 +129,6 @@ void ParallelBzip2Chunks::scan() {
             finishScan(true, m_device.errorString(), -1);
             return;
         }
-        addBytesRead(got);
         const bool atEnd = got == 0;
         const qint64 endBit = (windowByte + window.size()) * 8;
         // A magic is looked for once all its bits are read.
@@ -296,6 +295,7 @@ bool ParallelBzip2Chunks::readStreamHeader() {
                    (!m_pieces.empty() && m_pieces.back()->endBit >= m_cursor + kBzip2HeaderBits);
         });
         if (m_scanDone && m_cursor == m_fileBits && m_streams > 0) {
+            setBytesRead(m_fileBits / 8);
             m_step = Step::Finished;
             return true;
         }
@@ -387,6 +387,7 @@ bool ParallelBzip2Chunks::readBlock(QByteArrayView& chunk) {
     }
     m_streamCrc = rotateLeft(m_streamCrc) ^ quint32(blockCrc);
     m_cursor = endBit;
+    setBytesRead(m_cursor / 8);
     chunk = output;
     return !output.isEmpty();
 }

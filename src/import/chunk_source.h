@@ -22,8 +22,8 @@ public:
     // What the system said about a read error.
     const QString& faultDetail() const { return m_faultDetail; }
 
-    // Bytes of the file itself read so far (compressed bytes for a compressed file); any
-    // thread may ask while another one reads.
+    // Bytes of the file itself read so far (compressed bytes for a compressed file: those of
+    // the bytes given so far); any thread may ask while another one reads.
     qint64 bytesRead() const { return m_bytesRead.load(std::memory_order_relaxed); }
 
 protected:
@@ -35,6 +35,7 @@ protected:
         return false;
     }
     void addBytesRead(qint64 bytes) { m_bytesRead.fetch_add(bytes, std::memory_order_relaxed); }
+    void setBytesRead(qint64 bytes) { m_bytesRead.store(bytes, std::memory_order_relaxed); }
 
 private:
     Fault m_fault = Fault::None;

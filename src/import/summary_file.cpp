@@ -154,14 +154,21 @@ void SummarySource::readAll() {
             m_chunks = std::make_unique<ParallelBzip2Chunks>(*m_device, threads);
     }
 
+    const auto reportProgress = [this] {
+        const qint64 done = m_chunks->bytesRead();
+        if (done == bytesRead())
+            return;
+        m_bytesDone.store(done, std::memory_order_relaxed);
+        if (m_progress)
+            m_progress(done, m_totalBytes);
+    };
     QByteArrayView chunk;
     bool going = true;
     while (going && m_chunks->next(chunk)) {
         going = m_scan.feed(chunk);
-        m_bytesDone.store(m_chunks->bytesRead(), std::memory_order_relaxed);
-        if (m_progress)
-            m_progress(bytesRead(), m_totalBytes);
+        reportProgress();
     }
+    reportProgress(); // the end of a compressed file is known once its last bytes are given
     const ChunkSource::Fault chunkFault = going ? m_chunks->fault() : ChunkSource::Fault::None;
     const QString readError = m_chunks->faultDetail();
     m_chunks.reset(); // stops the decoding threads
