@@ -288,21 +288,20 @@ ParallelBzip2Chunks::PiecePtr ParallelBzip2Chunks::pieceAfter(qint64 index) {
 }
 
 bool ParallelBzip2Chunks::readStreamHeader() {
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] {
-            return m_stop || m_scanDone ||
-                   (!m_pieces.empty() && m_pieces.back()->endBit >= m_cursor + kBzip2HeaderBits);
-        });
-        if (m_scanDone && m_cursor == m_fileBits && m_streams > 0) {
-            setBytesRead(m_fileBits / 8);
-            m_step = Step::Finished;
-            return true;
-        }
-    }
     quint64 header = 0;
-    if (!bitsAt(m_cursor, kBzip2HeaderBits, header))
-        return failAtScanEnd();
+    if (!bitsAt(m_cursor, kBzip2HeaderBits, header)) {
+        bool ended = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ended = m_scanDone && m_cursor == m_fileBits && m_streams > 0;
+        }
+        if (!ended)
+            return failAtScanEnd();
+        // The file ends after a whole stream.
+        setBytesRead(m_cursor / 8);
+        m_step = Step::Finished;
+        return true;
+    }
     const quint64 digit = header & 0xFF;
     if ((header >> 8) != 0x425A68 || digit < '1' || digit > '9') // "BZh"
         return fail(Fault::Damaged);
@@ -325,6 +324,12 @@ bool ParallelBzip2Chunks::readStreamEnd() {
     return true;
 }
 
+bool ParallelBzip2Chunks::decodedSound(const Piece& piece) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_stop || piece.state == Piece::State::Done; });
+    return !m_stop && piece.result != BlockDecode::Failed;
+}
+
 // False when no bytes are given: the piece there was a stream's end, or a fault.
 bool ParallelBzip2Chunks::readBlock(QByteArrayView& chunk) {
     const PiecePtr piece = pieceAt(m_cursor);
@@ -336,19 +341,14 @@ bool ParallelBzip2Chunks::readBlock(QByteArrayView& chunk) {
     }
     if (piece->kind != Piece::Kind::Block)
         return fail(Fault::Damaged);
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_stop || piece->state == Piece::State::Done; });
-        if (m_stop)
-            return fail(Fault::Damaged);
-    }
+    const bool sound = decodedSound(*piece);
     const int firstBit = int(m_cursor & 7);
 
     qint64 endBit = piece->endBit;
     BlockDecode result = piece->result;
     QByteArrayView output;
     QByteArray stream;
-    if (result != BlockDecode::Failed && piece->level == m_level) {
+    if (sound && piece->level == m_level) {
         output = piece->output;
         m_given = piece;
         if (result == BlockDecode::Cut)
@@ -356,23 +356,29 @@ bool ParallelBzip2Chunks::readBlock(QByteArrayView& chunk) {
     } else {
         // Decoded here again: with the stream's own level when the guess was wrong, then
         // joined to the next pieces, for a magic that turned up by chance inside the block.
+        // A next piece that decoded sound on its own begins the next block: this one cannot
+        // run past it, so the search stops there (a damaged block costs one more try).
         QByteArray joined = piece->bytes;
         PiecePtr last = piece;
-        for (int extra = piece->level == m_level ? 1 : 0;; ++extra) {
-            if (extra > 0) {
-                const PiecePtr following = pieceAfter(last->index);
-                if (!following)
-                    return failAtScanEnd();
-                if (following->endBit - m_cursor > kMaxBlockBits)
-                    return fail(Fault::Damaged);
-                joined.truncate(last->endBit / 8 - piece->startBit / 8);
-                joined += following->bytes;
-                last = following;
+        bool tryHere = piece->level != m_level;
+        while (true) {
+            if (tryHere) {
+                stream = oneBlockStream(joined, firstBit, last->endBit - m_cursor, m_level);
+                result = decodeOneBlock(stream, m_joined, kKeptOutput);
+                if (result != BlockDecode::Failed)
+                    break;
             }
-            stream = oneBlockStream(joined, firstBit, last->endBit - m_cursor, m_level);
-            result = decodeOneBlock(stream, m_joined, kKeptOutput);
-            if (result != BlockDecode::Failed)
-                break;
+            const PiecePtr following = pieceAfter(last->index);
+            if (!following)
+                return failAtScanEnd();
+            if (following->kind == Piece::Kind::Block && decodedSound(*following))
+                return fail(Fault::Damaged);
+            if (following->endBit - m_cursor > kMaxBlockBits)
+                return fail(Fault::Damaged);
+            joined.truncate(last->endBit / 8 - piece->startBit / 8);
+            joined += following->bytes;
+            last = following;
+            tryHere = true;
         }
         endBit = last->endBit;
         output = m_joined;

@@ -57,6 +57,8 @@ private:
     bool bitsAt(qint64 bitPos, int count, quint64& value);
     PiecePtr pieceAt(qint64 bitPos);
     PiecePtr pieceAfter(qint64 index);
+    // Waits for a decoding thread to have tried the piece.
+    bool decodedSound(const Piece& piece);
     bool failAtScanEnd();
 
     QIODevice& m_device;
