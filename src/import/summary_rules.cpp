@@ -4,7 +4,6 @@
 #include <QString>
 #include <QTime>
 #include <array>
-#include <cstring>
 #include <limits>
 
 namespace vemo {
