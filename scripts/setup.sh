@@ -12,10 +12,10 @@ build_dir="${VEMO_BUILD_DIR:-$root/build}"
 mode="${1:-test}"
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-charts-dev libsqlite3-dev libgl-dev
-          fonts-liberation2 qt6-translations-l10n)
+          libbz2-dev fonts-liberation2 qt6-translations-l10n tzdata)
 case "$mode" in
 run) ;;
-test) packages+=(sqlite3 xvfb xauth clang libclang-rt-14-dev clang-format dpkg-dev file) ;;
+test) packages+=(sqlite3 bzip2 xvfb xauth clang libclang-rt-14-dev clang-format dpkg-dev file) ;;
 *)
     echo "usage : scripts/setup.sh [run|test]" >&2
     exit 2

@@ -50,7 +50,11 @@ int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
     }
     if (!line.importFile.isEmpty())
         return vemo::runHeadlessImport(line.dbPath, line.importFile);
-    return vemo::runHeadlessProgression(line.dbPath, line.progressionFile);
+    if (!line.progressionFile.isEmpty())
+        return vemo::runHeadlessProgression(line.dbPath, line.progressionFile);
+    // --historique and --tableau are wired by their own commands.
+    std::fprintf(stderr, "Cette commande n'est pas encore disponible.\n");
+    return 64;
 }
 
 int runWindows(int argc, char** argv, const vemo::CommandLine& line) {
@@ -135,7 +139,7 @@ int main(int argc, char** argv) {
                      vemo::usageText().toLocal8Bit().constData());
         return kUsageError;
     }
-    if (!line.importFile.isEmpty() || !line.progressionFile.isEmpty())
+    if (vemo::isHeadless(line))
         return runHeadless(argc, argv, line);
     return runWindows(argc, argv, line);
 }

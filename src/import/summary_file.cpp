@@ -1,0 +1,230 @@
+#include "import/summary_file.h"
+
+#include "import/bzip2_chunks.h"
+#include "import/bzip2_parallel.h"
+#include "import/plain_chunks.h"
+#include "import/summary_rules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <limits>
+
+namespace vemo {
+
+namespace {
+
+// The text at fault is quoted in the message, cut to a readable length; a TAB is shown.
+constexpr int kQuotedLength = 60;
+
+QString quoted(const QByteArray& bytes) {
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QLatin1Char('\t'), QStringLiteral("⇥"));
+    if (text.size() <= kQuotedLength)
+        return QStringLiteral("« %1 »").arg(text);
+    return QStringLiteral("« %1… »").arg(text.left(kQuotedLength));
+}
+
+QString reasonText(SummaryFault fault, const QString& detail) {
+    switch (fault) {
+    case SummaryFault::NotTimestamp:
+        return QStringLiteral("la date du résumé est illisible (%1) ; elle s'écrit comme « Tue "
+                              "Dec 22 04:49:48 GMT 2026 », avec le fuseau GMT, CST, CDT, PST "
+                              "ou PDT")
+            .arg(detail);
+    case SummaryFault::NoHeader:
+        return QStringLiteral("le fichier se termine sans la ligne d'en-tête (« name », "
+                              "« score », « wu », « team » séparés par des tabulations)");
+    case SummaryFault::BadHeader:
+        return QStringLiteral("la ligne d'en-tête %1 n'est pas celle d'un résumé quotidien "
+                              "(« name », « score », « wu », « team » séparés par des "
+                              "tabulations, ou « name », « newcredit », « sum(total) », "
+                              "« team »)")
+            .arg(detail);
+    case SummaryFault::Damaged:
+        return QStringLiteral("le fichier compressé (bzip2) est endommagé ou incomplet");
+    case SummaryFault::TooManyRows:
+        return QStringLiteral("le fichier compte plus de %1 lignes de plieurs, plus que le "
+                              "classement ne peut en numéroter")
+            .arg(detail);
+    case SummaryFault::NoTeamRows:
+        return QStringLiteral("le fichier se termine sans aucune ligne de l'équipe %1").arg(detail);
+    case SummaryFault::None:
+    case SummaryFault::CannotOpen:
+    case SummaryFault::ReadError:
+        break;
+    }
+    return detail;
+}
+
+SummaryFault faultOf(SummaryScan::Fault fault) {
+    switch (fault) {
+    case SummaryScan::Fault::NotTimestamp:
+        return SummaryFault::NotTimestamp;
+    case SummaryScan::Fault::NoHeader:
+        return SummaryFault::NoHeader;
+    case SummaryScan::Fault::BadHeader:
+        return SummaryFault::BadHeader;
+    case SummaryScan::Fault::TooManyRows:
+        return SummaryFault::TooManyRows;
+    case SummaryScan::Fault::NoTeamRows:
+        return SummaryFault::NoTeamRows;
+    case SummaryScan::Fault::None:
+        break;
+    }
+    return SummaryFault::None;
+}
+
+} // namespace
+
+QString summaryRefusalMessage(const QString& file, SummaryFault fault, qint64 line,
+                              const QString& detail) {
+    const QString shownName = QDir::toNativeSeparators(file);
+    switch (fault) {
+    case SummaryFault::CannotOpen:
+        return QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.\n"
+                              "La base de données n'a pas été modifiée.")
+            .arg(shownName, detail);
+    case SummaryFault::ReadError:
+        return QStringLiteral("Le fichier « %1 » n'a pas pu être lu jusqu'au bout (ligne %2) : "
+                              "%3.\nLa base de données n'a pas été modifiée.")
+            .arg(shownName)
+            .arg(line)
+            .arg(detail);
+    default:
+        break;
+    }
+    return QStringLiteral("Le fichier « %1 » n'a pas été importé.\nLigne %2 : %3.\n"
+                          "La base de données n'a pas été modifiée.")
+        .arg(shownName)
+        .arg(line)
+        .arg(reasonText(fault, detail));
+}
+
+SummarySource::SummarySource(const QString& path, quint32 team, int decodingThreads)
+    : m_file(std::make_unique<QFile>(path)), m_name(path), m_team(team),
+      m_decodingThreads(decodingThreads), m_scan(team) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        refuse(SummaryFault::CannotOpen, 0, QStringLiteral("le fichier n'existe pas"));
+    else if (info.isDir())
+        refuse(SummaryFault::CannotOpen, 0, QStringLiteral("c'est un dossier"));
+    else if (!m_file->open(QIODevice::ReadOnly))
+        refuse(SummaryFault::CannotOpen, 0,
+               QStringLiteral("la lecture est refusée (%1)").arg(m_file->errorString()));
+    else
+        m_device = m_file.get();
+}
+
+SummarySource::SummarySource(QIODevice& device, const QString& name, quint32 team,
+                             int decodingThreads)
+    : m_device(&device), m_name(name), m_team(team), m_decodingThreads(decodingThreads),
+      m_scan(team) {}
+
+SummarySource::~SummarySource() = default;
+
+void SummarySource::refuse(SummaryFault fault, qint64 line, const QString& detail) {
+    if (m_fault != SummaryFault::None)
+        return;
+    m_fault = fault;
+    m_faultLine = line;
+    m_faultDetail = detail;
+}
+
+QString SummarySource::refusalMessage() const {
+    return summaryRefusalMessage(m_name, m_fault, m_faultLine, m_faultDetail);
+}
+
+qint64 SummarySource::bytesRead() const {
+    return m_bytesDone.load(std::memory_order_relaxed);
+}
+
+void SummarySource::readAll() {
+    if (!m_device)
+        return;
+    m_totalBytes = m_device->isSequential() ? 0 : m_device->size();
+    m_compressed = m_device->peek(3) == "BZh";
+    if (!m_compressed) {
+        m_chunks = std::make_unique<PlainChunks>(*m_device);
+    } else {
+        const int threads = m_decodingThreads > 0 ? m_decodingThreads : defaultDecodingThreads();
+        if (threads <= 1)
+            m_chunks = std::make_unique<Bzip2Chunks>(*m_device);
+        else
+            m_chunks = std::make_unique<ParallelBzip2Chunks>(*m_device, threads);
+    }
+
+    const auto reportProgress = [this] {
+        const qint64 done = m_chunks->bytesRead();
+        if (done == bytesRead())
+            return;
+        m_bytesDone.store(done, std::memory_order_relaxed);
+        if (m_progress)
+            m_progress(done, m_totalBytes);
+    };
+    QByteArrayView chunk;
+    bool going = true;
+    while (going && m_chunks->next(chunk)) {
+        going = m_scan.feed(chunk);
+        reportProgress();
+    }
+    reportProgress(); // the end of a compressed file is known once its last bytes are given
+    const ChunkSource::Fault chunkFault = going ? m_chunks->fault() : ChunkSource::Fault::None;
+    const QString readError = m_chunks->faultDetail();
+    m_chunks.reset(); // stops the decoding threads
+    if (chunkFault == ChunkSource::Fault::ReadError) {
+        refuse(SummaryFault::ReadError, m_scan.lines() + 1, readError);
+        return;
+    }
+    if (chunkFault == ChunkSource::Fault::Damaged) {
+        refuse(SummaryFault::Damaged, m_scan.lines() + 1);
+        return;
+    }
+    if (going)
+        m_scan.finish();
+
+    QString detail;
+    switch (m_scan.fault()) {
+    case SummaryScan::Fault::None:
+        m_date = summaryDateText(m_scan.instant());
+        return;
+    case SummaryScan::Fault::NotTimestamp:
+        detail = m_scan.lines() == 0 ? QStringLiteral("le fichier est vide")
+                                     : quoted(m_scan.faultText());
+        break;
+    case SummaryScan::Fault::BadHeader:
+        detail = quoted(m_scan.faultText());
+        break;
+    case SummaryScan::Fault::TooManyRows:
+        detail = QString::number(std::numeric_limits<qint32>::max());
+        break;
+    case SummaryScan::Fault::NoTeamRows:
+        detail = QString::number(m_team);
+        break;
+    case SummaryScan::Fault::NoHeader:
+        break;
+    }
+    refuse(faultOf(m_scan.fault()), m_scan.faultLine(), detail);
+}
+
+bool SummarySource::next(DayRow& row) {
+    if (!m_read) {
+        m_read = true;
+        readAll();
+    }
+    if (refused())
+        return false;
+    const std::vector<TeamMember>& members = m_scan.members();
+    if (m_next >= members.size())
+        return false;
+    const TeamMember& member = members[m_next];
+    row.pos = qint32(++m_next);
+    row.folding = qint32(member.folding);
+    row.plieur = QString::fromUtf8(m_scan.name(member));
+    row.points = QString::number(member.score);
+    row.wu = QString::number(member.wu);
+    row.line = member.line;
+    return true;
+}
+
+} // namespace vemo
