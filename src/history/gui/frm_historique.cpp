@@ -12,6 +12,7 @@
 #include "ui_frm_historique.h"
 #include "widgets/busy_state.h"
 #include "widgets/design_font.h"
+#include "widgets/escape_closes.h"
 #include "widgets/message_box.h"
 #include "widgets/window_place.h"
 
@@ -112,6 +113,7 @@ FrmHistorique::FrmHistorique(Database& db, QWidget* parent)
     applyDesignFont(this);
     setWindowTitle(QStringLiteral("Historique") + kVersionSuffix);
     restoreWindowPlace(this, kWindowName);
+    closeOnEscape(this);
     setUpGrids();
 
     auto* filters = new QButtonGroup(this);
@@ -391,7 +393,8 @@ void FrmHistorique::fillRadar() {
 void FrmHistorique::fillChart() {
     const bool empty = m_table.empty();
     const QString plieur = m_chosen >= 0 ? m_table.rows[size_t(m_chosen)].plieur : QString();
-    const bool drawn = !empty && historyChartHasPoints(m_team, m_chosenDays);
+    // One day is a lone dot, not a line: said in words as well.
+    const bool drawn = m_team.size() > 1 && historyChartHasPoints(m_team, m_chosenDays);
     if (!empty && !drawn)
         m_ui->lbl_historique_vide->setText(
             QStringLiteral("Rien à tracer : l'historique n'a encore qu'un jour."));
