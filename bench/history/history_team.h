@@ -25,14 +25,15 @@ struct Member {
 
 // Names come and go: on day d the team is members d*churn .. d*churn + size - 1 of a pool of
 // size + extraDays*churn names, a fifth of them never gaining, the others at their own daily
-// pace.
+// pace. Points are drawn at random, not by place in the pool: those who leave take about what
+// those who join bring, and the team gains day after day as a real one does.
 class Team {
 public:
     Team(int size, int days, int churn, int extraDays = 0) : m_size(size), m_churn(churn) {
         QRandomGenerator random(20240314);
         const int pool = size + (days + extraDays) * churn;
         for (int i = 0; i < pool; ++i) {
-            m_start.push_back(qint64(pool - i) * 1000 + random.bounded(1000));
+            m_start.push_back(qint64(random.bounded(pool)) * 1000 + random.bounded(1000));
             m_pace.push_back(i % 5 == 0 ? 0 : random.bounded(50000));
             m_names.push_back(QStringLiteral("Plieur_%1_%2").arg(i).arg(random.bounded(100)));
         }

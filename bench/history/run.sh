@@ -12,7 +12,7 @@ members="${1:-100000}"
 days="${2:-90}"
 runs="${VEMO_BENCH_RUNS:-3}"
 # Always rebuilt (incremental), so the figures are those of the code as it stands.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEMO_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target vemo bench_history bench_import_data \
     bench_history_data bench_history_window >/dev/null
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" LC_ALL="${LC_ALL:-C.UTF-8}"
