@@ -114,7 +114,7 @@ shoot() {
         case "$4" in
         plieurs) menu_x=110; title="Gestion des plieurs" ;;
         progression) menu_x=257; title="Progression du jour" ;;
-        historique) menu_x=343; title="Historique" ;;
+        historique) menu_x=343; title="Historique"; pick="150 313" ;;
         *) title="" ;;
         esac
         if [ -n "$title" ]; then
@@ -122,6 +122,11 @@ shoot() {
             id=$(find_window "$title")
             [ -n "$id" ] || { echo "la fenêtre « $title » ne s'\''est pas ouverte" >&2; kill $pid; exit 1; }
             sleep 3
+            # A member picked in the grid (the tenth row), for a radar with names in it.
+            if [ -n "${pick:-}" ]; then
+                xdotool mousemove --window "$id" $pick click 1
+                sleep 2
+            fi
         fi
         import -window "$id" "$3"
         kill $pid
