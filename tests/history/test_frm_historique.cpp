@@ -19,6 +19,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vemo;
@@ -97,6 +99,7 @@ struct HistoryWindow {
 class TestFrmHistorique : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void opensFromTheMenu();
     void theLatestDay();
     void filtersAndSearch_data();
@@ -112,7 +115,16 @@ private slots:
     void nothingToShow();
     void refreshShowsTheNewDay();
     void escapeCloses();
+    void windowPlaceKept();
+
+private:
+    QTemporaryDir m_config;
 };
+
+void TestFrmHistorique::initTestCase() {
+    // Window places go to a scratch folder, never the user's, and start from none.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+}
 
 void TestFrmHistorique::opensFromTheMenu() {
     test::TempDatabase tmp;
@@ -482,6 +494,23 @@ void TestFrmHistorique::escapeCloses() {
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::keyClick(child<QLineEdit>(window, "txt_recherche"), Qt::Key_Escape);
     QTRY_VERIFY(!window || !window->isVisible());
+}
+
+void TestFrmHistorique::windowPlaceKept() {
+    test::TempDatabase tmp;
+    MessageRecorder messages;
+    QRect placed;
+    {
+        FrmHistorique window(tmp.db(), nullptr);
+        window.show();
+        // Never placed yet: its design size.
+        QCOMPARE(window.size(), QSize(1140, 880));
+        window.setGeometry(QRect(60, 40, 900, 700));
+        placed = window.frameGeometry();
+    }
+    FrmHistorique again(tmp.db(), nullptr);
+    again.show();
+    QCOMPARE(again.frameGeometry(), placed);
 }
 
 QTEST_MAIN(TestFrmHistorique)

@@ -1,5 +1,6 @@
 #include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
+#include "history/gui/frm_historique.h"
 #include "main_window/frm_vemo.h"
 #include "progression/gui/frm_progression.h"
 #include "support/find_child.h"
@@ -78,6 +79,18 @@ void TestFrenchWindows::columnsHoldTheirWidestValue_data() {
                                      << "grille_progression" << 6 << kWu;
     QTest::newRow("departed, Points") << "progression"
                                       << "grille_partis" << 2 << kPoints;
+    QTest::newRow("history, Rang") << "history"
+                                   << "grille_historique" << 0 << kPos;
+    QTest::newRow("history, Points") << "history"
+                                     << "grille_historique" << 3 << kPoints;
+    QTest::newRow("history, Gain 30 j") << "history"
+                                        << "grille_historique" << 6 << QLatin1Char('-') + kPoints;
+    QTest::newRow("history, Évol. 7 j") << "history"
+                                        << "grille_historique" << 8 << "-9999999";
+    QTest::newRow("history, Premier jour") << "history"
+                                           << "grille_historique" << 9 << "28/02/2024";
+    QTest::newRow("radar, Jours pour rattraper") << "history"
+                                                 << "grille_radar" << 3 << "jamais";
 }
 
 void TestFrenchWindows::columnsHoldTheirWidestValue() {
@@ -94,6 +107,10 @@ void TestFrenchWindows::columnsHoldTheirWidestValue() {
     if (window == QLatin1String("progression")) {
         main.showProgression();
         shown = main.progressionWindow();
+    }
+    if (window == QLatin1String("history")) {
+        main.showHistory();
+        shown = main.historyWindow();
     }
     Grid* g = child<Grid>(shown, grid.toUtf8().constData());
     QVERIFY(g);
@@ -164,9 +181,11 @@ void TestFrenchWindows::captions() {
     main.startUp();
     main.showFolders();
     main.showProgression();
+    main.showHistory();
     QCOMPARE(main.windowTitle(), QStringLiteral("Folding@Home - Données de Vemo - V1.1"));
     QCOMPARE(main.foldersWindow()->windowTitle(), QStringLiteral("Gestion des plieurs - V1.1"));
     QCOMPARE(main.progressionWindow()->windowTitle(), QStringLiteral("Progression du jour - V1.1"));
+    QCOMPARE(main.historyWindow()->windowTitle(), QStringLiteral("Historique - V1.1"));
     // No application display name: the window system adds nothing to the captions.
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     QVERIFY(main.windowHandle());
