@@ -123,12 +123,19 @@ private slots:
     void resolveRefusals_data();
     void resolveRefusals();
     void chosenRowForgottenWhenNameChanges();
+    void addRefusesAKeyTaken_data();
+    void addRefusesAKeyTaken();
+    void attachesToTheFolderOfThatName_data();
+    void attachesToTheFolderOfThatName();
     void search_data();
     void search();
     void searchReadsFlagsAsAClickDoes();
     void update_data();
     void update();
     void updateStoresFlags();
+    void updateRefusesAnotherFolder_data();
+    void updateRefusesAnotherFolder();
+    void enterInTheSearchBoxSearches();
     void searchAndUpdateOrderTheList();
 };
 
@@ -177,23 +184,31 @@ void TestFrmPlieurs::layout() {
 
 void TestFrmPlieurs::load_data() {
     QTest::addColumn<QList<int>>("storedNumbers");
+    QTest::addColumn<int>("activeFolders");
     QTest::addColumn<QStringList>("missingNames");
     QTest::addColumn<QString>("proposal");
 
-    QTest::newRow("empty register, no missing name") << QList<int>{} << QStringList{} << "1";
-    QTest::newRow("one folder") << QList<int>{41} << QStringList{"Ann"} << "42";
+    QTest::newRow("empty register, no missing name") << QList<int>{} << 0 << QStringList{} << "1";
+    QTest::newRow("one folder") << QList<int>{41} << 1 << QStringList{"Ann"} << "42";
     QTest::newRow("last stored, not the highest")
-        << QList<int>{5, 9, 7} << QStringList{"Ann", "Bob", "Cid"} << "8";
+        << QList<int>{5, 9, 7} << 2 << QStringList{"Ann", "Bob", "Cid"} << "8";
+    QTest::newRow("last stored is the largest number: the smallest free one")
+        << QList<int>{1, 2, 4, 2147483647} << 0 << QStringList{"Ann"} << "3";
+    QTest::newRow("largest number alone") << QList<int>{2147483647} << 0 << QStringList{} << "1";
 }
 
 void TestFrmPlieurs::load() {
     QFETCH(QList<int>, storedNumbers);
+    QFETCH(int, activeFolders);
     QFETCH(QStringList, missingNames);
     QFETCH(QString, proposal);
 
     test::TempDatabase tmp;
     for (int n : storedNumbers)
         addFolderRow(tmp, n, QStringLiteral("F%1").arg(n));
+    for (int i = 0; i < activeFolders; ++i)
+        addActiveRow(tmp, storedNumbers.at(i), QStringLiteral("F%1").arg(storedNumbers.at(i)), -1,
+                     -1);
     for (int i = 0; i < missingNames.size(); ++i)
         addMissingRow(tmp, missingNames.at(i), 100 + i);
     MessageRecorder messages;
@@ -203,8 +218,10 @@ void TestFrmPlieurs::load() {
     QCOMPARE(w->windowTitle(), QStringLiteral("Gestion des plieurs - V1.1"));
     QCOMPARE(box(w, "qv_ref_list")->text(), proposal);
     QCOMPARE(box(w, "Plieur_qv")->text(), QString());
-    for (const char* counter : {"nb_plieurs", "nb_actifs", "nb_missing"})
-        QCOMPARE(label(w, counter), QStringLiteral("0"));
+    // The counters show the tables from the start; the missing one without its dummy row.
+    QCOMPARE(label(w, "nb_plieurs"), QString::number(storedNumbers.size()));
+    QCOMPARE(label(w, "nb_actifs"), QString::number(activeFolders));
+    QCOMPARE(label(w, "nb_missing"), QString::number(missingNames.size()));
 
     Grid* plieurs = grid(w, "grille_plieurs");
     Grid* actifs = grid(w, "grille_actifs");
@@ -530,7 +547,7 @@ void TestFrmPlieurs::addRefusals() {
     QCOMPARE(grid(w, "grille_actifs")->rows(), 3);
     QCOMPARE(box(w, "qv_ref_list")->text(), key);
     QCOMPARE(box(w, "Plieur_qv")->text(), name);
-    QCOMPARE(label(w, "nb_plieurs"), QStringLiteral("0"));
+    QCOMPARE(label(w, "nb_plieurs"), QStringLiteral("1")); // as at opening
 }
 
 void TestFrmPlieurs::addRegisters_data() {
@@ -749,6 +766,12 @@ void TestFrmPlieurs::resolveMissingName() {
     refs.reset();
     refs.step();
     QCOMPARE(refs.text(0), QStringLiteral("11,12,13,14,11,16,11"));
+    // ...and shows it as a resolution does.
+    QCOMPARE(qvRefs(main.gridJour()), (QStringList{"11", "12", "13", "14", "11", "16", "11"}));
+    QCOMPARE(main.notFoundCount(), 0);
+    QCOMPARE(column(missing, 1), (QStringList{"", ""}));
+    QCOMPARE(label(w, "nb_missing"), QStringLiteral("0"));
+    QCOMPARE(column(grid(w, "grille_plieurs"), 1).last(), QStringLiteral("P2"));
 }
 
 void TestFrmPlieurs::resolveRefusals_data() {
@@ -824,6 +847,10 @@ void TestFrmPlieurs::chosenRowForgottenWhenNameChanges() {
     // A plain registration of a missing name resolves it too.
     QCOMPARE(tmp.dump(QStringLiteral("missing")), QStringLiteral("dummy|0\nP5|1005\nP5|1007"));
     QCOMPARE(tmp.count(QStringLiteral("plieurs")), qint64(2));
+    QCOMPARE(qvRefs(main.gridJour()), (QStringList{"11", "11", "13", "14", "???", "16", "???"}));
+    QCOMPARE(main.notFoundCount(), 2);
+    QCOMPARE(column(grid(w, "grille_missing"), 1), (QStringList{"P5", "P5", "", ""}));
+    QCOMPARE(label(w, "nb_missing"), QStringLiteral("2"));
 
     // A click on a register row replaces the name as well.
     clickCell(grid(w, "grille_missing"), 2, 1);
@@ -831,6 +858,88 @@ void TestFrmPlieurs::chosenRowForgottenWhenNameChanges() {
     button(w, "bt_all_qv")->click();
     clickCell(grid(w, "grille_plieurs"), 1, 0);
     QCOMPARE(box(w, "Plieur_qv")->text(), QStringLiteral("Old"));
+    QCOMPARE(w->chosenMissingRow(), 0);
+}
+
+void TestFrmPlieurs::addRefusesAKeyTaken_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("same name, another number")
+        << QStringLiteral("Zoé")
+        << QStringLiteral("Le plieur Zoé est déjà enregistré sous la clé 5 (Zoé).");
+    QTest::newRow("same name written decomposed")
+        << QStringLiteral("Zoe\u0301")
+        << QStringLiteral("Le plieur Zoe\u0301 est déjà enregistré sous la clé 5 (Zoé).");
+}
+
+void TestFrmPlieurs::addRefusesAKeyTaken() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+
+    test::TempDatabase tmp;
+    addFolder(tmp.db(),
+              FolderRecord{5, QStringLiteral("Zoé"), calcul_ascii(QStringLiteral("Zoé"))});
+    addActiveRow(tmp, 5, QStringLiteral("Zoé"), -1, -1);
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    FrmPlieurs* w = openFolders(main);
+    const QString before = allTables(tmp);
+
+    box(w, "qv_ref_list")->setText(QStringLiteral("6"));
+    box(w, "Plieur_qv")->setText(name);
+    button(w, "bt_add_qv_ref")->click();
+    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
+    QCOMPARE(allTables(tmp), before);
+    QCOMPARE(grid(w, "grille_plieurs")->rows(), 3);
+    QCOMPARE(grid(w, "grille_actifs")->rows(), 3);
+    QCOMPARE(box(w, "Plieur_qv")->text(), name);
+    QCOMPARE(label(w, "nb_plieurs"), QStringLiteral("1"));
+}
+
+void TestFrmPlieurs::attachesToTheFolderOfThatName_data() {
+    QTest::addColumn<bool>("chosen"); // picked in the missing grid, or typed
+    QTest::newRow("chosen in the missing grid") << true;
+    QTest::newRow("typed") << false;
+}
+
+void TestFrmPlieurs::attachesToTheFolderOfThatName() {
+    QFETCH(bool, chosen);
+    test::TempDatabase tmp;
+    ResolvingDay day(tmp);
+    // The register gives P2 its number already, but without the key the import looks for.
+    addFolderRow(tmp, 20, QStringLiteral("P2"));
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    main.startUp();
+    FrmPlieurs* w = openFolders(main);
+    QCOMPARE(main.notFoundCount(), 3);
+    if (chosen)
+        clickCell(grid(w, "grille_missing"), 1, 1);
+    else
+        box(w, "Plieur_qv")->setText(QStringLiteral("P2"));
+    box(w, "qv_ref_list")->setText(QStringLiteral("20"));
+    button(w, "bt_add_qv_ref")->click();
+    QVERIFY2(messages.messages().empty(), qPrintable(messages.last()));
+
+    // Tables: the folder keyed, nothing added, the name resolved.
+    QCOMPARE(tmp.dump(QStringLiteral("plieurs")),
+             QStringLiteral("10|Old|\n20|P2|") + calcul_ascii(QStringLiteral("P2")));
+    QCOMPARE(tmp.count(QStringLiteral("actifs")), qint64(0));
+    QCOMPARE(tmp.dump(QStringLiteral("missing")), QStringLiteral("dummy|0\nP5|1005\nP5|1007"));
+    // Main window: the row takes the number, the count follows.
+    QCOMPARE(qvRefs(main.gridJour()), (QStringList{"11", "20", "13", "14", "???", "16", "???"}));
+    QCOMPARE(main.notFoundCount(), 2);
+    // This window: no new register or active row, the missing row gone.
+    QCOMPARE(grid(w, "grille_plieurs")->rows(), 3);
+    QCOMPARE(grid(w, "grille_actifs")->rows(), 3);
+    QCOMPARE(column(grid(w, "grille_missing"), 1), (QStringList{"P5", "P5", "", ""}));
+    QCOMPARE(label(w, "nb_plieurs"), QStringLiteral("2"));
+    QCOMPARE(label(w, "nb_actifs"), QStringLiteral("0"));
+    QCOMPARE(label(w, "nb_missing"), QStringLiteral("2"));
+    QCOMPARE(box(w, "qv_ref_list")->text(), QString());
+    QCOMPARE(box(w, "Plieur_qv")->text(), QString());
     QCOMPARE(w->chosenMissingRow(), 0);
 }
 
@@ -1018,6 +1127,70 @@ void TestFrmPlieurs::updateStoresFlags() {
     button(w, "bt_search")->click();
     QVERIFY(option(w, "opt_inactif")->isChecked());
     QVERIFY(option(w, "opt_7")->isChecked());
+}
+
+void TestFrmPlieurs::updateRefusesAnotherFolder_data() {
+    QTest::addColumn<bool>("byClick"); // Bea shown by a click on her row, or by a search
+    QTest::newRow("shown by a search") << false;
+    QTest::newRow("shown by a click") << true;
+}
+
+void TestFrmPlieurs::updateRefusesAnotherFolder() {
+    QFETCH(bool, byClick);
+    test::TempDatabase tmp;
+    addActiveRow(tmp, 3, QStringLiteral("Al"), -1, -1);
+    addActiveRow(tmp, 7, QStringLiteral("Bea"), 0, -1);
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    FrmPlieurs* w = openFolders(main);
+    if (byClick) {
+        button(w, "bbt_all_actifs")->click();
+        clickCell(grid(w, "grille_actifs"), 2, 3);
+    } else {
+        box(w, "qv_ref_actifs")->setText(QStringLiteral("7"));
+        button(w, "bt_search")->click();
+    }
+    QCOMPARE(box(w, "plieurs_actifs")->text(), QStringLiteral("Bea"));
+    const QString before = allTables(tmp);
+
+    // Another folder's number typed over: Bea's flags would go to Al.
+    box(w, "qv_ref_actifs")->setText(QStringLiteral("3"));
+    option(w, "opt_365")->setChecked(true);
+    button(w, "bt_maj_actifs")->click();
+    QCOMPARE(messages.texts(),
+             QStringList{"La clé 3 n'est pas celle du plieur affiché, Bea. Cliquer sur "
+                         "« Rechercher » avant la mise à jour."});
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
+    QCOMPARE(allTables(tmp), before);
+    messages.clear();
+
+    // The same number typed differently is the folder shown.
+    box(w, "qv_ref_actifs")->setText(QStringLiteral(" 7"));
+    button(w, "bt_maj_actifs")->click();
+    QVERIFY(messages.messages().empty());
+    QCOMPARE(tmp.dump(QStringLiteral("actifs")), QStringLiteral("3|Al|-1|-1\n7|Bea|0|0"));
+}
+
+void TestFrmPlieurs::enterInTheSearchBoxSearches() {
+    test::TempDatabase tmp;
+    addActiveRow(tmp, 7, QStringLiteral("Bea"), 0, -1);
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    FrmPlieurs* w = openFolders(main);
+    box(w, "Plieur_qv")->setText(QStringLiteral("Newcomer")); // "Ajouter" would register it
+    box(w, "qv_ref_actifs")->setText(QStringLiteral("7"));
+    box(w, "qv_ref_actifs")->setFocus();
+    QTest::keyClick(box(w, "qv_ref_actifs"), Qt::Key_Return);
+    QCOMPARE(box(w, "plieurs_actifs")->text(), QStringLiteral("Bea"));
+    QVERIFY(option(w, "opt_inactif")->isChecked());
+    QCOMPARE(tmp.count(QStringLiteral("plieurs")), qint64(0));
+    QCOMPARE(box(w, "Plieur_qv")->text(), QStringLiteral("Newcomer"));
+
+    // A number not on the list: the search's own message, still nothing registered.
+    box(w, "qv_ref_actifs")->setText(QStringLiteral("8"));
+    QTest::keyClick(box(w, "qv_ref_actifs"), Qt::Key_Enter);
+    QCOMPARE(messages.texts(), QStringList{"La clé 8 n'existe pas."});
+    QCOMPARE(tmp.count(QStringLiteral("plieurs")), qint64(0));
 }
 
 void TestFrmPlieurs::searchAndUpdateOrderTheList() {
