@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -90,6 +92,30 @@ QString allTables(test::TempDatabase& tmp) {
     return dumps.join(QStringLiteral("\n--\n"));
 }
 
+QWidget* widget(QWidget* window, const QString& name) {
+    return child<QWidget>(window, name.toUtf8().constData());
+}
+
+// Where a control is, in the window's coordinates.
+QRect placeIn(QWidget* window, const QString& name) {
+    const QWidget* control = widget(window, name);
+    return QRect(control->mapTo(window, QPoint(0, 0)), control->size());
+}
+
+// Every control of the window but the two lines between its parts.
+const QStringList kControls{"nb_plieurs",    "Label2",         "bt_all_qv",     "grille_plieurs",
+                            "Label5",        "qv_ref_list",    "Label6",        "Plieur_qv",
+                            "bt_add_qv_ref", "nb_actifs",      "Label4",        "bbt_all_actifs",
+                            "grille_actifs", "Label8",         "qv_ref_actifs", "bt_search",
+                            "Label7",        "plieurs_actifs", "opt_actif",     "opt_inactif",
+                            "opt_7",         "opt_365",        "bt_maj_actifs", "nb_missing",
+                            "Label1",        "grille_missing", "Label3"};
+
+// The lists' widths in the design.
+int designWidth(const char* grid) {
+    return QByteArray(grid) == "grille_actifs" ? 341 : 273;
+}
+
 FrmPlieurs* openFolders(FrmVemo& main) {
     main.showFolders();
     return main.foldersWindow();
@@ -100,7 +126,10 @@ FrmPlieurs* openFolders(FrmVemo& main) {
 class TestFrmPlieurs : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void layout();
+    void largerWindowGrowsTheLists();
+    void windowPlaceKept();
     void load_data();
     void load();
     void secondOpeningHasOneSuffix();
@@ -137,7 +166,15 @@ private slots:
     void updateRefusesAnotherFolder();
     void enterInTheSearchBoxSearches();
     void searchAndUpdateOrderTheList();
+
+private:
+    QTemporaryDir m_config;
 };
+
+void TestFrmPlieurs::initTestCase() {
+    // Window places go to a scratch folder, never the user's nor another test's.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+}
 
 void TestFrmPlieurs::layout() {
     test::TempDatabase tmp;
@@ -154,10 +191,26 @@ void TestFrmPlieurs::layout() {
     QVERIFY(button(w, "bt_add_qv_ref")->isDefault());
     QCOMPARE(button(w, "bt_search")->text(), QStringLiteral("Rechercher"));
     QCOMPARE(button(w, "bt_maj_actifs")->text(), QStringLiteral("Mise à jour"));
-    QCOMPARE(button(w, "bt_maj_actifs")->geometry(),
-             QRect(5820 / 15, 8580 / 15, 1395 / 15, 375 / 15));
-    QCOMPARE(grid(w, "grille_actifs")->geometry(),
-             QRect(4920 / 15, 960 / 15, 5115 / 15, 4755 / 15));
+    // At the design size every control is whole, inside the window and clear of the others,
+    // the three lists side by side as designed.
+    QStringList overlaps;
+    for (int i = 0; i < kControls.size(); ++i) {
+        const QRect rect = placeIn(w, kControls.at(i));
+        QVERIFY2(w->rect().contains(rect), qPrintable(kControls.at(i)));
+        for (int j = i + 1; j < kControls.size(); ++j)
+            if (rect.intersects(placeIn(w, kControls.at(j))))
+                overlaps << kControls.at(i) + QLatin1Char('/') + kControls.at(j);
+    }
+    QCOMPARE(overlaps, QStringList{});
+    for (const char* name : {"grille_plieurs", "grille_actifs", "grille_missing"})
+        QVERIFY2(grid(w, name)->width() >= designWidth(name) && grid(w, name)->height() >= 250,
+                 name);
+    QCOMPARE(grid(w, "grille_actifs")->y(), grid(w, "grille_plieurs")->y());
+    QCOMPARE(grid(w, "grille_missing")->y(), grid(w, "grille_plieurs")->y());
+    QVERIFY(grid(w, "grille_plieurs")->geometry().right() < grid(w, "grille_actifs")->x());
+    QVERIFY(grid(w, "grille_actifs")->geometry().right() < grid(w, "grille_missing")->x());
+    for (const char* name : {"bt_maj_actifs", "bt_search", "bt_add_qv_ref", "Label3"})
+        QVERIFY2(widget(w, name)->y() > grid(w, "grille_actifs")->geometry().bottom(), name);
     QCOMPARE(label(w, "Label1"), QStringLiteral("Plieurs présents dans Vemo mais pas dans QV-ref"));
     QCOMPARE(label(w, "Label3"),
              QStringLiteral("Cliquer sur une ligne pour renseigner les cases de mise à jour "
@@ -180,6 +233,74 @@ void TestFrmPlieurs::layout() {
     option(w, "opt_365")->setChecked(true);
     QVERIFY(option(w, "opt_actif")->isChecked());
     QVERIFY(messages.messages().empty());
+}
+
+void TestFrmPlieurs::largerWindowGrowsTheLists() {
+    test::TempDatabase tmp;
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    FrmPlieurs* w = openFolders(main);
+    QHash<QString, QRect> designed;
+    for (const QString& name : kControls)
+        designed.insert(name, placeIn(w, name));
+
+    w->resize(w->width() + 300, w->height() + 250);
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    QCOMPARE(w->size(), QSize(1031 + 300, 619 + 250));
+    for (const char* name : {"grille_plieurs", "grille_actifs", "grille_missing"}) {
+        const QRect before = designed.value(QLatin1String(name));
+        const QRect after = placeIn(w, QLatin1String(name));
+        QVERIFY2(after.width() >= before.width() + 80, name);
+        QCOMPARE(after.height(), before.height() + 250);
+    }
+    // The buttons and boxes keep their size, and their place beside the list of their part:
+    // the title's button at its right edge, the rest below it where they were.
+    const auto shift = [&](const char* name, const char* list, bool fromRight) {
+        const QRect before = designed.value(QLatin1String(name));
+        const QRect after = placeIn(w, QLatin1String(name));
+        const QRect listBefore = designed.value(QLatin1String(list));
+        const QRect listAfter = placeIn(w, QLatin1String(list));
+        if (after.size() != before.size())
+            return QStringLiteral("%1 size").arg(QLatin1String(name));
+        const QPoint anchorBefore = fromRight ? listBefore.topRight() : listBefore.bottomLeft();
+        const QPoint anchorAfter = fromRight ? listAfter.topRight() : listAfter.bottomLeft();
+        if (after.topLeft() - anchorAfter != before.topLeft() - anchorBefore)
+            return QStringLiteral("%1 place").arg(QLatin1String(name));
+        return QString();
+    };
+    QStringList moved;
+    for (const char* name : {"qv_ref_list", "Plieur_qv", "bt_add_qv_ref"})
+        moved << shift(name, "grille_plieurs", false);
+    for (const char* name :
+         {"qv_ref_actifs", "bt_search", "plieurs_actifs", "opt_actif", "opt_365", "bt_maj_actifs"})
+        moved << shift(name, "grille_actifs", false);
+    moved << shift("bt_all_qv", "grille_plieurs", true)
+          << shift("bbt_all_actifs", "grille_actifs", true);
+    moved.removeAll(QString());
+    QCOMPARE(moved, QStringList{});
+    QVERIFY(w->rect().contains(placeIn(w, QStringLiteral("bt_maj_actifs"))));
+    QVERIFY(messages.messages().empty());
+}
+
+void TestFrmPlieurs::windowPlaceKept() {
+    test::TempDatabase tmp;
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    FrmPlieurs* w = openFolders(main);
+    w->setGeometry(QRect(60, 40, 1200, 700));
+    const QRect placed = w->geometry();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!main.foldersWindow());
+
+    w = openFolders(main);
+    QCOMPARE(w->geometry(), placed);
+    // Left at its design size, it comes back so.
+    w->resize(1031, 619);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(openFolders(main)->size(), QSize(1031, 619));
 }
 
 void TestFrmPlieurs::load_data() {
