@@ -1,6 +1,7 @@
 #include "main_window/frm_vemo.h"
 
 #include "app_version.h"
+#include "folders/folder_actions.h"
 #include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
+#include <climits>
 
 namespace vemo {
 
@@ -76,6 +78,8 @@ void FrmVemo::startUp() {
     // widths while the settings are being given.
     m_jour->setUpGrid();
     m_hier->setUpGrid();
+    // The count beside today's grid says what its rows show, from the first start on.
+    setNotFoundCount(int(qMin<qint64>(countTodayNamesNotFound(m_db), INT_MAX)));
     const Settings settings = readSettings(m_db);
     if (settings.path == kPathNotSet) {
         showMessage(this, QStringLiteral("Veillez spécifier le chemin des vemo du jour."));
@@ -143,13 +147,16 @@ void FrmVemo::reloadAfterImport() {
         RankingPager::dateLabelText(readDayDate(m_db, Day::Yesterday), gridHier()->rows() - 1));
     m_pagingOver = true;
     updateCommands();
-    // The other windows that show a day show the new one.
-    if (m_progression)
-        m_progression->reload();
-    if (m_historique)
-        m_historique->reload();
-    if (m_plieurs)
-        m_plieurs->showNewDay();
+    // The other windows that show a day show the new one, once the import has let go of the
+    // data (a window's own reload waits for it).
+    BusyState::instance().whenIdle(this, [this] {
+        if (m_progression)
+            m_progression->reload();
+        if (m_historique)
+            m_historique->reload();
+        if (m_plieurs)
+            m_plieurs->showNewDay();
+    });
 }
 
 void FrmVemo::reloadFirstPages() {
@@ -164,6 +171,19 @@ void FrmVemo::updateCommands() {
     const bool busy = BusyState::instance().busy();
     m_ui->bt_next->setEnabled(!busy && !m_pagingOver);
     m_ui->bt_maj->setEnabled(!busy);
+    // Every window of the menus reads the data as it opens.
+    for (QAction* menu :
+         {m_ui->mnu_parm, m_ui->mnu_plieur, m_ui->mnu_progression, m_ui->mnu_historique})
+        menu->setEnabled(!busy);
+}
+
+bool FrmVemo::openOnceIdle(void (FrmVemo::*show)()) {
+    // A window asked for while an import or a load works on the data opens once it is over,
+    // showing what the work left.
+    if (!BusyState::instance().busy())
+        return false;
+    BusyState::instance().whenIdle(this, [this, show] { (this->*show)(); });
+    return true;
 }
 
 template <typename W, typename... Args>
@@ -184,18 +204,28 @@ void FrmVemo::showSingle(QPointer<W>& window, Args&&... args) {
 }
 
 void FrmVemo::showSettings() {
+    if (openOnceIdle(&FrmVemo::showSettings))
+        return;
     showSingle(m_parm, m_db, this);
 }
 void FrmVemo::showFolders() {
+    if (openOnceIdle(&FrmVemo::showFolders))
+        return;
     showSingle(m_plieurs, m_db, static_cast<MainWindowLink&>(*this));
 }
 void FrmVemo::showImportChooser() {
+    if (openOnceIdle(&FrmVemo::showImportChooser))
+        return;
     showSingle(m_path, m_db, static_cast<MainWindowLink&>(*this));
 }
 void FrmVemo::showProgression() {
+    if (openOnceIdle(&FrmVemo::showProgression))
+        return;
     showSingle(m_progression, m_db, this);
 }
 void FrmVemo::showHistory() {
+    if (openOnceIdle(&FrmVemo::showHistory))
+        return;
     showSingle(m_historique, m_db, this);
 }
 

@@ -65,6 +65,8 @@ private:
     void showDatabasePath();
     void loadNextPages();
     void updateCommands();
+    // True when show was put off until the data is idle.
+    bool openOnceIdle(void (FrmVemo::*show)());
     template <typename W, typename... Args> void showSingle(QPointer<W>& window, Args&&... args);
 
     Database& m_db;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 namespace vemo {
 
@@ -11,6 +12,10 @@ class BusyState : public QObject {
 public:
     static BusyState& instance();
     bool busy() const { return m_depth > 0; }
+
+    // Runs work now when nothing is busy, else once the work in progress ends (before anything
+    // shown after it, such as the end-of-import message). Dropped if context goes first.
+    void whenIdle(QObject* context, std::function<void()> work);
 
 signals:
     void busyChanged(bool busy);

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -90,6 +92,30 @@ QString allTables(test::TempDatabase& tmp) {
     return dumps.join(QStringLiteral("\n--\n"));
 }
 
+QWidget* widget(QWidget* window, const QString& name) {
+    return child<QWidget>(window, name.toUtf8().constData());
+}
+
+// Where a control is, in the window's coordinates.
+QRect placeIn(QWidget* window, const QString& name) {
+    const QWidget* control = widget(window, name);
+    return QRect(control->mapTo(window, QPoint(0, 0)), control->size());
+}
+
+// Every control of the window but the two lines between its parts.
+const QStringList kControls{"nb_plieurs",    "Label2",         "bt_all_qv",     "grille_plieurs",
+                            "Label5",        "qv_ref_list",    "Label6",        "Plieur_qv",
+                            "bt_add_qv_ref", "nb_actifs",      "Label4",        "bbt_all_actifs",
+                            "grille_actifs", "Label8",         "qv_ref_actifs", "bt_search",
+                            "Label7",        "plieurs_actifs", "opt_actif",     "opt_inactif",
+                            "opt_7",         "opt_365",        "bt_maj_actifs", "nb_missing",
+                            "Label1",        "grille_missing", "Label3"};
+
+// The lists' widths in the design.
+int designWidth(const char* grid) {
+    return QByteArray(grid) == "grille_actifs" ? 341 : 273;
+}
+
 FrmPlieurs* openFolders(FrmVemo& main) {
     main.showFolders();
     return main.foldersWindow();
@@ -100,7 +126,10 @@ FrmPlieurs* openFolders(FrmVemo& main) {
 class TestFrmPlieurs : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void layout();
+    void largerWindowGrowsTheLists();
+    void windowPlaceKept();
     void load_data();
     void load();
     void secondOpeningHasOneSuffix();
@@ -123,14 +152,29 @@ private slots:
     void resolveRefusals_data();
     void resolveRefusals();
     void chosenRowForgottenWhenNameChanges();
+    void addRefusesAKeyTaken_data();
+    void addRefusesAKeyTaken();
+    void attachesToTheFolderOfThatName_data();
+    void attachesToTheFolderOfThatName();
     void search_data();
     void search();
     void searchReadsFlagsAsAClickDoes();
     void update_data();
     void update();
     void updateStoresFlags();
+    void updateRefusesAnotherFolder_data();
+    void updateRefusesAnotherFolder();
+    void enterInTheSearchBoxSearches();
     void searchAndUpdateOrderTheList();
+
+private:
+    QTemporaryDir m_config;
 };
+
+void TestFrmPlieurs::initTestCase() {
+    // Window places go to a scratch folder, never the user's nor another test's.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+}
 
 void TestFrmPlieurs::layout() {
     test::TempDatabase tmp;
@@ -147,10 +191,26 @@ void TestFrmPlieurs::layout() {
     QVERIFY(button(w, "bt_add_qv_ref")->isDefault());
     QCOMPARE(button(w, "bt_search")->text(), QStringLiteral("Rechercher"));
     QCOMPARE(button(w, "bt_maj_actifs")->text(), QStringLiteral("Mise à jour"));
-    QCOMPARE(button(w, "bt_maj_actifs")->geometry(),
-             QRect(5820 / 15, 8580 / 15, 1395 / 15, 375 / 15));
-    QCOMPARE(grid(w, "grille_actifs")->geometry(),
-             QRect(4920 / 15, 960 / 15, 5115 / 15, 4755 / 15));
+    // At the design size every control is whole, inside the window and clear of the others,
+    // the three lists side by side as designed.
+    QStringList overlaps;
+    for (int i = 0; i < kControls.size(); ++i) {
+        const QRect rect = placeIn(w, kControls.at(i));
+        QVERIFY2(w->rect().contains(rect), qPrintable(kControls.at(i)));
+        for (int j = i + 1; j < kControls.size(); ++j)
+            if (rect.intersects(placeIn(w, kControls.at(j))))
+                overlaps << kControls.at(i) + QLatin1Char('/') + kControls.at(j);
+    }
+    QCOMPARE(overlaps, QStringList{});
+    for (const char* name : {"grille_plieurs", "grille_actifs", "grille_missing"})
+        QVERIFY2(grid(w, name)->width() >= designWidth(name) && grid(w, name)->height() >= 250,
+                 name);
+    QCOMPARE(grid(w, "grille_actifs")->y(), grid(w, "grille_plieurs")->y());
+    QCOMPARE(grid(w, "grille_missing")->y(), grid(w, "grille_plieurs")->y());
+    QVERIFY(grid(w, "grille_plieurs")->geometry().right() < grid(w, "grille_actifs")->x());
+    QVERIFY(grid(w, "grille_actifs")->geometry().right() < grid(w, "grille_missing")->x());
+    for (const char* name : {"bt_maj_actifs", "bt_search", "bt_add_qv_ref", "Label3"})
+        QVERIFY2(widget(w, name)->y() > grid(w, "grille_actifs")->geometry().bottom(), name);
     QCOMPARE(label(w, "Label1"), QStringLiteral("Plieurs présents dans Vemo mais pas dans QV-ref"));
     QCOMPARE(label(w, "Label3"),
              QStringLiteral("Cliquer sur une ligne pour renseigner les cases de mise à jour "
@@ -175,25 +235,101 @@ void TestFrmPlieurs::layout() {
     QVERIFY(messages.messages().empty());
 }
 
+void TestFrmPlieurs::largerWindowGrowsTheLists() {
+    test::TempDatabase tmp;
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    FrmPlieurs* w = openFolders(main);
+    QHash<QString, QRect> designed;
+    for (const QString& name : kControls)
+        designed.insert(name, placeIn(w, name));
+
+    w->resize(w->width() + 300, w->height() + 250);
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    QCOMPARE(w->size(), QSize(1031 + 300, 619 + 250));
+    for (const char* name : {"grille_plieurs", "grille_actifs", "grille_missing"}) {
+        const QRect before = designed.value(QLatin1String(name));
+        const QRect after = placeIn(w, QLatin1String(name));
+        QVERIFY2(after.width() >= before.width() + 80, name);
+        QCOMPARE(after.height(), before.height() + 250);
+    }
+    // The buttons and boxes keep their size, and their place beside the list of their part:
+    // the title's button at its right edge, the rest below it where they were.
+    const auto shift = [&](const char* name, const char* list, bool fromRight) {
+        const QRect before = designed.value(QLatin1String(name));
+        const QRect after = placeIn(w, QLatin1String(name));
+        const QRect listBefore = designed.value(QLatin1String(list));
+        const QRect listAfter = placeIn(w, QLatin1String(list));
+        if (after.size() != before.size())
+            return QStringLiteral("%1 size").arg(QLatin1String(name));
+        const QPoint anchorBefore = fromRight ? listBefore.topRight() : listBefore.bottomLeft();
+        const QPoint anchorAfter = fromRight ? listAfter.topRight() : listAfter.bottomLeft();
+        if (after.topLeft() - anchorAfter != before.topLeft() - anchorBefore)
+            return QStringLiteral("%1 place").arg(QLatin1String(name));
+        return QString();
+    };
+    QStringList moved;
+    for (const char* name : {"qv_ref_list", "Plieur_qv", "bt_add_qv_ref"})
+        moved << shift(name, "grille_plieurs", false);
+    for (const char* name :
+         {"qv_ref_actifs", "bt_search", "plieurs_actifs", "opt_actif", "opt_365", "bt_maj_actifs"})
+        moved << shift(name, "grille_actifs", false);
+    moved << shift("bt_all_qv", "grille_plieurs", true)
+          << shift("bbt_all_actifs", "grille_actifs", true);
+    moved.removeAll(QString());
+    QCOMPARE(moved, QStringList{});
+    QVERIFY(w->rect().contains(placeIn(w, QStringLiteral("bt_maj_actifs"))));
+    QVERIFY(messages.messages().empty());
+}
+
+void TestFrmPlieurs::windowPlaceKept() {
+    test::TempDatabase tmp;
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    FrmPlieurs* w = openFolders(main);
+    w->setGeometry(QRect(60, 40, 1200, 700));
+    const QRect placed = w->geometry();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!main.foldersWindow());
+
+    w = openFolders(main);
+    QCOMPARE(w->geometry(), placed);
+    // Left at its design size, it comes back so.
+    w->resize(1031, 619);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(openFolders(main)->size(), QSize(1031, 619));
+}
+
 void TestFrmPlieurs::load_data() {
     QTest::addColumn<QList<int>>("storedNumbers");
+    QTest::addColumn<int>("activeFolders");
     QTest::addColumn<QStringList>("missingNames");
     QTest::addColumn<QString>("proposal");
 
-    QTest::newRow("empty register, no missing name") << QList<int>{} << QStringList{} << "1";
-    QTest::newRow("one folder") << QList<int>{41} << QStringList{"Ann"} << "42";
+    QTest::newRow("empty register, no missing name") << QList<int>{} << 0 << QStringList{} << "1";
+    QTest::newRow("one folder") << QList<int>{41} << 1 << QStringList{"Ann"} << "42";
     QTest::newRow("last stored, not the highest")
-        << QList<int>{5, 9, 7} << QStringList{"Ann", "Bob", "Cid"} << "8";
+        << QList<int>{5, 9, 7} << 2 << QStringList{"Ann", "Bob", "Cid"} << "8";
+    QTest::newRow("last stored is the largest number: the smallest free one")
+        << QList<int>{1, 2, 4, 2147483647} << 0 << QStringList{"Ann"} << "3";
+    QTest::newRow("largest number alone") << QList<int>{2147483647} << 0 << QStringList{} << "1";
 }
 
 void TestFrmPlieurs::load() {
     QFETCH(QList<int>, storedNumbers);
+    QFETCH(int, activeFolders);
     QFETCH(QStringList, missingNames);
     QFETCH(QString, proposal);
 
     test::TempDatabase tmp;
     for (int n : storedNumbers)
         addFolderRow(tmp, n, QStringLiteral("F%1").arg(n));
+    for (int i = 0; i < activeFolders; ++i)
+        addActiveRow(tmp, storedNumbers.at(i), QStringLiteral("F%1").arg(storedNumbers.at(i)), -1,
+                     -1);
     for (int i = 0; i < missingNames.size(); ++i)
         addMissingRow(tmp, missingNames.at(i), 100 + i);
     MessageRecorder messages;
@@ -203,8 +339,10 @@ void TestFrmPlieurs::load() {
     QCOMPARE(w->windowTitle(), QStringLiteral("Gestion des plieurs - V1.1"));
     QCOMPARE(box(w, "qv_ref_list")->text(), proposal);
     QCOMPARE(box(w, "Plieur_qv")->text(), QString());
-    for (const char* counter : {"nb_plieurs", "nb_actifs", "nb_missing"})
-        QCOMPARE(label(w, counter), QStringLiteral("0"));
+    // The counters show the tables from the start; the missing one without its dummy row.
+    QCOMPARE(label(w, "nb_plieurs"), QString::number(storedNumbers.size()));
+    QCOMPARE(label(w, "nb_actifs"), QString::number(activeFolders));
+    QCOMPARE(label(w, "nb_missing"), QString::number(missingNames.size()));
 
     Grid* plieurs = grid(w, "grille_plieurs");
     Grid* actifs = grid(w, "grille_actifs");
@@ -530,7 +668,7 @@ void TestFrmPlieurs::addRefusals() {
     QCOMPARE(grid(w, "grille_actifs")->rows(), 3);
     QCOMPARE(box(w, "qv_ref_list")->text(), key);
     QCOMPARE(box(w, "Plieur_qv")->text(), name);
-    QCOMPARE(label(w, "nb_plieurs"), QStringLiteral("0"));
+    QCOMPARE(label(w, "nb_plieurs"), QStringLiteral("1")); // as at opening
 }
 
 void TestFrmPlieurs::addRegisters_data() {
@@ -749,6 +887,12 @@ void TestFrmPlieurs::resolveMissingName() {
     refs.reset();
     refs.step();
     QCOMPARE(refs.text(0), QStringLiteral("11,12,13,14,11,16,11"));
+    // ...and shows it as a resolution does.
+    QCOMPARE(qvRefs(main.gridJour()), (QStringList{"11", "12", "13", "14", "11", "16", "11"}));
+    QCOMPARE(main.notFoundCount(), 0);
+    QCOMPARE(column(missing, 1), (QStringList{"", ""}));
+    QCOMPARE(label(w, "nb_missing"), QStringLiteral("0"));
+    QCOMPARE(column(grid(w, "grille_plieurs"), 1).last(), QStringLiteral("P2"));
 }
 
 void TestFrmPlieurs::resolveRefusals_data() {
@@ -824,6 +968,10 @@ void TestFrmPlieurs::chosenRowForgottenWhenNameChanges() {
     // A plain registration of a missing name resolves it too.
     QCOMPARE(tmp.dump(QStringLiteral("missing")), QStringLiteral("dummy|0\nP5|1005\nP5|1007"));
     QCOMPARE(tmp.count(QStringLiteral("plieurs")), qint64(2));
+    QCOMPARE(qvRefs(main.gridJour()), (QStringList{"11", "11", "13", "14", "???", "16", "???"}));
+    QCOMPARE(main.notFoundCount(), 2);
+    QCOMPARE(column(grid(w, "grille_missing"), 1), (QStringList{"P5", "P5", "", ""}));
+    QCOMPARE(label(w, "nb_missing"), QStringLiteral("2"));
 
     // A click on a register row replaces the name as well.
     clickCell(grid(w, "grille_missing"), 2, 1);
@@ -831,6 +979,88 @@ void TestFrmPlieurs::chosenRowForgottenWhenNameChanges() {
     button(w, "bt_all_qv")->click();
     clickCell(grid(w, "grille_plieurs"), 1, 0);
     QCOMPARE(box(w, "Plieur_qv")->text(), QStringLiteral("Old"));
+    QCOMPARE(w->chosenMissingRow(), 0);
+}
+
+void TestFrmPlieurs::addRefusesAKeyTaken_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("same name, another number")
+        << QStringLiteral("Zoé")
+        << QStringLiteral("Le plieur Zoé est déjà enregistré sous la clé 5 (Zoé).");
+    QTest::newRow("same name written decomposed")
+        << QStringLiteral("Zoe\u0301")
+        << QStringLiteral("Le plieur Zoe\u0301 est déjà enregistré sous la clé 5 (Zoé).");
+}
+
+void TestFrmPlieurs::addRefusesAKeyTaken() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+
+    test::TempDatabase tmp;
+    addFolder(tmp.db(),
+              FolderRecord{5, QStringLiteral("Zoé"), calcul_ascii(QStringLiteral("Zoé"))});
+    addActiveRow(tmp, 5, QStringLiteral("Zoé"), -1, -1);
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    FrmPlieurs* w = openFolders(main);
+    const QString before = allTables(tmp);
+
+    box(w, "qv_ref_list")->setText(QStringLiteral("6"));
+    box(w, "Plieur_qv")->setText(name);
+    button(w, "bt_add_qv_ref")->click();
+    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
+    QCOMPARE(allTables(tmp), before);
+    QCOMPARE(grid(w, "grille_plieurs")->rows(), 3);
+    QCOMPARE(grid(w, "grille_actifs")->rows(), 3);
+    QCOMPARE(box(w, "Plieur_qv")->text(), name);
+    QCOMPARE(label(w, "nb_plieurs"), QStringLiteral("1"));
+}
+
+void TestFrmPlieurs::attachesToTheFolderOfThatName_data() {
+    QTest::addColumn<bool>("chosen"); // picked in the missing grid, or typed
+    QTest::newRow("chosen in the missing grid") << true;
+    QTest::newRow("typed") << false;
+}
+
+void TestFrmPlieurs::attachesToTheFolderOfThatName() {
+    QFETCH(bool, chosen);
+    test::TempDatabase tmp;
+    ResolvingDay day(tmp);
+    // The register gives P2 its number already, but without the key the import looks for.
+    addFolderRow(tmp, 20, QStringLiteral("P2"));
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    main.startUp();
+    FrmPlieurs* w = openFolders(main);
+    QCOMPARE(main.notFoundCount(), 3);
+    if (chosen)
+        clickCell(grid(w, "grille_missing"), 1, 1);
+    else
+        box(w, "Plieur_qv")->setText(QStringLiteral("P2"));
+    box(w, "qv_ref_list")->setText(QStringLiteral("20"));
+    button(w, "bt_add_qv_ref")->click();
+    QVERIFY2(messages.messages().empty(), qPrintable(messages.last()));
+
+    // Tables: the folder keyed, nothing added, the name resolved.
+    QCOMPARE(tmp.dump(QStringLiteral("plieurs")),
+             QStringLiteral("10|Old|\n20|P2|") + calcul_ascii(QStringLiteral("P2")));
+    QCOMPARE(tmp.count(QStringLiteral("actifs")), qint64(0));
+    QCOMPARE(tmp.dump(QStringLiteral("missing")), QStringLiteral("dummy|0\nP5|1005\nP5|1007"));
+    // Main window: the row takes the number, the count follows.
+    QCOMPARE(qvRefs(main.gridJour()), (QStringList{"11", "20", "13", "14", "???", "16", "???"}));
+    QCOMPARE(main.notFoundCount(), 2);
+    // This window: no new register or active row, the missing row gone.
+    QCOMPARE(grid(w, "grille_plieurs")->rows(), 3);
+    QCOMPARE(grid(w, "grille_actifs")->rows(), 3);
+    QCOMPARE(column(grid(w, "grille_missing"), 1), (QStringList{"P5", "P5", "", ""}));
+    QCOMPARE(label(w, "nb_plieurs"), QStringLiteral("2"));
+    QCOMPARE(label(w, "nb_actifs"), QStringLiteral("0"));
+    QCOMPARE(label(w, "nb_missing"), QStringLiteral("2"));
+    QCOMPARE(box(w, "qv_ref_list")->text(), QString());
+    QCOMPARE(box(w, "Plieur_qv")->text(), QString());
     QCOMPARE(w->chosenMissingRow(), 0);
 }
 
@@ -1018,6 +1248,70 @@ void TestFrmPlieurs::updateStoresFlags() {
     button(w, "bt_search")->click();
     QVERIFY(option(w, "opt_inactif")->isChecked());
     QVERIFY(option(w, "opt_7")->isChecked());
+}
+
+void TestFrmPlieurs::updateRefusesAnotherFolder_data() {
+    QTest::addColumn<bool>("byClick"); // Bea shown by a click on her row, or by a search
+    QTest::newRow("shown by a search") << false;
+    QTest::newRow("shown by a click") << true;
+}
+
+void TestFrmPlieurs::updateRefusesAnotherFolder() {
+    QFETCH(bool, byClick);
+    test::TempDatabase tmp;
+    addActiveRow(tmp, 3, QStringLiteral("Al"), -1, -1);
+    addActiveRow(tmp, 7, QStringLiteral("Bea"), 0, -1);
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    FrmPlieurs* w = openFolders(main);
+    if (byClick) {
+        button(w, "bbt_all_actifs")->click();
+        clickCell(grid(w, "grille_actifs"), 2, 3);
+    } else {
+        box(w, "qv_ref_actifs")->setText(QStringLiteral("7"));
+        button(w, "bt_search")->click();
+    }
+    QCOMPARE(box(w, "plieurs_actifs")->text(), QStringLiteral("Bea"));
+    const QString before = allTables(tmp);
+
+    // Another folder's number typed over: Bea's flags would go to Al.
+    box(w, "qv_ref_actifs")->setText(QStringLiteral("3"));
+    option(w, "opt_365")->setChecked(true);
+    button(w, "bt_maj_actifs")->click();
+    QCOMPARE(messages.texts(),
+             QStringList{"La clé 3 n'est pas celle du plieur affiché, Bea. Cliquer sur "
+                         "« Rechercher » avant la mise à jour."});
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
+    QCOMPARE(allTables(tmp), before);
+    messages.clear();
+
+    // The same number typed differently is the folder shown.
+    box(w, "qv_ref_actifs")->setText(QStringLiteral(" 7"));
+    button(w, "bt_maj_actifs")->click();
+    QVERIFY(messages.messages().empty());
+    QCOMPARE(tmp.dump(QStringLiteral("actifs")), QStringLiteral("3|Al|-1|-1\n7|Bea|0|0"));
+}
+
+void TestFrmPlieurs::enterInTheSearchBoxSearches() {
+    test::TempDatabase tmp;
+    addActiveRow(tmp, 7, QStringLiteral("Bea"), 0, -1);
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    FrmPlieurs* w = openFolders(main);
+    box(w, "Plieur_qv")->setText(QStringLiteral("Newcomer")); // "Ajouter" would register it
+    box(w, "qv_ref_actifs")->setText(QStringLiteral("7"));
+    box(w, "qv_ref_actifs")->setFocus();
+    QTest::keyClick(box(w, "qv_ref_actifs"), Qt::Key_Return);
+    QCOMPARE(box(w, "plieurs_actifs")->text(), QStringLiteral("Bea"));
+    QVERIFY(option(w, "opt_inactif")->isChecked());
+    QCOMPARE(tmp.count(QStringLiteral("plieurs")), qint64(0));
+    QCOMPARE(box(w, "Plieur_qv")->text(), QStringLiteral("Newcomer"));
+
+    // A number not on the list: the search's own message, still nothing registered.
+    box(w, "qv_ref_actifs")->setText(QStringLiteral("8"));
+    QTest::keyClick(box(w, "qv_ref_actifs"), Qt::Key_Enter);
+    QCOMPARE(messages.texts(), QStringList{"La clé 8 n'existe pas."});
+    QCOMPARE(tmp.count(QStringLiteral("plieurs")), qint64(0));
 }
 
 void TestFrmPlieurs::searchAndUpdateOrderTheList() {

@@ -4,6 +4,7 @@
 #include "main_window/frm_vemo.h"
 #include "support/find_child.h"
 #include "support/test_db.h"
+#include "widgets/busy_state.h"
 #include "widgets/message_box.h"
 
 #include <QAction>
@@ -114,6 +115,7 @@ private slots:
     void nothingToShow_data();
     void nothingToShow();
     void refreshShowsTheNewDay();
+    void heldOffDuringAnImport();
     void escapeCloses();
     void windowPlaceKept();
 
@@ -478,6 +480,38 @@ void TestFrmHistorique::refreshShowsTheNewDay() {
     QVERIFY(!names(window->historyGrid()).contains(QStringLiteral("Éric")));
     // Still following the member chosen before.
     QCOMPARE(chosenName(*window), QStringLiteral("Bob"));
+    QVERIFY(messages.messages().empty());
+}
+
+void TestFrmHistorique::heldOffDuringAnImport() {
+    test::TempDatabase tmp;
+    tmp.setSettings(tmp.dir(), 100);
+    fixture::writeHistory(tmp.db());
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    main.startUp();
+    main.showHistory();
+    FrmHistorique* window = main.historyWindow();
+    QVERIFY(window);
+    auto* menu = child<QAction>(&main, "mnu_historique");
+    auto* refresh = child<QPushButton>(window, "bt_actualiser");
+    auto* view = child<QChartView>(window, "chart_historique");
+    QVERIFY(menu && refresh && view);
+    const auto memberLine = [view] { return view->chart()->series().value(1)->name(); };
+    QCOMPARE(memberLine(), QStringLiteral("Points de Marc"));
+    {
+        BusyScope import;
+        QVERIFY(!menu->isEnabled());
+        QVERIFY(!refresh->isEnabled());
+        // The table in memory still answers; the member's days wait for the data.
+        QVERIFY(clickMember(window->historyGrid(), QStringLiteral("Éric")));
+        QCOMPARE(child<QLabel>(window, "lbl_radar")->text(),
+                 QStringLiteral("Radar : les plieurs juste devant Éric"));
+        QCOMPARE(memberLine(), QStringLiteral("Points de Marc"));
+    }
+    QVERIFY(menu->isEnabled());
+    QVERIFY(refresh->isEnabled());
+    QCOMPARE(memberLine(), QStringLiteral("Points de Éric"));
     QVERIFY(messages.messages().empty());
 }
 

@@ -388,7 +388,7 @@ void TestHistoryFigures::teamPointsPerDay() {
     const std::vector<TeamDay> series = readTeamPointsPerDay(m_tmp.db());
     QCOMPARE(series.size(), size_t(35));
     QCOMPARE(series.front().day, QDate(2024, 3, 1));
-    QCOMPARE(series.front().gained, std::optional<qint64>());
+    QVERIFY(!series.front().gained.has_value()); // nothing before the first day
     QCOMPARE(series.back().day, QDate(2024, 4, 9));
     QCOMPARE(series.back().points, 6559500); // both rows of Twin
     QCOMPARE(series.back().gained, std::optional<qint64>(6559500 - 6890900));
@@ -413,7 +413,7 @@ void TestHistoryFigures::memberPointsPerDay() {
         readMemberPointsPerDay(m_tmp.db(), QStringLiteral("Broken"));
     QCOMPARE(broken.size(), size_t(35));
     QCOMPARE(broken[28].day, QDate(2024, 4, 1));
-    QCOMPARE(broken[28].points, std::optional<qint64>());
+    QVERIFY(!broken[28].points.has_value());
     QCOMPARE(readMemberPointsPerDay(m_tmp.db(), QStringLiteral("Twin")).back().points,
              std::optional<qint64>(53900)); // its first row
     QVERIFY(readMemberPointsPerDay(m_tmp.db(), QStringLiteral("Personne")).empty());

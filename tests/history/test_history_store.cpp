@@ -120,7 +120,7 @@ void TestHistoryStore::dayWrittenAndReadBack() {
     }
     QCOMPARE(names[rows[0].name], QStringLiteral("Zoé"));
     QCOMPARE(rows[0].points, std::optional<qint64>(5000));
-    QCOMPARE(rows[1].points, std::optional<qint64>());
+    QVERIFY(!rows[1].points.has_value());
     QCOMPARE(historyNameNumber(tmp.db(), QStringLiteral("Ann")), std::optional(rows[2].name));
     const std::optional<HistoryRow> third = readHistoryRow(tmp.db(), days[0].firstRow + 2);
     QVERIFY(third);

@@ -1,13 +1,17 @@
+#include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
 #include "import/gui/frm_path.h"
 #include "import/vemo_refusal.h"
 #include "import_fixture.h"
 #include "main_window/frm_vemo.h"
+#include "progression/gui/frm_progression.h"
+#include "settings/gui/frm_parm.h"
 #include "support/find_child.h"
 #include "widgets/busy_state.h"
 #include "widgets/message_box.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -118,6 +122,8 @@ private slots:
     void importFromTheWindow();
     void rememberedFileAndRollOverOrder();
     void engineFailureShowsTheRankingsAgain();
+    void otherWindowsDuringTheImport_data();
+    void otherWindowsDuringTheImport();
     void waitWindow();
 };
 
@@ -185,7 +191,8 @@ void TestImportWindow::refusedFileChangesNothing_data() {
     const QString cutMessage = QStringLiteral(
         "Ligne 304 : la ligne de la date contient une tabulation, comme une ligne de la liste : "
         "la ligne 303 (vide, ou qui ne commence pas par un chiffre) coupe sans doute la liste.");
-    QTest::newRow("no marker") << "pas_vemo.txt" << QByteArray() << false << false << kNotAVemoFileText;
+    QTest::newRow("no marker") << "pas_vemo.txt" << QByteArray() << false << false
+                               << kNotAVemoFileText;
     QTest::newRow("empty list") << "liste_vide.txt" << QByteArray() << false << false
                                 << "la liste du jour est vide";
     QTest::newRow("gone before OK")
@@ -368,6 +375,119 @@ void TestImportWindow::engineFailureShowsTheRankingsAgain() {
     QCOMPARE(child<QLabel>(&window, "nb_not_found")->text(), QStringLiteral("4"));
     QVERIFY(child<QPushButton>(&window, "bt_next")->isEnabled());
     QVERIFY(!BusyState::instance().busy());
+}
+
+void TestImportWindow::otherWindowsDuringTheImport_data() {
+    QTest::addColumn<bool>("foldersOpenBefore");
+    QTest::newRow("folder window asked for during the import") << false;
+    QTest::newRow("folder window open before the import") << true;
+}
+
+void TestImportWindow::otherWindowsDuringTheImport() {
+    QFETCH(bool, foldersOpenBefore);
+    Desk desk;
+    MessageRecorder messages;
+    FrmVemo window(desk.tmp.db());
+    window.startUp();
+    window.showSettings();
+    window.showProgression();
+    if (foldersOpenBefore)
+        window.showFolders();
+    FrmParm* settings = window.settingsWindow();
+    FrmProgression* progression = window.progressionWindow();
+    QVERIFY(settings && progression);
+    QCOMPARE(column(progression->progressionGrid(), 2), (QStringList{"J3", "J2", "J1"}));
+    QCOMPARE(bool(window.foldersWindow()), foldersOpenBefore);
+    FrmPath* chooser = openChooser(window);
+    clickFile(chooser, QStringLiteral("jour_court.txt"));
+
+    // Every command that reads or writes the data, in every window open.
+    const auto enabledCommands = [&] {
+        QStringList enabled;
+        for (const char* name : {"mnu_parm", "mnu_plieur", "mnu_progression"})
+            if (child<QAction>(&window, name)->isEnabled())
+                enabled << QLatin1String(name);
+        for (const char* name : {"bt_maj", "bt_next"})
+            if (child<QPushButton>(&window, name)->isEnabled())
+                enabled << QLatin1String(name);
+        if (child<QPushButton>(settings, "bt_ok")->isEnabled())
+            enabled << QStringLiteral("frm_parm.bt_ok");
+        for (const char* name : {"bt_actualiser", "bt_exporter"})
+            if (child<QPushButton>(progression, name)->isEnabled())
+                enabled << QStringLiteral("frm_progression.") + QLatin1String(name);
+        if (FrmPlieurs* folders = window.foldersWindow())
+            for (const char* name :
+                 {"bt_all_qv", "bbt_all_actifs", "bt_add_qv_ref", "bt_maj_actifs"})
+                if (child<QPushButton>(folders, name)->isEnabled())
+                    enabled << QStringLiteral("frm_plieurs.") + QLatin1String(name);
+        return enabled;
+    };
+    const QStringList foldersCommands{"frm_plieurs.bt_all_qv", "frm_plieurs.bbt_all_actifs",
+                                      "frm_plieurs.bt_add_qv_ref", "frm_plieurs.bt_maj_actifs"};
+    const QStringList allCommands = QStringList{"mnu_parm",
+                                                "mnu_plieur",
+                                                "mnu_progression",
+                                                "bt_maj",
+                                                "bt_next",
+                                                "frm_parm.bt_ok",
+                                                "frm_progression.bt_actualiser",
+                                                "frm_progression.bt_exporter"} +
+                                    foldersCommands;
+    QStringList before = allCommands;
+    if (!foldersOpenBefore)
+        for (const QString& name : foldersCommands)
+            before.removeOne(name);
+    QCOMPARE(enabledCommands(), before);
+
+    bool sawRun = false;
+    QStringList enabledDuringRun;
+    QTimer::singleShot(0, &window, [&] {
+        sawRun = true;
+        enabledDuringRun = enabledCommands();
+        // Asked for meanwhile (the menu is off, but a shortcut or a second request may come):
+        // opens once the import is over, on what it left.
+        window.showFolders();
+        QCOMPARE(bool(window.foldersWindow()), foldersOpenBefore);
+        // A folder registered now would be written into the day being replaced.
+        if (FrmPlieurs* folders = window.foldersWindow()) {
+            child<QLineEdit>(folders, "Plieur_qv")->setText(QStringLiteral("Élise_Müller"));
+            child<QPushButton>(folders, "bt_add_qv_ref")->click();
+        }
+    });
+    // The end message comes once every window shows the new day.
+    QStringList missingAtTheEnd;
+    QString missingCountAtTheEnd;
+    QStringList progressionAtTheEnd;
+    messages.onMessage([&](const ShownMessage&) {
+        if (FrmPlieurs* folders = window.foldersWindow()) {
+            missingAtTheEnd = column(child<Grid>(folders, "grille_missing"), 1);
+            missingCountAtTheEnd = child<QLabel>(folders, "nb_missing")->text();
+        }
+        progressionAtTheEnd = column(progression->progressionGrid(), 2);
+    });
+    clickOk(chooser);
+    QVERIFY(sawRun);
+    QCOMPARE(enabledDuringRun, QStringList{});
+    QCOMPARE(messages.messages().size(), size_t(1));
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Information);
+    QCOMPARE(desk.tmp.dump(QStringLiteral("missing")), test::missingAfterJourCourt());
+    QCOMPARE(desk.tmp.count(QStringLiteral("plieurs")), qint64(5));
+
+    // The window still open shows the day imported, as a window opened now does.
+    FrmProgression fresh(desk.tmp.db(), nullptr);
+    QCOMPARE(progressionAtTheEnd, column(fresh.progressionGrid(), 2));
+    QVERIFY(progressionAtTheEnd.contains(QStringLiteral("Élise_Müller")));
+    // The folder window, open or asked for meanwhile: the new missing names and their count.
+    FrmPlieurs* folders = window.foldersWindow();
+    QVERIFY(folders);
+    QCOMPARE(missingAtTheEnd,
+             (QStringList{QStringLiteral("Élise_Müller"), "Inconnu", "Inconnu", "", ""}));
+    QCOMPARE(missingCountAtTheEnd, QStringLiteral("3"));
+    QCOMPARE(child<QLabel>(&window, "nb_not_found")->text(), QStringLiteral("3"));
+    // Paging is over after an import: "Suivants" alone stays off.
+    QStringList afterImport = allCommands;
+    afterImport.removeOne(QStringLiteral("bt_next"));
+    QCOMPARE(enabledCommands(), afterImport);
 }
 
 void TestImportWindow::waitWindow() {

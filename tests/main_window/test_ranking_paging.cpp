@@ -220,6 +220,7 @@ void TestRankingPaging::datesAndCounts() {
     writeDayDate(tmp.db(), Day::Today, QStringLiteral("Mon Dec 21 2026"));
     writeDayDate(tmp.db(), Day::Yesterday, QStringLiteral("Sun Dec 20 2026"));
     tmp.fillRanking(QStringLiteral("vemo_jour"), 4);
+    tmp.exec(QStringLiteral("UPDATE vemo_jour SET \"qv-ref\" = '12' WHERE pos = 2"));
     MessageRecorder messages;
     FrmVemo window(tmp.db());
     window.startUp();
@@ -228,10 +229,11 @@ void TestRankingPaging::datesAndCounts() {
     QVERIFY(!window.windowIcon().isNull());
     QCOMPARE(c.dateJour->text(), QStringLiteral("Mon Dec 21 2026"));
     QCOMPARE(c.dateHier->text(), QStringLiteral("Sun Dec 20 2026"));
-    QCOMPARE(c.notFound->text(), QStringLiteral("0")); // not stored: every start shows 0
-    window.setNotFoundCount(3);
+    // Three of today's four rows have no register number: the count says so from the start.
     QCOMPARE(c.notFound->text(), QStringLiteral("3"));
-    QCOMPARE(window.notFoundCount(), 3);
+    window.setNotFoundCount(5);
+    QCOMPARE(c.notFound->text(), QStringLiteral("5"));
+    QCOMPARE(window.notFoundCount(), 5);
     QCOMPARE(c.jour->colWidthTwips(3), 2700);
 }
 

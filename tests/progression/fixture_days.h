@@ -3,6 +3,7 @@
 #include "store/rankings_store.h"
 
 #include <QString>
+#include <limits>
 #include <vector>
 
 // A small pair of days: climbers and fallers, a new member, a departed one, a name listed
@@ -12,7 +13,9 @@ namespace fixture {
 
 inline vemo::RankingRow row(qint64 pos, const QString& name, const QString& points,
                             const QString& wu, const QString& qvRef = QStringLiteral("???")) {
-    return vemo::RankingRow{pos, name, 1000 + pos, points, wu, qvRef, QString()};
+    // The second number follows the position; a position near the 64-bit limit keeps it.
+    const qint64 folding = pos > std::numeric_limits<qint64>::max() - 1000 ? pos : 1000 + pos;
+    return vemo::RankingRow{pos, name, folding, points, wu, qvRef, QString()};
 }
 
 inline std::vector<vemo::RankingRow> yesterday() {

@@ -1,9 +1,11 @@
 #include "folders/gui/frm_plieurs.h"
 
 #include "app_version.h"
+#include "folders/folder_actions.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
 #include "grid/ranking_columns.h"
+#include "store/active_folders.h"
 #include "store/folder_register.h"
 #include "store/store_error.h"
 #include "ui_frm_plieurs.h"
@@ -55,6 +57,7 @@ FrmPlieurs::FrmPlieurs(Database& db, MainWindowLink& main)
     try {
         proposeNextNumber();
         fillMissing();
+        showCounts();
     } catch (const StoreError& error) {
         showMessage(this, error.describe(), MessageIcon::Error);
     }
@@ -70,6 +73,7 @@ void FrmPlieurs::showNewDay() {
     setUpGrids();
     try {
         fillMissing();
+        showCounts();
     } catch (const StoreError& error) {
         showMessage(this, error.describe(), MessageIcon::Error);
     }
@@ -83,9 +87,15 @@ void FrmPlieurs::setUpGrids() {
 }
 
 void FrmPlieurs::proposeNextNumber() {
-    // The last folder stored plus one, whatever higher number lies before it.
-    const std::optional<qint64> last = lastStoredFolderNumber(m_db);
-    m_ui->qv_ref_list->setText(QString::number(last ? *last + 1 : 1));
+    // Left empty when every number is taken.
+    const std::optional<qint32> next = proposedFolderNumber(m_db);
+    m_ui->qv_ref_list->setText(next ? QString::number(*next) : QString());
+}
+
+void FrmPlieurs::showCounts() {
+    m_ui->nb_plieurs->setText(QString::number(countFolders(m_db)));
+    m_ui->nb_actifs->setText(QString::number(countActiveFolders(m_db)));
+    m_ui->nb_missing->setText(QString::number(countMissingNames(m_db)));
 }
 
 void FrmPlieurs::updateCommands() {
@@ -98,10 +108,14 @@ void FrmPlieurs::updateCommands() {
 }
 
 void FrmPlieurs::keyPressEvent(QKeyEvent* event) {
-    // Enter presses the button that has the focus, or else "Ajouter".
+    // Enter presses the button that has the focus, "Rechercher" in the active-folder boxes,
+    // or else "Ajouter".
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+        QWidget* focus = focusWidget();
+        if (auto* button = qobject_cast<QPushButton*>(focus))
             button->click();
+        else if (focus == m_ui->qv_ref_actifs || focus == m_ui->plieurs_actifs)
+            m_ui->bt_search->click();
         else
             m_ui->bt_add_qv_ref->click();
         return;

@@ -3,6 +3,7 @@
 #include "store/active_folders.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -37,6 +38,7 @@ private:
     // frm_plieurs.cpp: the load sequence and the commands.
     void setUpGrids();
     void proposeNextNumber();
+    void showCounts();
     void updateCommands();
 
     // frm_plieurs_lists.cpp: the three lists.
@@ -55,7 +57,9 @@ private:
 
     // frm_plieurs_actions.cpp: what the buttons write.
     void addFolder();
-    void resolveInMainWindow(const QString& name, const QString& number, qint64 missingRemoved);
+    void showResolved(const QStringList& names, const QString& number, qint64 namesNotFound);
+    void appendRegistered(const QString& key, const QString& name);
+    void showActive(const ActiveFolder& folder);
     void searchActive();
     void updateActive();
 
@@ -67,6 +71,9 @@ private:
     ActiveOrder m_actifsOrder = ActiveOrder::Storage;
     // The name of the chosen missing row, while the name box still holds it.
     std::optional<QString> m_chosenName;
+    // The number of the active folder the boxes show (a row picked or a search), the one
+    // "Mise à jour" writes to.
+    std::optional<qint64> m_shownRef;
 };
 
 } // namespace vemo

@@ -13,6 +13,7 @@
 #include "widgets/message_box.h"
 
 #include <algorithm>
+#include <climits>
 
 // The folder window's actions: registering a folder (and resolving its name in the main
 // window), looking an active folder up and writing its flags.
@@ -20,6 +21,16 @@
 namespace vemo {
 
 using namespace folder_grids;
+
+namespace {
+
+QString shownFolderMismatch(const QString& typedKey, const QString& shownName) {
+    return QStringLiteral("La clé ") + typedKey +
+           QStringLiteral(" n'est pas celle du plieur affiché, ") + shownName +
+           QStringLiteral(". Cliquer sur « Rechercher » avant la mise à jour.");
+}
+
+} // namespace
 
 void FrmPlieurs::addFolder() {
     if (BusyState::instance().busy())
@@ -52,40 +63,44 @@ void FrmPlieurs::addFolder() {
         return;
     }
     using Outcome = RegistrationResult::Outcome;
-    switch (result.outcome) {
-    case Outcome::NumberTaken:
-        showMessage(this,
-                    QStringLiteral("La clé ") + key + QStringLiteral(" existe déjà pour ") +
-                        result.existingName + QStringLiteral("."),
-                    MessageIcon::Warning);
+    if (const QString refusal = registrationRefusal(result, key, name); !refusal.isEmpty()) {
+        // A name no longer where the window showed it is an error; the rest is refused input.
+        const bool lost =
+            result.outcome == Outcome::NotInToday || result.outcome == Outcome::NotInMissing;
+        showMessage(this, refusal, lost ? MessageIcon::Error : MessageIcon::Warning);
         return;
-    case Outcome::NotInToday:
-        showMessage(this,
-                    QStringLiteral("Folding ") + name +
-                        QStringLiteral(" non trouvé dans la liste des Vemo du jour."),
-                    MessageIcon::Error);
-        return;
-    case Outcome::NotInMissing:
-        showMessage(this, QStringLiteral("Erreur. ") + name + QStringLiteral(" non trouvé."),
-                    MessageIcon::Error);
-        return;
-    case Outcome::NameKeyTaken:
-        showMessage(this, registrationRefusal(result, key, name), MessageIcon::Warning);
-        return;
-    case Outcome::Attached:
-    case Outcome::Registered:
-        break;
     }
 
-    if (m_chosenName) {
-        resolveInMainWindow(name, QString::number(*number), result.missingRemoved);
-        Grid& missing = *m_ui->grille_missing;
-        for (int r = missing.rows() - 1; r >= 1; --r)
-            if (missing.textAt(r, kMissingName) == name)
-                missing.removeRow(r);
-        forgetChosenMissing();
-    }
+    showResolved(result.resolvedNames, QString::number(*number), result.namesNotFound);
+    // An attached name went to a folder both grids may show already.
+    if (result.outcome == Outcome::Registered)
+        appendRegistered(key, name);
+    m_ui->nb_plieurs->setText(QString::number(result.folders));
+    m_ui->nb_actifs->setText(QString::number(result.activeFolders));
+    m_ui->nb_missing->setText(QString::number(result.missingNames));
+    m_ui->qv_ref_list->clear();
+    m_ui->Plieur_qv->clear();
+}
 
+void FrmPlieurs::showResolved(const QStringList& names, const QString& number,
+                              qint64 namesNotFound) {
+    if (names.isEmpty())
+        return;
+    Grid& jour = *m_main.gridJour();
+    for (int r = 1; r < jour.rows(); ++r)
+        if (names.contains(jour.textAt(r, RankingColumn::Plieur)))
+            jour.setTextAt(r, RankingColumn::QvRef, number);
+    m_main.setNotFoundCount(int(std::min<qint64>(namesNotFound, INT_MAX)));
+
+    Grid& missing = *m_ui->grille_missing;
+    for (int r = missing.rows() - 1; r >= 1; --r)
+        if (names.contains(missing.textAt(r, kMissingName)))
+            missing.removeRow(r);
+    // The chosen row was one of them, or has moved up.
+    forgetChosenMissing();
+}
+
+void FrmPlieurs::appendRegistered(const QString& key, const QString& name) {
     Grid& plieurs = *m_ui->grille_plieurs;
     plieurs.setTopRow(plieurs.rows() - 1);
     plieurs.setRows(plieurs.rows() + 1);
@@ -105,21 +120,6 @@ void FrmPlieurs::addFolder() {
     actifs.setCenteredAt(actifsRow, kActifsSemaine);
     actifs.setTextAt(actifsRow, kActifsName, name);
     m_actifsOrder = ActiveOrder::Storage;
-
-    m_ui->nb_plieurs->setText(QString::number(result.folders));
-    m_ui->nb_actifs->setText(QString::number(result.activeFolders));
-    m_ui->nb_missing->setText(QString::number(result.missingNames));
-    m_ui->qv_ref_list->clear();
-    m_ui->Plieur_qv->clear();
-}
-
-void FrmPlieurs::resolveInMainWindow(const QString& name, const QString& number,
-                                     qint64 missingRemoved) {
-    Grid& jour = *m_main.gridJour();
-    for (int r = 1; r < jour.rows(); ++r)
-        if (jour.textAt(r, RankingColumn::Plieur) == name)
-            jour.setTextAt(r, RankingColumn::QvRef, number);
-    m_main.setNotFoundCount(int(std::max<qint64>(0, m_main.notFoundCount() - missingRemoved)));
 }
 
 void FrmPlieurs::searchActive() {
@@ -146,16 +146,21 @@ void FrmPlieurs::searchActive() {
                     MessageIcon::Warning);
         return;
     }
+    showActive(*found);
+}
+
+void FrmPlieurs::showActive(const ActiveFolder& folder) {
     // The same reading as a click on the record's grid row.
-    m_ui->plieurs_actifs->setText(found->plieur);
-    if (found->actif)
+    m_ui->plieurs_actifs->setText(folder.plieur);
+    if (folder.actif)
         m_ui->opt_actif->setChecked(true);
     else
         m_ui->opt_inactif->setChecked(true);
-    if (found->semaine)
+    if (folder.semaine)
         m_ui->opt_7->setChecked(true);
     else
         m_ui->opt_365->setChecked(true);
+    m_shownRef = folder.ref;
 }
 
 void FrmPlieurs::updateActive() {
@@ -171,7 +176,8 @@ void FrmPlieurs::updateActive() {
         showMessage(this, QStringLiteral("Clé non numérique."), MessageIcon::Warning);
         return;
     }
-    if (m_ui->plieurs_actifs->text().trimmed().isEmpty()) {
+    const QString shownName = m_ui->plieurs_actifs->text();
+    if (shownName.trimmed().isEmpty()) {
         showMessage(this, QStringLiteral("Plieur non renseigné."), MessageIcon::Warning);
         return;
     }
@@ -180,6 +186,19 @@ void FrmPlieurs::updateActive() {
     const bool semaine = m_ui->opt_7->isChecked();
     bool stored = false;
     try {
+        if (!findActiveFolder(m_db, *number)) {
+            showMessage(this,
+                        QStringLiteral("Ref ") + key +
+                            QStringLiteral(" non définie dans la liste des actifs"),
+                        MessageIcon::Warning);
+            return;
+        }
+        // The flags shown are those of the folder shown: written under another number they
+        // would change a folder the user never saw.
+        if (m_shownRef != qint64(*number)) {
+            showMessage(this, shownFolderMismatch(key, shownName), MessageIcon::Warning);
+            return;
+        }
         stored = storeActiveFlags(m_db, *number, actif, semaine);
     } catch (const StoreError& error) {
         showMessage(this, describeWithAdvice(error), MessageIcon::Error);

@@ -1,6 +1,7 @@
 #include "folders/gui/folder_grid_columns.h"
 #include "folders/gui/frm_plieurs.h"
 
+#include "folders/folder_actions.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
 #include "store/active_folders.h"
@@ -138,6 +139,7 @@ void FrmPlieurs::actifsRowPicked(int row) {
     const Grid& grid = *m_ui->grille_actifs;
     m_ui->qv_ref_actifs->setText(grid.textAt(row, kActifsNumber));
     m_ui->plieurs_actifs->setText(grid.textAt(row, kActifsName));
+    m_shownRef = parseRegisterNumber(grid.textAt(row, kActifsNumber));
     if (grid.textAt(row, kActifsActif) == kYes)
         m_ui->opt_actif->setChecked(true);
     else

@@ -328,8 +328,23 @@ void FrmHistorique::chooseMember(int row) {
     if (row < 0 || size_t(row) >= m_table.rows.size())
         return;
     m_chosen = row;
+    fillRadar();
+    // While an import replaces the data, the member's days are read once it is over: read now,
+    // they could be those of a day half written.
+    const QString name = m_table.rows[size_t(row)].plieur;
+    BusyState::instance().whenIdle(this, [this, name] {
+        if (m_chosen >= 0 && m_table.rows[size_t(m_chosen)].plieur == name)
+            readChosenDays();
+    });
+    const QModelIndex current = m_ui->grille_historique->selectionModel()->currentIndex();
+    if (!current.isValid() || size_t(current.row()) >= m_order.size() ||
+        m_order[size_t(current.row())] != row)
+        showChosenInGrid();
+}
+
+void FrmHistorique::readChosenDays() {
     try {
-        m_chosenDays = readMemberPointsPerDay(m_db, m_table.rows[size_t(row)].plieur);
+        m_chosenDays = readMemberPointsPerDay(m_db, m_table.rows[size_t(m_chosen)].plieur);
     } catch (const StoreError& error) {
         m_chosenDays.clear();
         showMessage(this,
@@ -337,12 +352,7 @@ void FrmHistorique::chooseMember(int row) {
                         .arg(error.describe()),
                     MessageIcon::Error);
     }
-    fillRadar();
     fillChart();
-    const QModelIndex current = m_ui->grille_historique->selectionModel()->currentIndex();
-    if (!current.isValid() || size_t(current.row()) >= m_order.size() ||
-        m_order[size_t(current.row())] != row)
-        showChosenInGrid();
 }
 
 void FrmHistorique::milestoneClicked(int row) {

@@ -57,6 +57,8 @@ private:
     void fillRadar();
     void fillChart();
     void showChosenInGrid();
+    // The chosen member's points day after day, and the chart with them.
+    void readChosenDays();
     void milestoneClicked(int row);
     void updateCommands();
     MemberFilter currentFilter() const;

@@ -1,6 +1,7 @@
 #include "progression/gui/frm_progression.h"
 
 #include "app_version.h"
+#include "common/french_digits.h"
 #include "common/safe_file_write.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
@@ -301,7 +302,8 @@ QString FrmProgression::suggestedExportPath() {
 }
 
 void FrmProgression::exportCsv() {
-    if (m_progression.nothingToCompare())
+    // During an import the rows shown are the day being replaced.
+    if (BusyState::instance().busy() || m_progression.nothingToCompare())
         return;
     const QString path = m_chooseFile ? m_chooseFile(this, suggestedExportPath()) : QString();
     if (path.isEmpty())
@@ -322,8 +324,9 @@ void FrmProgression::exportCsv() {
 }
 
 void FrmProgression::updateCommands() {
-    m_ui->bt_actualiser->setEnabled(!BusyState::instance().busy());
-    m_ui->bt_exporter->setEnabled(!m_progression.nothingToCompare());
+    const bool busy = BusyState::instance().busy();
+    m_ui->bt_actualiser->setEnabled(!busy);
+    m_ui->bt_exporter->setEnabled(!busy && !m_progression.nothingToCompare());
 }
 
 } // namespace vemo
