@@ -3,11 +3,34 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <iterator>
 #include <numeric>
+#include <thread>
 
 namespace vemo {
 
 namespace {
+
+// The names of a large team are keyed and sorted on a few threads: on one, 100,000 names take
+// about a third of a second, most of the time the window may take to open and sort.
+constexpr size_t kNamesPerThread = 20000;
+constexpr size_t kMostThreads = 4;
+
+size_t threadsFor(size_t count) {
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp(count / kNamesPerThread, size_t(1), std::min(cores, kMostThreads));
+}
+
+// Runs work(part, first, last) over the parts of [0, count) side by side, and waits for them
+// all.
+template <typename Work> void inParts(size_t count, size_t parts, const Work& work) {
+    std::vector<std::thread> threads;
+    for (size_t p = 1; p < parts; ++p)
+        threads.emplace_back(work, p, count * p / parts, count * (p + 1) / parts);
+    work(size_t(0), size_t(0), count / parts);
+    for (std::thread& thread : threads)
+        thread.join();
+}
 
 QString numberCell(const std::optional<qint64>& value, NumberStyle style) {
     return value ? formatWholeNumber(*value, style) : QString();
@@ -97,6 +120,51 @@ Qt::SortOrder defaultMemberSortOrder(MemberColumn column) {
     }
 }
 
+void MemberSorter::sortNames() {
+    const std::vector<MemberRow>& rows = m_table->rows;
+    const size_t count = rows.size();
+    const size_t parts = threadsFor(count);
+    // Each part keys its names with a collator of its own.
+    std::vector<std::vector<QCollatorSortKey>> partKeys(parts);
+    inParts(count, parts, [&](size_t part, size_t first, size_t last) {
+        QCollator collator{QLocale(QLocale::French, QLocale::France)};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<QCollatorSortKey>& keys = partKeys[part];
+        keys.reserve(last - first);
+        for (size_t i = first; i < last; ++i)
+            keys.push_back(collator.sortKey(rows[i].plieur));
+    });
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(count);
+    for (std::vector<QCollatorSortKey>& part : partKeys)
+        keys.insert(keys.end(), std::make_move_iterator(part.begin()),
+                    std::make_move_iterator(part.end()));
+
+    const auto before = [&](int a, int b) {
+        int c = keys[size_t(a)].compare(keys[size_t(b)]);
+        if (c == 0)
+            c = rows[size_t(a)].plieur.compare(rows[size_t(b)].plieur);
+        return c != 0 ? c < 0 : a < b;
+    };
+    m_nameOrder.resize(count);
+    std::iota(m_nameOrder.begin(), m_nameOrder.end(), 0);
+    // Each part sorted on its own thread, then the sorted parts merged two by two.
+    std::vector<size_t> bounds;
+    for (size_t p = 0; p <= parts; ++p)
+        bounds.push_back(count * p / parts);
+    inParts(count, parts, [&](size_t, size_t first, size_t last) {
+        std::sort(m_nameOrder.begin() + qsizetype(first), m_nameOrder.begin() + qsizetype(last),
+                  before);
+    });
+    for (size_t width = 1; width < parts; width *= 2) {
+        for (size_t p = 0; p + width < parts; p += 2 * width)
+            std::inplace_merge(
+                m_nameOrder.begin() + qsizetype(bounds[p]),
+                m_nameOrder.begin() + qsizetype(bounds[p + width]),
+                m_nameOrder.begin() + qsizetype(bounds[std::min(p + 2 * width, parts)]), before);
+    }
+}
+
 std::vector<int> MemberSorter::sorted(MemberColumn column, Qt::SortOrder order) {
     const std::vector<MemberRow>& rows = m_table->rows;
     std::vector<int> indexes(rows.size());
@@ -105,24 +173,12 @@ std::vector<int> MemberSorter::sorted(MemberColumn column, Qt::SortOrder order) 
 
     if (column == MemberColumn::Plieur) {
         // French collation, letter case aside; the names as written break the remaining ties.
-        if (m_nameKeys.size() != rows.size()) {
-            QCollator collator{QLocale(QLocale::French, QLocale::France)};
-            collator.setCaseSensitivity(Qt::CaseInsensitive);
-            m_nameKeys.clear();
-            m_nameKeys.reserve(rows.size());
-            for (const MemberRow& row : rows)
-                m_nameKeys.push_back(collator.sortKey(row.plieur));
-        }
-        const std::vector<QCollatorSortKey>& keys = m_nameKeys;
-        std::sort(indexes.begin(), indexes.end(), [&](int a, int b) {
-            int c = keys[size_t(a)].compare(keys[size_t(b)]);
-            if (c == 0)
-                c = rows[size_t(a)].plieur.compare(rows[size_t(b)].plieur);
-            if (c != 0)
-                return descending ? c > 0 : c < 0;
-            return a < b;
-        });
-        return indexes;
+        // A name is on one row only, so the other direction is this order turned round.
+        if (m_nameOrder.size() != rows.size())
+            sortNames();
+        if (descending)
+            return std::vector<int>(m_nameOrder.rbegin(), m_nameOrder.rend());
+        return m_nameOrder;
     }
 
     std::vector<std::optional<qint64>> keys;

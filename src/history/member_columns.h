@@ -4,7 +4,6 @@
 #include "progression/progression.h"
 #include "progression/progression_table.h"
 
-#include <QCollatorSortKey>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -35,8 +34,8 @@ QString memberCell(const MemberRow& row, MemberColumn column, NumberStyle style)
 // the first day.
 Qt::SortOrder defaultMemberSortOrder(MemberColumn column);
 
-// Sorts one table again and again; the names' collation keys are worked out at the first sort
-// by name. The table must outlive the sorter. Numbers sort as numbers, an empty cell (or a
+// Sorts one table again and again; the order by name is worked out at the first sort by name
+// and kept. The table must outlive the sorter. Numbers sort as numbers, an empty cell (or a
 // register number that is not a number) after every number in either direction, ties in the
 // table's row order.
 class MemberSorter {
@@ -45,8 +44,10 @@ public:
     std::vector<int> sorted(MemberColumn column, Qt::SortOrder order);
 
 private:
+    void sortNames();
+
     const MemberTable* m_table;
-    std::vector<QCollatorSortKey> m_nameKeys;
+    std::vector<int> m_nameOrder; // by name, in ascending order
 };
 
 // The filters of the table: active members gained points over 7 days, inactive ones did not
