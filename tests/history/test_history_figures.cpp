@@ -9,7 +9,9 @@
 #include "history_fixture.h"
 #include "support/test_db.h"
 
+#include <QCollator>
 #include <QtTest>
+#include <algorithm>
 #include <limits>
 
 using namespace vemo;
@@ -63,6 +65,7 @@ private slots:
     void cells();
     void sorting_data();
     void sorting();
+    void sortingManyNames();
     void teamPointsPerDay();
     void memberPointsPerDay();
     void referenceDay_data();
@@ -360,6 +363,9 @@ void TestHistoryFigures::sorting_data() {
     QTest::newRow("name") << int(MemberColumn::Plieur) << false
                           << QStringList{"Alice", "alice", "Bob",  "Broken", "Chloé",
                                          "Éric",  "Fanny", "Marc", "Twin"};
+    QTest::newRow("name, turned round")
+        << int(MemberColumn::Plieur) << true
+        << QStringList{"Twin", "Marc", "Fanny", "Éric", "Chloé", "Broken", "Bob", "alice", "Alice"};
     QTest::newRow("first day") << int(MemberColumn::FirstDay) << false
                                << QStringList{"Marc", "Alice", "Fanny", "Broken", "Bob",
                                               "Éric", "Twin",  "Chloé", "alice"};
@@ -382,6 +388,34 @@ void TestHistoryFigures::sorting() {
     QCOMPARE(names(m_table, sorter.sorted(MemberColumn(column),
                                           descending ? Qt::DescendingOrder : Qt::AscendingOrder)),
              order);
+}
+
+// A team large enough to be sorted by name in parts: the order is the one a plain sort by
+// French collation gives, letter case aside and the names as written then.
+void TestHistoryFigures::sortingManyNames() {
+    const QStringList stems{"Émile", "emile", "Eric", "éric", "Zoé", "zoe",   "Œdipe",
+                            "oeuf",  "Ça",    "ca",   "_x",   "42",  "Ärger", "arbre"};
+    MemberTable table;
+    for (int i = 0; i < 45001; ++i) {
+        MemberRow row;
+        row.pos = i + 1;
+        row.plieur = stems.at((i * 7) % stems.size()) + QString::number((i * 7919) % 45001);
+        table.rows.push_back(row);
+    }
+    std::vector<int> expected(table.rows.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    QCollator collator{QLocale(QLocale::French, QLocale::France)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(expected.begin(), expected.end(), [&](int a, int b) {
+        const QString& x = table.rows[size_t(a)].plieur;
+        const QString& y = table.rows[size_t(b)].plieur;
+        const int c = collator.compare(x, y);
+        return c != 0 ? c < 0 : x < y;
+    });
+    MemberSorter sorter(table);
+    QVERIFY(sorter.sorted(MemberColumn::Plieur, Qt::AscendingOrder) == expected);
+    std::reverse(expected.begin(), expected.end());
+    QVERIFY(sorter.sorted(MemberColumn::Plieur, Qt::DescendingOrder) == expected);
 }
 
 void TestHistoryFigures::teamPointsPerDay() {
