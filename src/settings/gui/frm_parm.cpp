@@ -22,8 +22,9 @@ FrmParm::FrmParm(Database& db, QWidget* parent)
     m_ui->setupUi(this);
     applyDesignFont(this);
     setWindowIcon(QIcon(QStringLiteral(":/icons/parm.png")));
-    // The layout sizes the labels to their texts; the window never gets narrower than drawn.
-    setFixedSize(size().expandedTo(sizeHint()));
+    // The layout sizes the labels to their texts: as wide as drawn (or wider), as tall as the
+    // boxes need.
+    setFixedSize(qMax(width(), sizeHint().width()), sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
