@@ -49,7 +49,7 @@ int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
         return 2; // a database failure, for every headless command
     }
     if (!line.importFile.isEmpty())
-        return vemo::runHeadlessImport(line.dbPath, line.importFile);
+        return vemo::runHeadlessImport(line.dbPath, line.importFile, line.team);
     if (!line.progressionFile.isEmpty())
         return vemo::runHeadlessProgression(line.dbPath, line.progressionFile);
     // --historique and --tableau are wired by their own commands.

@@ -99,4 +99,12 @@ QString importEndMessage(const QString& start, const QString& end) {
     return QStringLiteral("Mise à jour terminée. ") + start + QStringLiteral(" - ") + end;
 }
 
+QString skippedRowsText(qint64 count, qint64 firstLine) {
+    if (count == 1)
+        return QStringLiteral("Ligne illisible ignorée : 1 (à la ligne %1)").arg(firstLine);
+    return QStringLiteral("Lignes illisibles ignorées : %1 (la première à la ligne %2)")
+        .arg(count)
+        .arg(firstLine);
+}
+
 } // namespace vemo

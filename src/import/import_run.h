@@ -54,6 +54,9 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
 QString timeOfDayText(const QTime& time);
 // "Mise à jour terminée. 13:58:50 - 13:59:12"
 QString importEndMessage(const QString& start, const QString& end);
+// The rows of an official summary stepped over: "Lignes illisibles ignorées : 6 (la première
+// à la ligne 9)".
+QString skippedRowsText(qint64 count, qint64 firstLine);
 
 inline const QString kUnknownQvRef = QStringLiteral("???");
 
