@@ -73,6 +73,8 @@ int runHeadlessImport(const QString& dbPath, const QString& file) {
               importEndMessage(timeOfDayText(started), timeOfDayText(QTime::currentTime())));
     printLine(stdout, QStringLiteral("Lignes chargées : %1").arg(result.linesLoaded));
     printLine(stdout, QStringLiteral("Noms introuvables : %1").arg(result.namesNotFound));
+    if (!result.history.written)
+        printLine(stderr, result.history.problem);
     return kImported;
 }
 

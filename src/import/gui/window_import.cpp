@@ -98,7 +98,10 @@ void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
     }
     const QString endTime = timeOfDayText(QTime::currentTime());
     busy.reset();
-    showMessage(main.mainWidget(), importEndMessage(startTime, endTime), MessageIcon::Information);
+    QString text = importEndMessage(startTime, endTime);
+    if (!result.history.written)
+        text += QStringLiteral("\n") + result.history.problem;
+    showMessage(main.mainWidget(), text, MessageIcon::Information);
 }
 
 } // namespace vemo
