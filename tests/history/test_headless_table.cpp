@@ -58,8 +58,8 @@ void writeSmallHistory(test::TempDatabase& tmp) {
     tmp.exec(QStringLiteral(
         "DELETE FROM vemo_jour;"
         "INSERT INTO vemo_jour (pos, plieur, folding, points, WU, \"qv-ref\") VALUES "
-        "(1, '=calc', 1, '9 000', '1', '???'), (2, 'Zoé', 2, '4 000', '1', '42'), "
-        "(3, 'Bob;fils', 3, '1 900', '1', '7'), (4, 'Perdu', 4, 'n/a', '1', '???'), "
+        "(1, '=calc', 1, '9 000', '1', '?\?\?'), (2, 'Zoé', 2, '4 000', '1', '42'), "
+        "(3, 'Bob;fils', 3, '1 900', '1', '7'), (4, 'Perdu', 4, 'n/a', '1', '?\?\?'), "
         "(5, 'Dit \"le chef\"', 5, '10', '1', '5');"));
 }
 
