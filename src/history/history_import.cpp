@@ -125,9 +125,6 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
     }
 
     // Reading the dates is the first tenth of the work; the imports, by bytes, the rest.
-    qint64 totalBytes = 0;
-    for (const DayFile& file : files)
-        totalBytes += file.size;
     const auto report = [&progress](double done) {
         if (progress)
             progress(std::clamp(done, 0.0, 1.0));
