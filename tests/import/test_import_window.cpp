@@ -1,7 +1,6 @@
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
 #include "history/history_recorder.h"
-#include "history/history_recorder.h"
 #include "import/gui/frm_path.h"
 #include "import/vemo_refusal.h"
 #include "import_fixture.h"
