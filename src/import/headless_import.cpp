@@ -134,6 +134,8 @@ int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<
     printLine(stdout, QStringLiteral("Noms introuvables : %1").arg(result.namesNotFound));
     if (source->skippedRows() > 0)
         printLine(stdout, skippedRowsText(source->skippedRows(), source->firstSkippedLine()));
+    if (!result.history.written)
+        printLine(stderr, result.history.problem);
     return kImported;
 }
 

@@ -49,6 +49,7 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
         IndexesSetAside missingIndexes(db, BulkTable::MissingNames);
         TodayRankingWriter today(db);
         MissingNameWriter missing(db);
+        HistoryRecorder history(db);
         for (; haveRow; haveRow = source.next(row)) {
             line = row.line;
             const std::optional<qint64> number = keys.find(calcul_ascii(row.plieur));
@@ -61,6 +62,7 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
                 missing.add(row.plieur, row.folding);
             }
             today.add(row.pos, row.plieur, row.folding, row.points, row.wu, qvRef);
+            history.add(row);
             ++result.linesLoaded;
             if (progress)
                 progress(ImportStage::Load, result.linesLoaded);
@@ -75,6 +77,7 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
         todayIndexes.rebuild();
         missingIndexes.rebuild();
         writeDayDate(db, Day::Today, source.date());
+        result.history = history.finish(source.date());
         transaction.commit();
     } catch (const StoreError& error) {
         throw ImportFailure(error, line);

@@ -1,3 +1,4 @@
+#include "history/history_recorder.h"
 #include "import_fixture.h"
 #include "store/database_lock.h"
 #include "support/vemo_process.h"
@@ -48,6 +49,7 @@ private slots:
     void databaseFailures();
     void databaseInUse();
     void sampleFileImportsIntoAFreshDatabase();
+    void undatedListImportedWithoutItsHistoryDay();
 };
 
 void TestHeadlessImport::initTestCase() {
@@ -323,6 +325,19 @@ void TestHeadlessImport::sampleFileImportsIntoAFreshDatabase() {
     QVERIFY2(run.out.contains(QStringLiteral("Lignes chargées : 30")), qPrintable(run.out));
     QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(30));
     QVERIFY(tmp.dump(QStringLiteral("vemo_jour")).contains(QStringLiteral("|Hélène_Lefèvre|")));
+}
+
+// The day's ranking is what the user asked for: it is imported, and the history's gap said.
+void TestHeadlessImport::undatedListImportedWithoutItsHistoryDay() {
+    test::TempDatabase tmp;
+    const QString file = QDir(tmp.dir()).filePath(QStringLiteral("jour.txt"));
+    writeFile(file, "FOLDING@HOME\r\n---\r\n1\t2\tZo\xE9\t3\t4\r\nfin\r\n* mars 2024\r\n");
+    const Run run = runVemo({QStringLiteral("--import"), file, QStringLiteral("--db"), tmp.path()});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, undatedHistoryDayMessage(QStringLiteral("mars 2024")) + QLatin1Char('\n'));
+    QVERIFY(run.out.contains(QStringLiteral("Lignes chargées : 1")));
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("mars 2024"));
+    QCOMPARE(tmp.count(QStringLiteral("historique_jours")), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestHeadlessImport)

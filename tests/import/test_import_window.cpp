@@ -1,6 +1,7 @@
 #include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
+#include "history/history_recorder.h"
 #include "import/gui/frm_path.h"
 #include "import/vemo_refusal.h"
 #include "import_fixture.h"
@@ -344,6 +345,9 @@ void TestImportWindow::importFromTheWindow() {
     QVERIFY(maj->isEnabled());
     QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
     QCOMPARE(desk.tmp.dump(QStringLiteral("missing")), test::missingAfterJourCourt());
+    // The day is in the history too.
+    QCOMPARE(desk.tmp.dump(QStringLiteral("historique_jours")).section(QLatin1Char('|'), 1, 3),
+             QStringLiteral("2024-03-14|1|6"));
 }
 
 void TestImportWindow::summaryFromTheWindow() {
@@ -420,6 +424,11 @@ void TestImportWindow::rememberedFileAndRollOverOrder() {
     QCOMPARE(messages.messages().size(), size_t(3));
     for (const ShownMessage& message : messages.messages())
         QCOMPARE(message.icon, MessageIcon::Information);
+    // A date with no calendar day: the end message says the history lacks that day.
+    QVERIFY2(messages.texts().front().endsWith(QLatin1Char('\n') +
+                                               undatedHistoryDayMessage(QStringLiteral("15/03"))),
+             qPrintable(messages.texts().front()));
+    QVERIFY(!messages.texts().at(1).contains(QLatin1Char('\n')));
 }
 
 void TestImportWindow::engineFailureShowsTheRankingsAgain() {

@@ -127,6 +127,8 @@ void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
     if (source->skippedRows() > 0)
         text +=
             QLatin1Char('\n') + skippedRowsText(source->skippedRows(), source->firstSkippedLine());
+    if (!result.history.written)
+        text += QStringLiteral("\n") + result.history.problem;
     showMessage(main.mainWidget(), text, MessageIcon::Information);
 }
 
