@@ -38,8 +38,8 @@ names=(Pliouf Kerguelen TeamBreizh Marmotte_42 Zebulon Azerty Anatole Capucine G
 {
     echo "BEGIN;"
     echo "UPDATE parms SET path = '/home/equipe/vemo', nb_rec = 40;"
-    echo "UPDATE \"date-vemo-j\" SET date = 'Mon Dec 21 08:00:00 CET 2026';"
-    echo "UPDATE \"date-vemo-j-1\" SET date = 'Sun Dec 20 08:00:00 CET 2026';"
+    echo "UPDATE \"date-vemo-j\" SET date = '21/12/2026 08:00';"
+    echo "UPDATE \"date-vemo-j-1\" SET date = '20/12/2026 08:00';"
     shift=0
     for table in vemo_jour vemo_hier; do
         points=4875120
@@ -64,8 +64,8 @@ big="$work/grande.mdb"
 sqlite3 "$big" <<'SQL'
 BEGIN;
 UPDATE parms SET path = '/home/equipe/vemo', nb_rec = 100;
-UPDATE "date-vemo-j" SET date = 'Mon Dec 21 08:00:00 CET 2026';
-UPDATE "date-vemo-j-1" SET date = 'Sun Dec 20 08:00:00 CET 2026';
+UPDATE "date-vemo-j" SET date = '21/12/2026 08:00';
+UPDATE "date-vemo-j-1" SET date = '20/12/2026 08:00';
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
 INSERT INTO vemo_hier SELECT i, 'Plieur_' || ((i * 7919) % 100000), 1000000 + i,
     CAST(9876543210000 / i AS TEXT), CAST(4000000 / i AS TEXT),

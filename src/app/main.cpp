@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/default_database.h"
+#include "history/headless_history.h"
 #include "import/headless_import.h"
 #include "import/register_key_upgrade.h"
 #include "main_window/frm_vemo.h"
@@ -49,12 +50,12 @@ int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
         return 2; // a database failure, for every headless command
     }
     if (!line.importFile.isEmpty())
-        return vemo::runHeadlessImport(line.dbPath, line.importFile);
+        return vemo::runHeadlessImport(line.dbPath, line.importFile, line.team);
     if (!line.progressionFile.isEmpty())
         return vemo::runHeadlessProgression(line.dbPath, line.progressionFile);
-    // --historique and --tableau are wired by their own commands.
-    std::fprintf(stderr, "Cette commande n'est pas encore disponible.\n");
-    return 64;
+    if (!line.historyDir.isEmpty())
+        return vemo::runHeadlessHistory(line.dbPath, line.historyDir, line.team);
+    return vemo::runHeadlessMemberTable(line.dbPath, line.tableFile);
 }
 
 int runWindows(int argc, char** argv, const vemo::CommandLine& line) {

@@ -3,5 +3,6 @@ target_sources(vemo_core PRIVATE
     src/common/safe_file_write.cpp src/common/safe_file_write.h
     src/common/french_digits.cpp src/common/french_digits.h
     src/common/grouped_number.cpp src/common/grouped_number.h
+    src/common/progress_throttle.h
     src/common/whole_number.cpp src/common/whole_number.h
 )

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace vemo {
 
@@ -49,6 +50,12 @@ public:
     // file's size (0 when unknown).
     virtual qint64 bytesRead() const = 0;
     virtual qint64 totalBytes() const = 0;
+
+    // For a format read whole before its first row comes (an official summary): called on the
+    // thread that calls next(), as the file is read, once its head has been accepted. A format
+    // read as the rows come reports nothing here: its bytesRead() follows the rows.
+    using ReadProgress = std::function<void(qint64 bytesRead, qint64 totalBytes)>;
+    virtual void setReadProgress(ReadProgress) {}
 };
 
 } // namespace vemo

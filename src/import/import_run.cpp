@@ -49,6 +49,7 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
         IndexesSetAside missingIndexes(db, BulkTable::MissingNames);
         TodayRankingWriter today(db);
         MissingNameWriter missing(db);
+        HistoryRecorder history(db);
         for (; haveRow; haveRow = source.next(row)) {
             line = row.line;
             const std::optional<qint64> number = keys.find(calcul_ascii(row.plieur));
@@ -61,6 +62,7 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
                 missing.add(row.plieur, row.folding);
             }
             today.add(row.pos, row.plieur, row.folding, row.points, row.wu, qvRef);
+            history.add(row);
             ++result.linesLoaded;
             if (progress)
                 progress(ImportStage::Load, result.linesLoaded);
@@ -75,6 +77,7 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
         todayIndexes.rebuild();
         missingIndexes.rebuild();
         writeDayDate(db, Day::Today, source.date());
+        result.history = history.finish(source.date());
         transaction.commit();
     } catch (const StoreError& error) {
         throw ImportFailure(error, line);
@@ -97,6 +100,14 @@ QString timeOfDayText(const QTime& time) {
 
 QString importEndMessage(const QString& start, const QString& end) {
     return QStringLiteral("Mise à jour terminée. ") + start + QStringLiteral(" - ") + end;
+}
+
+QString skippedRowsText(qint64 count, qint64 firstLine) {
+    if (count == 1)
+        return QStringLiteral("Ligne illisible ignorée : 1 (à la ligne %1)").arg(firstLine);
+    return QStringLiteral("Lignes illisibles ignorées : %1 (la première à la ligne %2)")
+        .arg(count)
+        .arg(firstLine);
 }
 
 } // namespace vemo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/history_recorder.h"
 #include "import/day_source.h"
 #include "store/rankings_store.h"
 #include "store/store_error.h"
@@ -22,6 +23,8 @@ struct ImportResult {
     qint64 rowsCopied = 0;
     qint64 linesLoaded = 0;
     qint64 namesNotFound = 0;
+    // The day as the history took it (or why it did not).
+    HistoryRecorded history;
     QTime started;
     QTime finished;
 };
@@ -43,10 +46,11 @@ QString importFailureMessage(const QString& file, const ImportFailure& failure);
 // The import of a daily file, all in one transaction: the missing names cleaned out, today's
 // ranking and date rolled over to the previous day (in rollOverOrder), today's ranking rebuilt
 // from the rows pulled one by one from the source, each name looked up in the register by its
-// key, the names the register lacks recorded, the day's date stored. Either all of it is
-// committed or nothing at all: on a refusal of the file, however late (then the result says
-// refused), or on an engine error (thrown as ImportFailure). A file refused before its first
-// row does not even start the transaction.
+// key, the names the register lacks recorded, the day's date stored, the same rows written as
+// that calendar day of the history (replacing an earlier import of it, then the days older
+// than "Jours gardés" removed). Either all of it is committed or nothing at all: on a refusal
+// of the file, however late (then the result says refused), or on an engine error (thrown as
+// ImportFailure). A file refused before its first row does not even start the transaction.
 ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrder,
                        const ImportProgress& progress = {});
 
@@ -54,6 +58,9 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
 QString timeOfDayText(const QTime& time);
 // "Mise à jour terminée. 13:58:50 - 13:59:12"
 QString importEndMessage(const QString& start, const QString& end);
+// The rows of an official summary stepped over: "Lignes illisibles ignorées : 6 (la première
+// à la ligne 9)".
+QString skippedRowsText(qint64 count, qint64 firstLine);
 
 inline const QString kUnknownQvRef = QStringLiteral("???");
 

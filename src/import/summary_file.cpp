@@ -159,7 +159,8 @@ void SummarySource::readAll() {
         if (done == bytesRead())
             return;
         m_bytesDone.store(done, std::memory_order_relaxed);
-        if (m_progress)
+        const bool headAccepted = m_scan.fault() == SummaryScan::Fault::None && m_scan.lines() >= 2;
+        if (m_progress && headAccepted)
             m_progress(done, m_totalBytes);
     };
     QByteArrayView chunk;

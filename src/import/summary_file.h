@@ -55,9 +55,11 @@ public:
     qint64 readableRows() const { return m_scan.readableRows(); }
     bool compressed() const { return m_compressed; }
 
-    // Called on the reading thread as the file is read, after each piece of it.
-    using Progress = std::function<void(qint64 bytesRead, qint64 totalBytes)>;
+    // Called on the reading thread as the file is read, after each piece of it once lines 1
+    // and 2 have been accepted (a file refused at its head reports nothing).
+    using Progress = ReadProgress;
     void setProgress(Progress progress) { m_progress = std::move(progress); }
+    void setReadProgress(ReadProgress progress) override { setProgress(std::move(progress)); }
 
 private:
     void readAll();

@@ -2,16 +2,39 @@
 
 #include "store/settings_store.h"
 
+#include <QRegularExpression>
+#include <limits>
+
 namespace vemo {
+
+namespace {
+
+// Only plain whole numbers: a fraction ("12,5") or thousands separators would be read
+// differently from one regional notation to the next.
+QLocale plainNotation(const QLocale& locale) {
+    QLocale notation = locale;
+    notation.setNumberOptions(notation.numberOptions() | QLocale::RejectGroupSeparator);
+    return notation;
+}
+
+enum class Reading { Number, NotNumeric, TooLarge };
+
+// A whole number of at most 64 bits; a longer run of digits is a number too large.
+Reading readWhole(const QString& text, const QLocale& locale, qint64& value) {
+    bool ok = false;
+    value = plainNotation(locale).toLongLong(text, &ok);
+    if (ok)
+        return Reading::Number;
+    static const QRegularExpression digits(QStringLiteral("^\\+?[0-9]+$"));
+    return digits.match(text).hasMatch() ? Reading::TooLarge : Reading::NotNumeric;
+}
+
+} // namespace
 
 SettingsCheck checkSettings(const QString& pageSizeText, const QString& path,
                             const QLocale& locale) {
-    // Only plain whole numbers: a fraction ("12,5") or thousands separators would be read
-    // differently from one regional notation to the next.
-    QLocale notation = locale;
-    notation.setNumberOptions(notation.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
-    const qint64 pageSize = notation.toLongLong(pageSizeText.trimmed(), &ok);
+    const qint64 pageSize = plainNotation(locale).toLongLong(pageSizeText.trimmed(), &ok);
     if (!ok)
         return {kPageSizeNotNumeric};
     if (pageSize == 0)
@@ -21,6 +44,43 @@ SettingsCheck checkSettings(const QString& pageSizeText, const QString& path,
     if (path.isEmpty() || path == kPathNotSet)
         return {kPathInvalid};
     return {QString(), pageSize};
+}
+
+TeamCheck checkTeamNumber(const QString& text, const QLocale& locale) {
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return {};
+    qint64 team = 0;
+    switch (readWhole(typed, locale, team)) {
+    case Reading::NotNumeric:
+        return {kTeamNotNumeric, std::nullopt};
+    case Reading::TooLarge:
+        return {kTeamTooLarge, std::nullopt};
+    case Reading::Number:
+        break;
+    }
+    if (team < 0)
+        return {kTeamNegative, std::nullopt};
+    if (team > qint64(std::numeric_limits<quint32>::max()))
+        return {kTeamTooLarge, std::nullopt};
+    return {QString(), quint32(team)};
+}
+
+DaysKeptCheck checkDaysKept(const QString& text, const QLocale& locale) {
+    qint64 days = 0;
+    switch (readWhole(text.trimmed(), locale, days)) {
+    case Reading::NotNumeric:
+        return {kDaysKeptNotNumeric};
+    case Reading::TooLarge:
+        return {kDaysKeptTooLarge};
+    case Reading::Number:
+        break;
+    }
+    if (days < 0)
+        return {kDaysKeptNegative};
+    if (days > std::numeric_limits<int>::max())
+        return {kDaysKeptTooLarge};
+    return {QString(), int(days)};
 }
 
 } // namespace vemo

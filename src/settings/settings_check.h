@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <optional>
 
 namespace vemo {
 
@@ -25,5 +26,32 @@ inline const QString kPathInvalid = QStringLiteral("Chemin des vemo invalide.");
 // empty nor exactly "null". The directory need not exist, and blanks alone are a directory.
 SettingsCheck checkSettings(const QString& pageSizeText, const QString& path,
                             const QLocale& locale = QLocale());
+
+inline const QString kTeamNotNumeric =
+    QStringLiteral("Le numéro d'équipe doit être un nombre entier.");
+inline const QString kTeamNegative = QStringLiteral("Le numéro d'équipe ne peut pas être négatif.");
+inline const QString kTeamTooLarge =
+    QStringLiteral("Le numéro d'équipe ne peut pas dépasser 4294967295.");
+inline const QString kDaysKeptNotNumeric =
+    QStringLiteral("Le nombre de jours gardés doit être un nombre entier.");
+inline const QString kDaysKeptNegative =
+    QStringLiteral("Le nombre de jours gardés ne peut pas être négatif.");
+inline const QString kDaysKeptTooLarge =
+    QStringLiteral("Le nombre de jours gardés ne peut pas dépasser 2147483647.");
+
+// The team number box: empty (or blanks) for no team, else a whole number from 0 to
+// 4294967295 in the given regional notation.
+struct TeamCheck {
+    QString refusal;
+    std::optional<quint32> team;
+};
+TeamCheck checkTeamNumber(const QString& text, const QLocale& locale = QLocale());
+
+// The days of history kept: a whole number from 0 (every day) up.
+struct DaysKeptCheck {
+    QString refusal;
+    int days = 0;
+};
+DaysKeptCheck checkDaysKept(const QString& text, const QLocale& locale = QLocale());
 
 } // namespace vemo

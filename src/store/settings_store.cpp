@@ -12,19 +12,28 @@
 namespace vemo {
 
 Settings readSettings(Database& db) {
-    Statement select = db.prepare(QStringLiteral("SELECT path, nb_rec FROM parms ORDER BY rowid LIMIT 1"));
+    Statement select =
+        db.prepare(QStringLiteral("SELECT path, nb_rec FROM parms ORDER BY rowid LIMIT 1"));
     if (!select.step())
         throw StoreError(1, QStringLiteral("no current record: parms"), QStringLiteral("parms"));
     return Settings{select.text(0), select.real(1)};
 }
 
-void writeSettings(Database& db, const QString& path, double nbRec) {
-    Transaction transaction(db);
+namespace {
+
+void updatePathAndPageSize(Database& db, const QString& path, double nbRec) {
     Statement update = db.prepare(QStringLiteral(
         "UPDATE parms SET path = ?1, nb_rec = ?2 WHERE rowid = (SELECT min(rowid) FROM parms)"));
     update.bind(1, path).bind(2, nbRec).run();
     if (db.changes() == 0)
         throw StoreError(1, QStringLiteral("no current record: parms"), QStringLiteral("parms"));
+}
+
+} // namespace
+
+void writeSettings(Database& db, const QString& path, double nbRec) {
+    Transaction transaction(db);
+    updatePathAndPageSize(db, path, nbRec);
     transaction.commit();
 }
 
@@ -80,6 +89,15 @@ void writeDaysKept(Database& db, int days) {
         QStringLiteral("UPDATE parms SET jours_gardes = ?1 %1").arg(QLatin1String(kFirstRow)));
     update.bind(1, days);
     updateSettingsRow(db, update);
+}
+
+void writeAllSettings(Database& db, const QString& path, double nbRec, std::optional<quint32> team,
+                      int daysKept) {
+    Transaction transaction(db);
+    updatePathAndPageSize(db, path, nbRec);
+    writeTeamNumber(db, team);
+    writeDaysKept(db, daysKept);
+    transaction.commit();
 }
 
 int pageSizeFrom(double nbRec) {

@@ -10,8 +10,8 @@ class Database;
 
 // The one settings row of table parms.
 struct Settings {
-    QString path;        // directory of the daily files; "null" until the user sets one
-    double nbRec = 100;  // page size as stored
+    QString path;       // directory of the daily files; "null" until the user sets one
+    double nbRec = 100; // page size as stored
 };
 
 inline const QString kPathNotSet = QStringLiteral("null");
@@ -29,6 +29,9 @@ int readDaysKept(Database& db);
 // adding the column first to a database that predates it.
 void writeTeamNumber(Database& db, std::optional<quint32> team);
 void writeDaysKept(Database& db, int days);
+// What the settings dialog stores, in one transaction: all of it or nothing.
+void writeAllSettings(Database& db, const QString& path, double nbRec, std::optional<quint32> team,
+                      int daysKept);
 
 // The stored page size as the grids use it: the nearest whole number, a half going to the
 // even neighbour, kept within 32 bits.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/progress_throttle.h"
+#include "common/progress_throttle.h"
 
 #include <QWidget>
 #include <memory>

@@ -6,6 +6,5 @@ target_sources(vemo_gui PRIVATE
     src/widgets/french_translations.cpp src/widgets/french_translations.h
     src/widgets/frm_wait.cpp src/widgets/frm_wait.h src/widgets/frm_wait.ui
     src/widgets/message_box.cpp src/widgets/message_box.h
-    src/widgets/progress_throttle.h
     src/widgets/window_place.cpp src/widgets/window_place.h
 )

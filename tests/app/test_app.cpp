@@ -88,6 +88,16 @@ void TestApp::wrongArguments_data() {
     QTest::newRow("import and progression")
         << QStringList{"--import", "jour.txt", "--progression", "p.csv"}
         << "--import et --progression ne vont pas ensemble.";
+    QTest::newRow("a team number past 32 bits")
+        << QStringList{"--import", "jour.txt", "--equipe", "4294967296"}
+        << "Numéro d'équipe « 4294967296 » non valable : un nombre entier de 0 à 4294967295 est "
+           "attendu.";
+    QTest::newRow("a team number in words")
+        << QStringList{"--import", "jour.txt", "--equipe", "douze"}
+        << "Numéro d'équipe « douze » non valable : un nombre entier de 0 à 4294967295 est "
+           "attendu.";
+    QTest::newRow("a team number without an import")
+        << QStringList{"--equipe", "51234"} << "--equipe va avec --import ou --historique.";
 }
 
 void TestApp::wrongArguments() {
@@ -267,7 +277,8 @@ void TestApp::makeDatabase() {
     args.replaceInStrings(QStringLiteral("FILE"), file);
     args.replaceInStrings(QStringLiteral("DB"), existing.path());
 
-    const test::Run run = test::runProgramIn(QStringLiteral(VEMO_MKDB_EXECUTABLE), args, dir.path());
+    const test::Run run =
+        test::runProgramIn(QStringLiteral(VEMO_MKDB_EXECUTABLE), args, dir.path());
     QCOMPARE(run.exitCode, status);
     QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.startsWith(out + QLatin1Char('\n')),
              qPrintable(run.out));

@@ -61,6 +61,38 @@ inline QString missingAfterJourCourt() {
         .join(QLatin1Char('\n'));
 }
 
+// The team whose rows daily_user_summary_equipe.txt gives, and a folder of the register for
+// one of them (the key of "Vemo": its Windows-1252 codes).
+inline constexpr quint32 kSummaryTeam = 51234;
+inline void registerSummaryMember(TempDatabase& tmp) {
+    tmp.exec(QStringLiteral("INSERT INTO plieurs (\"numéro\", plieur, plieur_ascii) VALUES "
+                            "(77, 'Vemo', '86101109111')"));
+}
+
+// vemo_jour as daily_user_summary_equipe.txt leaves it for team 51234: rank within the team,
+// the name, the rank among all donors, the score and work units as digits, the folder number.
+inline QString todayAfterSummary() {
+    return QStringList{QStringLiteral("1|Ünïcödé Ærø|2|6000000000000|123456|???|"),
+                       QStringLiteral("2|李小龙|4|5000000000|321|???|"),
+                       QStringLiteral("3|🦊 Renard|5|4294967296|4294967296|???|"),
+                       QStringLiteral("4|tab\tdans le nom|7|3000000000|30|???|"),
+                       QStringLiteral("5|Égal Un|8|1000000|10|???|"),
+                       QStringLiteral("6|Égal Deux|8|1000000|12|???|"),
+                       QStringLiteral("7|%1|11|900000|9|???|").arg(QString(100, QChar(0xE9))),
+                       QStringLiteral("8|Crlf|12|700000|7|???|"),
+                       QStringLiteral("9|Vemo|13|650000|6|77|"),
+                       QStringLiteral("10| espacé |14|500000|5|???|"),
+                       QStringLiteral("11|Caf\uFFFD latin|15|450000|4|???|"),
+                       QStringLiteral("12|Zéro|17|0|0|???|")}
+        .join(QLatin1Char('\n'));
+}
+
+// The rows of daily_user_summary_equipe.txt that cannot be read, and the first of them.
+inline const QString kSummarySkipped =
+    QStringLiteral("Lignes illisibles ignorées : 6 (la première à la ligne 9)");
+// Line 1's instant in Paris, where the tests run.
+inline const QString kSummaryDate = QStringLiteral("22/12/2026 05:49");
+
 // The lines of a dump in reverse order.
 inline QString reversedLines(const QString& dump) {
     QStringList lines = dump.split(QLatin1Char('\n'));

@@ -1,3 +1,4 @@
+#include "history/history_recorder.h"
 #include "import_fixture.h"
 #include "store/database_lock.h"
 #include "support/vemo_process.h"
@@ -5,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <ctime>
 
 using namespace vemo;
 using test::Run;
@@ -18,19 +20,150 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// The missing list a summary's import leaves: the names without a folder, with their rank.
+QString missingAfterSummary() {
+    QStringList rows{QStringLiteral("dummy|0")};
+    for (const QString& row : test::todayAfterSummary().split(QLatin1Char('\n'))) {
+        const QStringList cells = row.split(QLatin1Char('|'));
+        // The name may hold a TAB, never a '|': the cells are pos, name, folding, ...
+        if (cells.at(5) == QLatin1String("???"))
+            rows << cells.at(1) + QLatin1Char('|') + cells.at(2);
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 class TestHeadlessImport : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void imports();
+    void summary_data();
+    void summary();
+    void summaryRefused_data();
+    void summaryRefused();
     void refusedChangesNothing_data();
     void refusedChangesNothing();
     void databaseFailures_data();
     void databaseFailures();
     void databaseInUse();
     void sampleFileImportsIntoAFreshDatabase();
+    void undatedListImportedWithoutItsHistoryDay();
 };
+
+void TestHeadlessImport::initTestCase() {
+    // The program inherits it: a summary's date is shown in local time.
+    qputenv("TZ", "Europe/Paris");
+    tzset();
+}
+
+void TestHeadlessImport::summary_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("settingsTeam"); // SQL value of parms.equipe
+
+    const QStringList team{QStringLiteral("--equipe"), QStringLiteral("51234")};
+    QTest::newRow("plain, --equipe") << "daily_user_summary_equipe.txt" << team << "NULL";
+    QTest::newRow("bzip2, team of the settings")
+        << "daily_user_summary_equipe.txt.bz2" << QStringList() << "51234";
+    QTest::newRow("--equipe before the settings")
+        << "daily_user_summary_equipe.txt.bz2" << team << "12345";
+    QTest::newRow("two bzip2 streams")
+        << "daily_user_summary_flux_multiples.txt.bz2" << team << "NULL";
+}
+
+void TestHeadlessImport::summary() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, options);
+    QFETCH(QString, settingsTeam);
+    test::TempDatabase tmp;
+    test::seedDay(tmp);
+    test::registerSummaryMember(tmp);
+    tmp.exec(QStringLiteral("UPDATE parms SET equipe = %1").arg(settingsTeam));
+    const QString todayBefore = tmp.dump(QStringLiteral("vemo_jour"));
+
+    const Run run = runVemo(QStringList{QStringLiteral("--db"), tmp.path(),
+                                        QStringLiteral("--import"), test::dataFile(file)} +
+                            options);
+    QCOMPARE(run.exitCode, 0);
+    // Not a terminal: no percentage on standard error.
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("Mise à jour terminée. ")), qPrintable(run.out));
+    QCOMPARE(lines.mid(1),
+             (QStringList{QStringLiteral("Lignes chargées : 12"),
+                          QStringLiteral("Noms introuvables : 11"), test::kSummarySkipped}));
+    QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterSummary());
+    QCOMPARE(tmp.dump(QStringLiteral("vemo_hier")), test::reversedLines(todayBefore));
+    QCOMPARE(tmp.dump(QStringLiteral("missing")), missingAfterSummary());
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), test::kSummaryDate);
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("13/03/2024 06:00"));
+    // The team given on the command line is not stored.
+    QCOMPARE(tmp.dump(QStringLiteral("parms")).contains(QLatin1String("|51234")),
+             settingsTeam == QLatin1String("51234"));
+}
+
+void TestHeadlessImport::summaryRefused_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("team");         // --equipe; empty: not given
+    QTest::addColumn<QString>("settingsTeam"); // SQL value of parms.equipe
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no team known")
+        << "daily_user_summary_equipe.txt.bz2"
+        << ""
+        << "NULL"
+        << "est un résumé quotidien officiel de Folding@Home, qui liste toutes les équipes.\n"
+           "Indiquez le numéro de votre équipe dans les paramètres (« Numéro d'équipe ») ou, "
+           "sans fenêtre, par l'option --equipe N.\nLa base de données n'a pas été modifiée.";
+    QTest::newRow("a team number typed by hand that is no number")
+        << "daily_user_summary_equipe.txt"
+        << ""
+        << "'51234a'"
+        << "Indiquez le numéro de votre équipe";
+    QTest::newRow("bzip2 cut short") << "daily_user_summary_tronque.txt.bz2"
+                                     << "51234"
+                                     << "NULL"
+                                     << "le fichier compressé (bzip2) est endommagé ou incomplet";
+    QTest::newRow("no header") << "daily_user_summary_sans_entete.txt"
+                               << "51234"
+                               << "NULL"
+                               << "Ligne 2 : la ligne d'en-tête « Alpha⇥9000⇥90⇥51234 »";
+    QTest::newRow("team absent") << "daily_user_summary_sans_equipe.txt"
+                                 << "51234"
+                                 << "NULL"
+                                 << "aucune ligne de l'équipe 51234";
+    QTest::newRow("team of the settings absent") << "daily_user_summary_equipe.txt"
+                                                 << ""
+                                                 << "999"
+                                                 << "aucune ligne de l'équipe 999";
+}
+
+void TestHeadlessImport::summaryRefused() {
+    QFETCH(QString, file);
+    QFETCH(QString, team);
+    QFETCH(QString, settingsTeam);
+    QFETCH(QString, message);
+    test::TempDatabase tmp;
+    test::seedDay(tmp);
+    tmp.exec(QStringLiteral("UPDATE parms SET equipe = %1").arg(settingsTeam));
+    const QString before = test::dumpAll(tmp);
+
+    QStringList args{QStringLiteral("--db"), tmp.path(), QStringLiteral("--import"),
+                     test::dataFile(file)};
+    if (!team.isEmpty())
+        args << QStringLiteral("--equipe") << team;
+    const Run run = runVemo(args);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(
+                 QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(test::dataFile(file)))),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(test::dumpAll(tmp), before);
+}
 
 void TestHeadlessImport::imports() {
     test::TempDatabase tmp;
@@ -192,6 +325,19 @@ void TestHeadlessImport::sampleFileImportsIntoAFreshDatabase() {
     QVERIFY2(run.out.contains(QStringLiteral("Lignes chargées : 30")), qPrintable(run.out));
     QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(30));
     QVERIFY(tmp.dump(QStringLiteral("vemo_jour")).contains(QStringLiteral("|Hélène_Lefèvre|")));
+}
+
+// The day's ranking is what the user asked for: it is imported, and the history's gap said.
+void TestHeadlessImport::undatedListImportedWithoutItsHistoryDay() {
+    test::TempDatabase tmp;
+    const QString file = QDir(tmp.dir()).filePath(QStringLiteral("jour.txt"));
+    writeFile(file, "FOLDING@HOME\r\n---\r\n1\t2\tZo\xE9\t3\t4\r\nfin\r\n* mars 2024\r\n");
+    const Run run = runVemo({QStringLiteral("--import"), file, QStringLiteral("--db"), tmp.path()});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, undatedHistoryDayMessage(QStringLiteral("mars 2024")) + QLatin1Char('\n'));
+    QVERIFY(run.out.contains(QStringLiteral("Lignes chargées : 1")));
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("mars 2024"));
+    QCOMPARE(tmp.count(QStringLiteral("historique_jours")), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestHeadlessImport)

@@ -1,6 +1,7 @@
 #include "import/import_run.h"
 #include "import/vemo_list_source.h"
 #include "import_fixture.h"
+#include "store/history_store.h"
 #include "support/day_reading.h"
 
 #include <QtTest>
@@ -10,6 +11,27 @@ using namespace vemo;
 Q_DECLARE_METATYPE(RankingOrder)
 
 namespace {
+
+// The history as the view reads it back: day, position, name, points, work units.
+QString historyDump(test::TempDatabase& tmp) {
+    Statement select = tmp.db().prepare(QStringLiteral(
+        "SELECT jour, pos, plieur, points, wu FROM historique ORDER BY jour, pos, plieur"));
+    QStringList rows;
+    while (select.step())
+        rows << QStringList{select.text(0), select.text(1), select.text(2), select.text(3),
+                            select.text(4)}
+                    .join(QLatin1Char('|'));
+    return rows.join(QLatin1Char('\n'));
+}
+
+// One earlier day of the history, of one member.
+void seedHistoryDay(test::TempDatabase& tmp, const QDate& day, const QString& plieur) {
+    Transaction transaction(tmp.db());
+    HistoryDayWriter writer(tmp.db());
+    writer.add(1, plieur, 1, 100, 1);
+    writer.finish(day);
+    transaction.commit();
+}
 
 ImportResult importJourCourt(Database& db, RankingOrder order,
                              const ImportProgress& progress = {}) {
@@ -34,6 +56,9 @@ private slots:
     void engineFailureChangesNothing_data();
     void engineFailureChangesNothing();
     void endMessage();
+    void writesTheHistoryDay_data();
+    void writesTheHistoryDay();
+    void undatedListStaysOutOfTheHistory();
 };
 
 void TestImportRun::rollOverAndLoad_data() {
@@ -145,6 +170,9 @@ void TestImportRun::engineFailureChangesNothing_data() {
     QTest::newRow("a row of today")
         << "BEFORE INSERT ON vemo_jour WHEN NEW.plieur = 'O''Neil'" + raise << qint64(11);
     QTest::newRow("today's date") << "BEFORE UPDATE ON \"date-vemo-j\"" + raise << qint64(0);
+    QTest::newRow("the history's rows")
+        << "BEFORE INSERT ON historique_lignes" + raise << qint64(0);
+    QTest::newRow("the history's day") << "BEFORE INSERT ON historique_jours" + raise << qint64(0);
 }
 
 void TestImportRun::engineFailureChangesNothing() {
@@ -152,8 +180,10 @@ void TestImportRun::engineFailureChangesNothing() {
     QFETCH(qint64, line);
     test::TempDatabase tmp;
     test::seedDay(tmp);
+    seedHistoryDay(tmp, QDate(2024, 3, 13), QStringLiteral("Hier"));
     tmp.exec(QStringLiteral("CREATE TRIGGER refus ") + trigger);
     const QString before = test::dumpAll(tmp);
+    const QString historyBefore = historyDump(tmp);
     const QStringList schema = test::schemaOf(tmp);
 
     bool failed = false;
@@ -172,6 +202,7 @@ void TestImportRun::engineFailureChangesNothing() {
     }
     QVERIFY(failed);
     QCOMPARE(test::dumpAll(tmp), before);
+    QCOMPARE(historyDump(tmp), historyBefore);
     QCOMPARE(test::schemaOf(tmp), schema);
 
     // Nothing is left half-open: the same import goes through once the fault is gone.
@@ -184,6 +215,72 @@ void TestImportRun::endMessage() {
     QCOMPARE(timeOfDayText(QTime(13, 58, 50)), QStringLiteral("13:58:50"));
     QCOMPARE(importEndMessage(QStringLiteral("13:58:50"), QStringLiteral("13:59:12")),
              QStringLiteral("Mise à jour terminée. 13:58:50 - 13:59:12"));
+}
+
+void TestImportRun::writesTheHistoryDay_data() {
+    QTest::addColumn<QString>("earlierDay"); // yyyy-MM-dd of a day already there, or empty
+    QTest::addColumn<int>("daysKept");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("earlierLeft"); // what stays of that day
+
+    const QString hier = QStringLiteral("2024-03-13|1|Hier|100|1");
+    QTest::newRow("first day") << QString() << 0 << false << 0 << QString();
+    QTest::newRow("a day before it") << "2024-03-13" << 0 << false << 0 << hier;
+    QTest::newRow("the same day again: replaced") << "2024-03-14" << 0 << true << 0 << QString();
+    QTest::newRow("kept: the day exactly within") << "2024-03-13" << 1 << false << 0 << hier;
+    QTest::newRow("older than the days kept") << "2024-03-12" << 1 << false << 1 << QString();
+    QTest::newRow("0 keeps every day")
+        << "2020-01-01" << 0 << false << 0 << QStringLiteral("2020-01-01|1|Hier|100|1");
+}
+
+void TestImportRun::writesTheHistoryDay() {
+    QFETCH(QString, earlierDay);
+    QFETCH(int, daysKept);
+    QFETCH(bool, replaced);
+    QFETCH(int, removed);
+    QFETCH(QString, earlierLeft);
+    test::TempDatabase tmp;
+    test::seedDay(tmp);
+    tmp.exec(QStringLiteral("UPDATE parms SET jours_gardes = %1").arg(daysKept));
+    if (!earlierDay.isEmpty())
+        seedHistoryDay(tmp, QDate::fromString(earlierDay, Qt::ISODate), QStringLiteral("Hier"));
+
+    const ImportResult result = importJourCourt(tmp.db(), RankingOrder::ByPos);
+
+    QVERIFY(result.history.written);
+    QCOMPARE(result.history.replaced, replaced);
+    QCOMPARE(result.history.rows, qint64(6));
+    QCOMPARE(result.history.daysRemoved, removed);
+    // Points and work units as whole numbers; a name listed twice keeps both rows.
+    QStringList expected{QStringLiteral("2024-03-14|1|Zoé|1234567|4321"),
+                         QStringLiteral("2024-03-14|2|Bob|998877|3210"),
+                         QStringLiteral("2024-03-14|3|Élise_Müller|45000|120"),
+                         QStringLiteral("2024-03-14|4|Inconnu|10000|"),
+                         QStringLiteral("2024-03-14|5|Inconnu|9000|"),
+                         QStringLiteral("2024-03-14|6|O'Neil|5|1")};
+    if (!earlierLeft.isEmpty())
+        expected.prepend(earlierLeft);
+    QCOMPARE(historyDump(tmp), expected.join(QLatin1Char('\n')));
+}
+
+void TestImportRun::undatedListStaysOutOfTheHistory() {
+    test::TempDatabase tmp;
+    seedHistoryDay(tmp, QDate(2024, 3, 13), QStringLiteral("Hier"));
+    DayRow row;
+    row.pos = 1;
+    row.folding = 2;
+    row.plieur = QStringLiteral("Zoé");
+    row.points = QStringLiteral("10");
+    test::RowsSource source({row}, QStringLiteral("mars 2024"));
+    const ImportResult result = runImport(tmp.db(), source, RankingOrder::ByPos);
+    // The ranking is imported all the same; the history says why it lacks the day.
+    QVERIFY(!result.refused);
+    QVERIFY(!result.history.written);
+    QCOMPARE(result.history.problem, undatedHistoryDayMessage(QStringLiteral("mars 2024")));
+    QVERIFY(result.history.problem.contains(QStringLiteral("« mars 2024 »")));
+    QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), QStringLiteral("1|Zoé|2|10||???|"));
+    QCOMPARE(historyDump(tmp), QStringLiteral("2024-03-13|1|Hier|100|1"));
 }
 
 QTEST_GUILESS_MAIN(TestImportRun)

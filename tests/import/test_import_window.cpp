@@ -1,6 +1,7 @@
 #include "folders/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
+#include "history/history_recorder.h"
 #include "import/gui/frm_path.h"
 #include "import/vemo_refusal.h"
 #include "import_fixture.h"
@@ -17,9 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <ctime>
 
 using namespace vemo;
 using test::child;
@@ -63,6 +66,9 @@ struct Desk {
         QDir().mkpath(files + QStringLiteral("/archives"));
         for (const char* name : {"jour_court.txt", "pas_vemo.txt", "liste_vide.txt"})
             QFile::copy(test::dataFile(QString::fromUtf8(name)), files + '/' + name);
+        // The official summary as it is downloaded.
+        QFile::copy(test::dataFile(QStringLiteral("daily_user_summary_equipe.txt.bz2")),
+                    files + QStringLiteral("/daily_user_summary.txt.bz2"));
         write(
             QStringLiteral("desordre.txt"),
             "FOLDING@HOME\r\n---\r\n3\t30\tTrois\t3\t3\r\n1\t10\tUn\t1\t1\r\n2\t20\tDeux\t2\t2\r\n"
@@ -115,17 +121,25 @@ void clickOk(FrmPath* chooser) {
 class TestImportWindow : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void chooserOpensOnTheSettingsDirectory();
     void okWithoutAFile();
     void refusedFileChangesNothing_data();
     void refusedFileChangesNothing();
     void importFromTheWindow();
+    void summaryFromTheWindow();
     void rememberedFileAndRollOverOrder();
     void engineFailureShowsTheRankingsAgain();
     void otherWindowsDuringTheImport_data();
     void otherWindowsDuringTheImport();
     void waitWindow();
 };
+
+void TestImportWindow::initTestCase() {
+    // A summary's date is shown in local time.
+    qputenv("TZ", "Europe/Paris");
+    tzset();
+}
 
 void TestImportWindow::chooserOpensOnTheSettingsDirectory() {
     Desk desk;
@@ -140,8 +154,8 @@ void TestImportWindow::chooserOpensOnTheSettingsDirectory() {
     QCOMPARE(child<QLineEdit>(chooser, "vemo_file")->text(), QString());
     QCOMPARE(chooser->directory(), QDir(desk.files).absolutePath());
     auto* list = child<QListWidget>(chooser, "vemo_list");
-    QCOMPARE(listTexts(list),
-             (QStringList{"desordre.txt", "jour_court.txt", "liste_vide.txt", "pas_vemo.txt"}));
+    QCOMPARE(listTexts(list), (QStringList{"daily_user_summary.txt.bz2", "desordre.txt",
+                                           "jour_court.txt", "liste_vide.txt", "pas_vemo.txt"}));
 
     // The directory list leads into a sub-directory, and the file list follows it.
     auto* dirs = child<QListWidget>(chooser, "vemo_dir");
@@ -181,6 +195,8 @@ void TestImportWindow::refusedFileChangesNothing_data() {
     QTest::addColumn<QByteArray>("written"); // empty: the file of the desk as it is
     QTest::addColumn<bool>("importFirst");   // jour_court.txt imported before
     QTest::addColumn<bool>("removeBeforeOk");
+    QTest::addColumn<QString>("team");   // SQL value of parms.equipe
+    QTest::addColumn<bool>("foundLate"); // the wait window shows before the refusal
     QTest::addColumn<QString>("message");
 
     // A list cut short is only found once the rows before the cut have been stored.
@@ -191,15 +207,31 @@ void TestImportWindow::refusedFileChangesNothing_data() {
     const QString cutMessage = QStringLiteral(
         "Ligne 304 : la ligne de la date contient une tabulation, comme une ligne de la liste : "
         "la ligne 303 (vide, ou qui ne commence pas par un chiffre) coupe sans doute la liste.");
-    QTest::newRow("no marker") << "pas_vemo.txt" << QByteArray() << false << false
-                               << kNotAVemoFileText;
-    QTest::newRow("empty list") << "liste_vide.txt" << QByteArray() << false << false
-                                << "la liste du jour est vide";
+    const QString noTeam = QStringLiteral(
+        "Indiquez le numéro de votre équipe dans les paramètres (« Numéro d'équipe ») ou, sans "
+        "fenêtre, par l'option --equipe N.");
+    QFile tronque(test::dataFile(QStringLiteral("daily_user_summary_tronque.txt.bz2")));
+    QVERIFY(tronque.open(QIODevice::ReadOnly));
+    QFile sansEquipe(test::dataFile(QStringLiteral("daily_user_summary_sans_equipe.txt")));
+    QVERIFY(sansEquipe.open(QIODevice::ReadOnly));
+    QTest::newRow("no marker") << "pas_vemo.txt" << QByteArray() << false << false << "NULL"
+                               << false << kNotAVemoFileText;
+    QTest::newRow("empty list") << "liste_vide.txt" << QByteArray() << false << false << "NULL"
+                                << false << "la liste du jour est vide";
     QTest::newRow("gone before OK")
-        << "jour_court.txt" << QByteArray() << false << true << "n'existe pas";
-    QTest::newRow("cut short, found late") << "coupe.txt" << cut << false << false << cutMessage;
+        << "jour_court.txt" << QByteArray() << false << true << "NULL" << false << "n'existe pas";
+    QTest::newRow("cut short, found late")
+        << "coupe.txt" << cut << false << false << "NULL" << true << cutMessage;
     QTest::newRow("cut short, found late, after an import")
-        << "coupe.txt" << cut << true << false << cutMessage;
+        << "coupe.txt" << cut << true << false << "NULL" << true << cutMessage;
+    QTest::newRow("summary without a team number") << "daily_user_summary.txt.bz2" << QByteArray()
+                                                   << false << false << "NULL" << false << noTeam;
+    QTest::newRow("summary cut short")
+        << "tronque.txt.bz2" << tronque.readAll() << false << false << "51234" << false
+        << "le fichier compressé (bzip2) est endommagé ou incomplet";
+    QTest::newRow("summary without the team, found once read")
+        << "sans_equipe.txt" << sansEquipe.readAll() << true << false << "51234" << true
+        << "aucune ligne de l'équipe 51234";
 }
 
 void TestImportWindow::refusedFileChangesNothing() {
@@ -207,10 +239,13 @@ void TestImportWindow::refusedFileChangesNothing() {
     QFETCH(QByteArray, written);
     QFETCH(bool, importFirst);
     QFETCH(bool, removeBeforeOk);
+    QFETCH(QString, team);
+    QFETCH(bool, foundLate);
     QFETCH(QString, message);
     Desk desk;
     if (!written.isEmpty())
         desk.write(file, written);
+    desk.tmp.exec(QStringLiteral("UPDATE parms SET equipe = %1").arg(team));
     MessageRecorder messages;
     FrmVemo window(desk.tmp.db());
     window.startUp();
@@ -242,7 +277,7 @@ void TestImportWindow::refusedFileChangesNothing() {
     QVERIFY2(messages.last().contains(message), qPrintable(messages.last()));
     QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
     // A file refused at its head never shows the wait window; one refused late shows it.
-    QCOMPARE(waitShown.seen, written.size() > 0);
+    QCOMPARE(waitShown.seen, foundLate);
     QVERIFY(!chooser->isVisible());
     QCOMPARE(gridTexts(window.gridJour()), jour);
     QCOMPARE(gridTexts(window.gridHier()), hier);
@@ -310,6 +345,49 @@ void TestImportWindow::importFromTheWindow() {
     QVERIFY(maj->isEnabled());
     QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
     QCOMPARE(desk.tmp.dump(QStringLiteral("missing")), test::missingAfterJourCourt());
+    // The day is in the history too.
+    QCOMPARE(desk.tmp.dump(QStringLiteral("historique_jours")).section(QLatin1Char('|'), 1, 3),
+             QStringLiteral("2024-03-14|1|6"));
+}
+
+void TestImportWindow::summaryFromTheWindow() {
+    Desk desk;
+    test::registerSummaryMember(desk.tmp);
+    desk.tmp.exec(QStringLiteral("UPDATE parms SET equipe = 51234"));
+    MessageRecorder messages;
+    FrmVemo window(desk.tmp.db());
+    window.startUp();
+    FrmPath* chooser = openChooser(window);
+    clickFile(chooser, QStringLiteral("daily_user_summary.txt.bz2"));
+
+    // Looked at during the run: the file read whole before the rows are stored.
+    int readShare = -1;
+    QTimer::singleShot(0, &window, [&] {
+        auto* wait = window.findChild<QWidget*>(QStringLiteral("frm_wait_maj"));
+        QVERIFY(wait && wait->isVisible());
+        auto* bar = child<QProgressBar>(wait, "lecture");
+        readShare = bar->maximum() > 0 ? bar->value() * 100 / bar->maximum() : -1;
+        QCOMPARE(window.gridJour()->textAt(0, 0), QString()); // grids cleared
+    });
+    clickOk(chooser);
+    QCOMPARE(readShare, 100);
+
+    QCOMPARE(messages.messages().size(), size_t(1));
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Information);
+    const QStringList lines = messages.last().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("Mise à jour terminée. ")),
+             qPrintable(messages.last()));
+    QCOMPARE(lines.at(1), test::kSummarySkipped);
+
+    QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterSummary());
+    QCOMPARE(window.gridJour()->rows(), 12 + 2);
+    QCOMPARE(column(window.gridJour(), RankingColumn::Plieur).at(8), QStringLiteral("Vemo"));
+    QCOMPARE(column(window.gridJour(), RankingColumn::QvRef).at(8), QStringLiteral("77"));
+    QCOMPARE(child<QLabel>(&window, "nb_not_found")->text(), QStringLiteral("11"));
+    QCOMPARE(child<QLabel>(&window, "lbl_date_jour")->text(), test::kSummaryDate);
+    QCOMPARE(child<QLabel>(&window, "lbl_date_hier")->text(), QStringLiteral("13/03/2024 06:00"));
+    QVERIFY(!BusyState::instance().busy());
 }
 
 void TestImportWindow::rememberedFileAndRollOverOrder() {
@@ -346,6 +424,11 @@ void TestImportWindow::rememberedFileAndRollOverOrder() {
     QCOMPARE(messages.messages().size(), size_t(3));
     for (const ShownMessage& message : messages.messages())
         QCOMPARE(message.icon, MessageIcon::Information);
+    // A date with no calendar day: the end message says the history lacks that day.
+    QVERIFY2(messages.texts().front().endsWith(QLatin1Char('\n') +
+                                               undatedHistoryDayMessage(QStringLiteral("15/03"))),
+             qPrintable(messages.texts().front()));
+    QVERIFY(!messages.texts().at(1).contains(QLatin1Char('\n')));
 }
 
 void TestImportWindow::engineFailureShowsTheRankingsAgain() {

@@ -23,12 +23,35 @@ const QString kNegativeText =
     QStringLiteral("Le nombre de vemo à lister ne peut pas être négatif.");
 const QString kPathInvalidText = QStringLiteral("Chemin des vemo invalide.");
 
+const QString kTeamNotNumericText =
+    QStringLiteral("Le numéro d'équipe doit être un nombre entier.");
+const QString kTeamNegativeText = QStringLiteral("Le numéro d'équipe ne peut pas être négatif.");
+const QString kTeamTooLargeText =
+    QStringLiteral("Le numéro d'équipe ne peut pas dépasser 4294967295.");
+const QString kDaysNotNumericText =
+    QStringLiteral("Le nombre de jours gardés doit être un nombre entier.");
+const QString kDaysNegativeText =
+    QStringLiteral("Le nombre de jours gardés ne peut pas être négatif.");
+const QString kDaysTooLargeText =
+    QStringLiteral("Le nombre de jours gardés ne peut pas dépasser 2147483647.");
+
 struct Dialog {
     FrmParm* window;
     QLineEdit* path;
     QLineEdit* lus;
     QPushButton* ok;
+    QLineEdit* equipe;
+    QLineEdit* joursGardes;
 };
+
+// The team number and days kept as the settings row holds them, in SQL notation.
+QString storedTeamAndDays(test::TempDatabase& tmp) {
+    Statement select =
+        tmp.db().prepare(QStringLiteral("SELECT quote(equipe), quote(jours_gardes) FROM parms"));
+    if (!select.step())
+        return QString();
+    return select.text(0) + QLatin1Char('|') + select.text(1);
+}
 
 // A window closed with OK is deleted once control is back in the event loop.
 bool closedForGood(FrmVemo& main) {
@@ -42,9 +65,12 @@ Dialog openSettings(FrmVemo& main) {
     FrmParm* window = main.settingsWindow();
     if (!window)
         return {};
-    return {window, window->findChild<QLineEdit*>(QStringLiteral("vemo_path")),
+    return {window,
+            window->findChild<QLineEdit*>(QStringLiteral("vemo_path")),
             window->findChild<QLineEdit*>(QStringLiteral("vemo_lus")),
-            window->findChild<QPushButton*>(QStringLiteral("bt_ok"))};
+            window->findChild<QPushButton*>(QStringLiteral("bt_ok")),
+            window->findChild<QLineEdit*>(QStringLiteral("txt_equipe")),
+            window->findChild<QLineEdit*>(QStringLiteral("txt_jours_gardes"))};
 }
 
 } // namespace
@@ -54,6 +80,8 @@ class TestFrmParm : public QObject {
 private slots:
     void okChecks_data();
     void okChecks();
+    void teamAndDaysKept_data();
+    void teamAndDaysKept();
     void reopeningShowsStoredValues();
     void regionalNotation();
     void okHeldOffWhileBusy();
@@ -130,6 +158,116 @@ void TestFrmParm::okChecks() {
     }
 }
 
+void TestFrmParm::teamAndDaysKept_data() {
+    QTest::addColumn<QString>("lus");
+    QTest::addColumn<QString>("equipe");
+    QTest::addColumn<QString>("jours");
+    QTest::addColumn<QString>("message"); // empty: accepted and stored
+    QTest::addColumn<QString>("stored");  // equipe|jours_gardes after OK
+
+    const QString before = QStringLiteral("12345|7");
+    QTest::newRow("both stored") << "25"
+                                 << "51234"
+                                 << "30"
+                                 << ""
+                                 << "51234|30";
+    QTest::newRow("no team, every day") << "25"
+                                        << ""
+                                        << "0"
+                                        << ""
+                                        << "NULL|0";
+    QTest::newRow("blanks around both") << "25"
+                                        << " 7 "
+                                        << " 90 "
+                                        << ""
+                                        << "7|90";
+    QTest::newRow("blanks alone: no team") << "25"
+                                           << "   "
+                                           << "1"
+                                           << ""
+                                           << "NULL|1";
+    QTest::newRow("the default team") << "25"
+                                      << "0"
+                                      << "0"
+                                      << ""
+                                      << "0|0";
+    QTest::newRow("the largest team") << "25"
+                                      << "4294967295"
+                                      << "2147483647"
+                                      << ""
+                                      << "4294967295|2147483647";
+    QTest::newRow("team past 32 bits") << "25"
+                                       << "4294967296"
+                                       << "0" << kTeamTooLargeText << before;
+    QTest::newRow("team of twenty digits") << "25"
+                                           << "99999999999999999999"
+                                           << "0" << kTeamTooLargeText << before;
+    QTest::newRow("negative team") << "25"
+                                   << "-1"
+                                   << "0" << kTeamNegativeText << before;
+    QTest::newRow("team with letters") << "25"
+                                       << "12a"
+                                       << "0" << kTeamNotNumericText << before;
+    QTest::newRow("team with a fraction") << "25"
+                                          << "1.5"
+                                          << "0" << kTeamNotNumericText << before;
+    QTest::newRow("days empty") << "25"
+                                << "1"
+                                << "" << kDaysNotNumericText << before;
+    QTest::newRow("days in words") << "25"
+                                   << "1"
+                                   << "une semaine" << kDaysNotNumericText << before;
+    QTest::newRow("days negative") << "25"
+                                   << "1"
+                                   << "-3" << kDaysNegativeText << before;
+    QTest::newRow("days past 31 bits") << "25"
+                                       << "1"
+                                       << "2147483648" << kDaysTooLargeText << before;
+    QTest::newRow("page size checked first") << "0"
+                                             << "abc"
+                                             << "-1" << kZeroText << before;
+    QTest::newRow("team checked before days") << "25"
+                                              << "abc"
+                                              << "-1" << kTeamNotNumericText << before;
+}
+
+void TestFrmParm::teamAndDaysKept() {
+    QFETCH(QString, lus);
+    QFETCH(QString, equipe);
+    QFETCH(QString, jours);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+
+    test::TempDatabase tmp;
+    tmp.setSettings(QStringLiteral("/before"), 50);
+    tmp.exec(QStringLiteral("UPDATE parms SET equipe = 12345, jours_gardes = 7"));
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    Dialog dialog = openSettings(main);
+    QVERIFY(dialog.equipe && dialog.joursGardes);
+    QCOMPARE(dialog.equipe->text(), QStringLiteral("12345"));
+    QCOMPARE(dialog.joursGardes->text(), QStringLiteral("7"));
+
+    dialog.lus->setText(lus);
+    dialog.equipe->setText(equipe);
+    dialog.joursGardes->setText(jours);
+    dialog.ok->click();
+
+    QCOMPARE(storedTeamAndDays(tmp), stored);
+    if (message.isEmpty()) {
+        QVERIFY(messages.messages().empty());
+        QVERIFY(closedForGood(main));
+        QCOMPARE(readSettings(tmp.db()).nbRec, lus.toDouble());
+    } else {
+        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
+        QVERIFY(main.settingsWindow() == dialog.window && dialog.window->isVisible());
+        QCOMPARE(dialog.equipe->text(), equipe); // the boxes stay as typed
+        QCOMPARE(dialog.joursGardes->text(), jours);
+        QCOMPARE(readSettings(tmp.db()).nbRec, 50.0); // nothing stored, not even the page size
+    }
+}
+
 void TestFrmParm::reopeningShowsStoredValues() {
     test::TempDatabase tmp;
     MessageRecorder messages;
@@ -137,7 +275,10 @@ void TestFrmParm::reopeningShowsStoredValues() {
     Dialog dialog = openSettings(main);
     QCOMPARE(dialog.path->text(), QStringLiteral("null")); // the delivered settings row
     QCOMPARE(dialog.lus->text(), QStringLiteral("100"));
+    QCOMPARE(dialog.equipe->text(), QString());
+    QCOMPARE(dialog.joursGardes->text(), QStringLiteral("0"));
     dialog.path->setText(QStringLiteral("C:\\Vemo\\stats"));
+    dialog.equipe->setText(QStringLiteral("223518"));
     dialog.lus->setText(QStringLiteral("250"));
     dialog.ok->click();
     QVERIFY(closedForGood(main));
@@ -147,6 +288,7 @@ void TestFrmParm::reopeningShowsStoredValues() {
     dialog = openSettings(next);
     QCOMPARE(dialog.path->text(), QStringLiteral("C:\\Vemo\\stats"));
     QCOMPARE(dialog.lus->text(), QStringLiteral("250"));
+    QCOMPARE(dialog.equipe->text(), QStringLiteral("223518"));
 
     // A page size stored by an older version with a fraction is shown as it is.
     tmp.setSettings(QStringLiteral("/x"), 12.5);
@@ -166,6 +308,9 @@ void TestFrmParm::regionalNotation() {
     const SettingsCheck ok = checkSettings(QStringLiteral(" 25 "), QStringLiteral("/x"), french);
     QCOMPARE(ok.refusal, QString());
     QCOMPARE(ok.pageSize, 25);
+    // Nor a team number or days kept with a thousands separator.
+    QCOMPARE(checkTeamNumber(QStringLiteral("51\u202f234"), french).refusal, kTeamNotNumericText);
+    QCOMPARE(checkDaysKept(QStringLiteral("1\u202f000"), french).refusal, kDaysNotNumericText);
 }
 
 void TestFrmParm::okHeldOffWhileBusy() {

@@ -30,7 +30,7 @@ FrmPath::FrmPath(Database& db, MainWindowLink& main)
       m_db(db), m_main(main), m_ui(std::make_unique<Ui::FrmPath>()) {
     m_ui->setupUi(this);
     setFixedSize(size());
-    m_ui->vemo_list->setProperty("pattern", kFilePattern);
+    m_ui->vemo_list->setProperty("pattern", kFilePatterns.join(QLatin1Char(';')));
     for (const QFileInfo& drive : QDir::drives())
         m_ui->vemo_drive->addItem(QDir::toNativeSeparators(drive.absolutePath()),
                                   drive.absolutePath());
@@ -99,7 +99,7 @@ void FrmPath::showDirectory(const QString& directory) {
 
     m_ui->vemo_list->clear();
     m_ui->vemo_list->addItems(
-        current.entryList({kFilePattern}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+        current.entryList(kFilePatterns, QDir::Files, QDir::Name | QDir::IgnoreCase));
 
     const int drive = m_ui->vemo_drive->findData(chain.front());
     if (drive >= 0)

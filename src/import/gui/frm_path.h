@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -15,8 +16,8 @@ namespace vemo {
 class Database;
 class MainWindowLink;
 
-// The daily file chooser: opens on the directory of the settings, lists its .txt files, and
-// OK imports the file last clicked.
+// The daily file chooser: opens on the directory of the settings, lists its .txt and .bz2
+// files, and OK imports the file last clicked.
 class FrmPath : public QWidget {
     Q_OBJECT
 public:
@@ -27,7 +28,9 @@ public:
     QString directory() const { return m_directory; }
     void showDirectory(const QString& directory);
 
-    static inline const QString kFilePattern = QStringLiteral("*.txt");
+    // Vemo lists and official summaries, plain or compressed; the content tells them apart.
+    static inline const QStringList kFilePatterns = {QStringLiteral("*.txt"),
+                                                     QStringLiteral("*.bz2")};
     static inline const QString kNoFileChosen =
         QStringLiteral("Veuillez d'abord choisir un fichier dans la liste.");
 

@@ -13,6 +13,7 @@ FrmWaitMaj::FrmWaitMaj(QWidget* parent)
       m_ui(std::make_unique<Ui::FrmWaitMaj>()) {
     m_ui->setupUi(this);
     setFixedSize(size());
+    m_ui->lecture->setRange(0, kReadSteps);
     setWindowIcon(style()->standardIcon(QStyle::SP_BrowserReload));
 }
 
@@ -21,6 +22,7 @@ FrmWaitMaj::~FrmWaitMaj() = default;
 void FrmWaitMaj::start() {
     m_stage = ImportStage::Copy;
     m_ui->copié->setText(QStringLiteral("0"));
+    m_ui->lecture->setValue(0);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();
@@ -38,6 +40,20 @@ void FrmWaitMaj::progress(ImportStage stage, qint64 done, bool final) {
     repaint();
     // Keep the windows painting; the commands stay held off while the import is busy.
     QApplication::processEvents();
+}
+
+void FrmWaitMaj::reading(qint64 bytesRead, qint64 totalBytes, bool final) {
+    if (totalBytes <= 0)
+        return;
+    // The bar repaints itself only when its drawing changes: a few hundred times at most.
+    const qint64 done = qBound<qint64>(0, bytesRead, totalBytes);
+    m_ui->lecture->setValue(int(done * kReadSteps / totalBytes));
+    if (final || m_readThrottle.due())
+        QApplication::processEvents();
+}
+
+int FrmWaitMaj::readShare() const {
+    return m_ui->lecture->value();
 }
 
 QString FrmWaitMaj::count() const {

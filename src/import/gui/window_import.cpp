@@ -1,9 +1,10 @@
 #include "import/gui/window_import.h"
 
+#include "import/day_source_factory.h"
 #include "import/gui/frm_wait_maj.h"
 #include "import/gui/import_session.h"
 #include "import/import_run.h"
-#include "import/vemo_list_source.h"
+#include "store/settings_store.h"
 #include "store/store_error.h"
 #include "widgets/busy_state.h"
 #include "widgets/main_window_link.h"
@@ -11,6 +12,7 @@
 
 #include <QTime>
 #include <climits>
+#include <memory>
 #include <optional>
 
 namespace vemo {
@@ -34,25 +36,47 @@ void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
     std::optional<BusyScope> busy;
     busy.emplace();
 
-    VemoListSource source(file);
+    // An official summary is read as the ranking of the team of the settings.
+    std::optional<quint32> team;
+    try {
+        team = readTeamNumber(db);
+    } catch (const StoreError& error) {
+        // Read before the run, but failed as the run would have: nothing was stored.
+        busy.reset();
+        showMessage(main.mainWidget(), importFailureMessage(file, ImportFailure(error, 0)),
+                    MessageIcon::Error);
+        return;
+    }
+    const std::unique_ptr<DaySource> source = openDaySource(file, team);
     const int notFoundBefore = main.notFoundCount();
     // A file refused at its head shows no wait window and leaves the grids alone: both wait
-    // until the file has got as far as its first row and the previous day has been copied.
+    // until the file's head has been accepted (a summary, read whole first, reports its
+    // reading from then on) or the file has got as far as its first row and the previous day
+    // has been copied.
     bool gridsCleared = false;
     ImportResult result;
     {
         FrmWaitMaj wait(main.mainWidget());
+        const auto begin = [&] {
+            if (gridsCleared)
+                return;
+            main.clearRankingGrids();
+            main.setNotFoundCount(0);
+            gridsCleared = true;
+            wait.start();
+        };
+        source->setReadProgress([&](qint64 read, qint64 total) {
+            begin();
+            wait.reading(read, total);
+        });
         try {
-            result =
-                runImport(db, source, session.rollOverOrder(), [&](ImportStage stage, qint64 done) {
-                    if (!gridsCleared) {
-                        main.clearRankingGrids();
-                        main.setNotFoundCount(0);
-                        gridsCleared = true;
-                        wait.start();
-                    }
-                    wait.progress(stage, done);
-                });
+            result = runImport(db, *source, session.rollOverOrder(),
+                               [&](ImportStage stage, qint64 done) {
+                                   begin();
+                                   if (stage == ImportStage::Load)
+                                       wait.reading(source->bytesRead(), source->totalBytes());
+                                   wait.progress(stage, done);
+                               });
         } catch (const ImportFailure& failure) {
             wait.close();
             // Nothing was stored: show the rankings again as a fresh start shows them.
@@ -70,7 +94,7 @@ void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
         }
         if (result.refused) {
             wait.close();
-            QString text = source.refusalMessage();
+            QString text = source->refusalMessage();
             if (gridsCleared) {
                 main.setNotFoundCount(notFoundBefore);
                 try {
@@ -83,6 +107,7 @@ void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
             showMessage(main.mainWidget(), text, MessageIcon::Warning);
             return;
         }
+        wait.reading(source->bytesRead(), source->totalBytes(), true);
         wait.progress(ImportStage::Load, result.linesLoaded, true);
     }
 
@@ -98,7 +123,13 @@ void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
     }
     const QString endTime = timeOfDayText(QTime::currentTime());
     busy.reset();
-    showMessage(main.mainWidget(), importEndMessage(startTime, endTime), MessageIcon::Information);
+    QString text = importEndMessage(startTime, endTime);
+    if (source->skippedRows() > 0)
+        text +=
+            QLatin1Char('\n') + skippedRowsText(source->skippedRows(), source->firstSkippedLine());
+    if (!result.history.written)
+        text += QStringLiteral("\n") + result.history.problem;
+    showMessage(main.mainWidget(), text, MessageIcon::Information);
 }
 
 } // namespace vemo

@@ -21,9 +21,10 @@ FrmParm::FrmParm(Database& db, QWidget* parent)
       m_db(db), m_ui(std::make_unique<Ui::FrmParm>()) {
     m_ui->setupUi(this);
     applyDesignFont(this);
-    m_ui->Label2->adjustSize(); // sized to its text
     setWindowIcon(QIcon(QStringLiteral(":/icons/parm.png")));
-    setFixedSize(size());
+    // The layout sizes the labels to their texts: as wide as drawn (or wider), as tall as the
+    // boxes need.
+    setFixedSize(qMax(width(), sizeHint().width()), sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -40,6 +41,10 @@ void FrmParm::load() {
     const Settings settings = readSettings(m_db);
     m_ui->vemo_path->setText(settings.path);
     m_ui->vemo_lus->setText(QLocale().toString(settings.nbRec, 'g', 15));
+    const std::optional<quint32> team = readTeamNumber(m_db);
+    // Plain digits, as they are typed: no thousands separator to trip the check.
+    m_ui->txt_equipe->setText(team ? QString::number(*team) : QString());
+    m_ui->txt_jours_gardes->setText(QString::number(readDaysKept(m_db)));
 }
 
 void FrmParm::accept() {
@@ -48,12 +53,16 @@ void FrmParm::accept() {
         return;
     const QString path = m_ui->vemo_path->text();
     const SettingsCheck check = checkSettings(m_ui->vemo_lus->text(), path);
-    if (!check.refusal.isEmpty()) {
-        showMessage(this, check.refusal, MessageIcon::Warning);
-        return;
+    const TeamCheck team = checkTeamNumber(m_ui->txt_equipe->text());
+    const DaysKeptCheck days = checkDaysKept(m_ui->txt_jours_gardes->text());
+    for (const QString& refusal : {check.refusal, team.refusal, days.refusal}) {
+        if (!refusal.isEmpty()) {
+            showMessage(this, refusal, MessageIcon::Warning);
+            return;
+        }
     }
     try {
-        writeSettings(m_db, path, double(check.pageSize));
+        writeAllSettings(m_db, path, double(check.pageSize), team.team, days.days);
     } catch (const StoreError& error) {
         showMessage(this, describeWithAdvice(error), MessageIcon::Error);
         return;

@@ -11,8 +11,9 @@ namespace vemo {
 
 class Database;
 
-// The settings dialog: the directory of the daily files and the page size of the ranking
-// grids. OK, once both values pass, stores them and closes it; its close button and Escape
+// The settings dialog: the directory of the daily files, the page size of the ranking grids,
+// the team number of the official summaries and the days of history kept. OK, once every
+// value passes, stores them all and closes it; its close button and Escape
 // close it storing nothing.
 class FrmParm : public QWidget {
     Q_OBJECT

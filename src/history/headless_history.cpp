@@ -1,0 +1,184 @@
+#include "history/headless_history.h"
+
+#include "common/safe_file_write.h"
+#include "history/history_import.h"
+#include "history/member_csv.h"
+#include "history/member_table.h"
+#include "import/register_key_upgrade.h"
+#include "progression/headless_progression.h"
+#include "store/database.h"
+#include "store/database_files.h"
+#include "store/database_lock.h"
+#include "store/open_failure.h"
+#include "store/schema_upgrade.h"
+#include "store/settings_store.h"
+#include "store/store_error.h"
+#include "store/write_access.h"
+
+#include <QDir>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace vemo {
+
+namespace {
+
+void printLine(std::FILE* stream, QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text += QLatin1Char('\n');
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// Every file's reason stands for that file alone: the days of the other files are kept.
+QString reasonAlone(QString reason) {
+    reason.remove(QStringLiteral("\nLa base de données n'a pas été modifiée."));
+    return reason;
+}
+
+QString dayText(const QDate& day) {
+    return day.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The percentage done, on one line that rewrites itself; only for a person watching.
+class ConsoleProgress {
+public:
+    ConsoleProgress() : m_shown(isatty(STDERR_FILENO) == 1) {}
+    void show(double done) {
+        const int percent = int(done * 100);
+        if (!m_shown || percent == m_percent)
+            return;
+        m_percent = percent;
+        std::fprintf(stderr, "\rHistorique : %3d %%", percent);
+        std::fflush(stderr);
+    }
+    void end() {
+        if (m_shown && m_percent >= 0)
+            std::fputs("\n", stderr);
+        m_percent = -1;
+    }
+
+private:
+    bool m_shown;
+    int m_percent = -1;
+};
+
+} // namespace
+
+QString emptyHistoryMessage() {
+    return QStringLiteral("L'historique est vide : aucune journée n'a encore été importée "
+                          "(vemo --historique DOSSIER ou une mise à jour l'alimentent).\n"
+                          "Le fichier ne contient que la ligne d'en-tête.");
+}
+
+int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<quint32> team) {
+    DatabaseLock lock(dbPath);
+    // As for --import: where the lock cannot be written, the engine refuses the first write.
+    if (!lock.acquire() && (lock.heldByAnother() || writeAccessProblem(dbPath).isEmpty())) {
+        printLine(stderr, lock.failureMessage());
+        return kHistoryDatabaseFailed;
+    }
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::open(dbPath);
+        if (writeAccessProblem(dbPath).isEmpty()) {
+            upgradeSchema(*db);
+            upgradeRegisterKeys(*db);
+        }
+        if (!team)
+            team = readTeamNumber(*db);
+    } catch (const StoreError& error) {
+        printLine(stderr, describeOpenFailure(dbPath, error));
+        return kHistoryDatabaseFailed;
+    }
+
+    ConsoleProgress progress;
+    const HistoryImport run =
+        importHistoryDirectory(*db, dir, team, [&progress](double done) { progress.show(done); });
+    progress.end();
+    if (!run.problem.isEmpty()) {
+        printLine(stderr, run.problem + QStringLiteral("\nLa base de données n'a pas été "
+                                                       "modifiée."));
+        return kHistoryNothingImported;
+    }
+
+    for (const DayFileImported& day : run.imported)
+        printLine(stdout,
+                  QStringLiteral("%1 : %2, %3 lignes, %4 noms introuvables%5")
+                      .arg(dayText(day.day), day.file)
+                      .arg(day.lines)
+                      .arg(day.namesNotFound)
+                      .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString()));
+    for (const DayFileLeftOut& file : run.superseded)
+        printLine(stdout, file.reason);
+    if (!run.imported.empty())
+        printLine(stdout,
+                  QStringLiteral("Historique : %1 journée(s) importée(s), du %2 au %3 ; "
+                                 "%4 fichier(s) refusé(s).")
+                      .arg(qulonglong(run.imported.size()))
+                      .arg(dayText(run.imported.front().day), dayText(run.imported.back().day))
+                      .arg(qulonglong(run.refused.size())));
+
+    if (!run.refused.empty()) {
+        printLine(stderr, run.imported.empty()
+                              ? QStringLiteral("Aucun fichier n'a pu être importé :")
+                              : QStringLiteral("Fichiers refusés (les autres sont importés) :"));
+        for (const DayFileLeftOut& file : run.refused)
+            printLine(stderr, QStringLiteral("- ") + reasonAlone(file.reason));
+    }
+    if (!run.failure.isEmpty()) {
+        QString text = run.failure;
+        if (!run.imported.empty())
+            text += QStringLiteral("\nLes journées importées avant elle sont gardées.");
+        if (!run.notReached.empty())
+            text += QStringLiteral("\nFichiers non importés : %1")
+                        .arg(run.notReached.join(QStringLiteral(", ")));
+        printLine(stderr, text);
+        return kHistoryDatabaseFailed;
+    }
+    if (run.imported.empty()) {
+        if (run.refused.empty())
+            printLine(stderr, QStringLiteral("Aucune journée n'a été importée."));
+        else
+            printLine(stderr, QStringLiteral("La base de données n'a pas été modifiée."));
+        return kHistoryNothingImported;
+    }
+    return kHistoryImported;
+}
+
+int runHeadlessMemberTable(const QString& dbPath, const QString& csvPath) {
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::open(dbPath);
+    } catch (const StoreError& error) {
+        printLine(stderr, describeOpenFailure(dbPath, error));
+        return kProgressionDatabaseFailed;
+    }
+    MemberTable table;
+    try {
+        table = readMemberTable(*db);
+    } catch (const StoreError& error) {
+        printLine(stderr, QStringLiteral("Impossible de lire l'historique dans la base\n%1\n\n%2")
+                              .arg(QDir::toNativeSeparators(dbPath), error.describe()));
+        return kProgressionDatabaseFailed;
+    }
+    QString why;
+    if (!writeFileSafely(csvPath, memberTableCsv(table), databaseFiles(dbPath), &why)) {
+        printLine(stderr, QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
+                              .arg(QDir::toNativeSeparators(csvPath), why));
+        return kProgressionFileFailed;
+    }
+    if (table.empty()) {
+        // The header row alone, so that no earlier table passes for today's.
+        printLine(stderr, emptyHistoryMessage());
+        return kProgressionNothingToCompare;
+    }
+    printLine(stdout, QStringLiteral("Tableau des plieurs du %1 : %2 plieurs\nFichier écrit : %3")
+                          .arg(dayText(table.latest))
+                          .arg(qulonglong(table.rows.size()))
+                          .arg(QDir::toNativeSeparators(csvPath)));
+    return kProgressionWritten;
+}
+
+} // namespace vemo
