@@ -7,14 +7,14 @@
 namespace vemo {
 
 struct CommandLine {
-    QString dbPath;           // the database to open
-    QString importFile;       // --import: the daily file to import without any window
-    QString progressionFile;  // --progression: the CSV report to write without any window
-    QString historyDir;       // --historique: a directory of daily files to import, by date
-    QString tableFile;        // --tableau: the member table to write as CSV without any window
+    QString dbPath;              // the database to open
+    QString importFile;          // --import: the daily file to import without any window
+    QString progressionFile;     // --progression: the CSV report to write without any window
+    QString historyDir;          // --historique: a directory of daily files to import, by date
+    QString tableFile;           // --tableau: the member table to write as CSV without any window
     std::optional<quint32> team; // --equipe: the team whose rows an official summary gives
     bool help = false;
-    QString error;            // a French message when the arguments are wrong
+    QString error; // a French message when the arguments are wrong
 };
 
 // True when one of the commands that run without any window is asked for.

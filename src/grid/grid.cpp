@@ -37,16 +37,32 @@ Grid::Grid(QWidget* parent)
             [this](int section) { emit headerClicked(section); });
 }
 
-int Grid::rows() const { return m_model->gridRows(); }
-void Grid::setRows(int rows) { m_model->setGridRows(rows); }
-int Grid::cols() const { return m_model->gridCols(); }
-void Grid::setCols(int cols) { m_model->setGridCols(cols); }
+int Grid::rows() const {
+    return m_model->gridRows();
+}
+void Grid::setRows(int rows) {
+    m_model->setGridRows(rows);
+}
+int Grid::cols() const {
+    return m_model->gridCols();
+}
+void Grid::setCols(int cols) {
+    m_model->setGridCols(cols);
+}
 
-QString Grid::text() const { return m_model->cell(m_row, m_col); }
-void Grid::setText(const QString& text) { m_model->setCell(m_row, m_col, text); }
-void Grid::setCellCentered(bool centered) { m_model->setCentered(m_row, m_col, centered); }
+QString Grid::text() const {
+    return m_model->cell(m_row, m_col);
+}
+void Grid::setText(const QString& text) {
+    m_model->setCell(m_row, m_col, text);
+}
+void Grid::setCellCentered(bool centered) {
+    m_model->setCentered(m_row, m_col, centered);
+}
 
-QString Grid::textAt(int row, int col) const { return m_model->cell(row, col); }
+QString Grid::textAt(int row, int col) const {
+    return m_model->cell(row, col);
+}
 QString Grid::shownTextAt(int row, int col) const {
     if (row < 1 || row >= rows() || col < 0 || col >= cols())
         return QString();
@@ -55,8 +71,12 @@ QString Grid::shownTextAt(int row, int col) const {
 void Grid::setFrenchDigitsColumn(int col, bool grouped) {
     m_model->setFrenchDigitsColumn(col, grouped);
 }
-void Grid::setTextAt(int row, int col, const QString& text) { m_model->setCell(row, col, text); }
-bool Grid::isCenteredAt(int row, int col) const { return m_model->isCentered(row, col); }
+void Grid::setTextAt(int row, int col, const QString& text) {
+    m_model->setCell(row, col, text);
+}
+bool Grid::isCenteredAt(int row, int col) const {
+    return m_model->isCentered(row, col);
+}
 void Grid::setCenteredAt(int row, int col, bool centered) {
     m_model->setCentered(row, col, centered);
 }
@@ -74,8 +94,12 @@ int Grid::firstShownRow() const {
     return viewRow < 0 ? 0 : viewRow + 1;
 }
 
-void Grid::setColWidthTwips(int col, int twips) { setColumnWidth(col, twipsToPixels(twips)); }
-int Grid::colWidthTwips(int col) const { return pixelsToTwips(columnWidth(col)); }
+void Grid::setColWidthTwips(int col, int twips) {
+    setColumnWidth(col, twipsToPixels(twips));
+}
+int Grid::colWidthTwips(int col) const {
+    return pixelsToTwips(columnWidth(col));
+}
 
 void Grid::setRowHeightTwips(int row, int twips) {
     if (row == 0)
@@ -95,10 +119,16 @@ void Grid::setFontSize(int points) {
     verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
 }
 
-int Grid::fontSize() const { return font().pointSize(); }
+int Grid::fontSize() const {
+    return font().pointSize();
+}
 
-void Grid::clearTexts() { m_model->clearTexts(); }
-void Grid::removeRow(int row) { m_model->removeGridRow(row); }
+void Grid::clearTexts() {
+    m_model->clearTexts();
+}
+void Grid::removeRow(int row) {
+    m_model->removeGridRow(row);
+}
 
 void Grid::fillRows(int firstRow, int count, const std::function<QString(int i, int col)>& text) {
     m_model->fillRows(firstRow, count, cols(), text);
@@ -108,7 +138,9 @@ void Grid::setTextSource(std::function<QString(int row, int col)> text) {
     m_model->setTextSource(std::move(text));
 }
 
-void Grid::sourcesChanged() { m_model->sourcesChanged(); }
+void Grid::sourcesChanged() {
+    m_model->sourcesChanged();
+}
 
 void Grid::setForegroundSource(std::function<QColor(int row, int col)> colour) {
     m_model->setForegroundSource(std::move(colour));

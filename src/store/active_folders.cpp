@@ -8,7 +8,9 @@ namespace {
 constexpr qint64 kTrue = -1;
 constexpr qint64 kFalse = 0;
 
-qint64 yesNo(bool value) { return value ? kTrue : kFalse; }
+qint64 yesNo(bool value) {
+    return value ? kTrue : kFalse;
+}
 
 ActiveFolder activeFrom(const Statement& row) {
     return ActiveFolder{row.int64(0), row.text(1), row.int64(2) == kTrue, row.int64(3) == kTrue};
@@ -16,9 +18,10 @@ ActiveFolder activeFrom(const Statement& row) {
 } // namespace
 
 std::vector<ActiveFolder> readActiveFolders(Database& db, ActiveOrder order) {
-    Statement select = db.prepare(
-        QStringLiteral("SELECT ref, plieur, actif, semaine FROM actifs ORDER BY %1")
-            .arg(order == ActiveOrder::ByRef ? QStringLiteral("ref, rowid") : QStringLiteral("rowid")));
+    Statement select =
+        db.prepare(QStringLiteral("SELECT ref, plieur, actif, semaine FROM actifs ORDER BY %1")
+                       .arg(order == ActiveOrder::ByRef ? QStringLiteral("ref, rowid")
+                                                        : QStringLiteral("rowid")));
     std::vector<ActiveFolder> folders;
     while (select.step())
         folders.push_back(activeFrom(select));
@@ -43,9 +46,9 @@ void addActiveFolder(Database& db, const ActiveFolder& folder) {
 
 bool updateActiveFlags(Database& db, qint64 ref, bool actif, bool semaine) {
     // The first record with that number, the one a search shows.
-    Statement update = db.prepare(QStringLiteral(
-        "UPDATE actifs SET actif = ?1, semaine = ?2 WHERE rowid = "
-        "(SELECT rowid FROM actifs WHERE ref = ?3 ORDER BY rowid LIMIT 1)"));
+    Statement update = db.prepare(
+        QStringLiteral("UPDATE actifs SET actif = ?1, semaine = ?2 WHERE rowid = "
+                       "(SELECT rowid FROM actifs WHERE ref = ?3 ORDER BY rowid LIMIT 1)"));
     update.bind(1, yesNo(actif)).bind(2, yesNo(semaine)).bind(3, ref).run();
     return db.changes() > 0;
 }

@@ -79,8 +79,8 @@ Statement::Statement(Statement&& other) noexcept
 
 Statement& Statement::bind(int index, const QString& value) {
     QByteArray utf8 = value.toUtf8();
-    const int rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
-                                     SQLITE_STATIC);
+    const int rc =
+        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
     if (rc != SQLITE_OK)
         m_db->raise(rc);
     if (size_t(index) > m_texts.size())

@@ -28,8 +28,9 @@ std::optional<qint64> lastStoredFolderNumber(Database& db) {
 }
 
 std::optional<FolderRecord> findFolderByNumber(Database& db, qint64 numero) {
-    Statement select = db.prepare(QStringLiteral("SELECT \"numéro\", plieur, plieur_ascii FROM "
-                                                 "plieurs WHERE \"numéro\" = ?1 ORDER BY rowid LIMIT 1"));
+    Statement select =
+        db.prepare(QStringLiteral("SELECT \"numéro\", plieur, plieur_ascii FROM "
+                                  "plieurs WHERE \"numéro\" = ?1 ORDER BY rowid LIMIT 1"));
     select.bind(1, numero);
     if (!select.step())
         return std::nullopt;

@@ -13,7 +13,7 @@ namespace vemo {
 struct FolderRecord {
     qint64 numero = 0;
     QString plieur;
-    QString plieurAscii;  // the name key the daily import looks the folder up by
+    QString plieurAscii; // the name key the daily import looks the folder up by
 };
 
 // The whole register in ascending number order.

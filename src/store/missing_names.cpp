@@ -19,9 +19,9 @@ qint64 countMissingRows(Database& db) {
 }
 
 void clearMissingNames(Database& db) {
-    Statement del = db.prepare(QStringLiteral(
-        "DELETE FROM missing WHERE rowid <> (SELECT min(rowid) FROM missing) "
-        "OR plieur IS NOT ?1 COLLATE BINARY"));
+    Statement del = db.prepare(
+        QStringLiteral("DELETE FROM missing WHERE rowid <> (SELECT min(rowid) FROM missing) "
+                       "OR plieur IS NOT ?1 COLLATE BINARY"));
     del.bind(1, kDummyMissingName).run();
     // The folder window always steps over the first row: put the dummy row back when the
     // table had lost it, so that no missing name is ever hidden.

@@ -55,7 +55,12 @@ TodayRankingWriter::TodayRankingWriter(Database& db)
 void TodayRankingWriter::add(qint64 pos, const QString& plieur, qint64 folding,
                              const QString& points, const QString& wu, const QString& qvRef) {
     m_insert.reset();
-    m_insert.bind(1, pos).bind(2, plieur).bind(3, folding).bind(4, points).bind(5, wu).bind(6, qvRef);
+    m_insert.bind(1, pos)
+        .bind(2, plieur)
+        .bind(3, folding)
+        .bind(4, points)
+        .bind(5, wu)
+        .bind(6, qvRef);
     m_insert.run();
 }
 

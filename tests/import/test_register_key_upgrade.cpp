@@ -2,10 +2,10 @@
 // not normalised) are recomputed when a database is opened for writing, by the window program
 // and by the headless import alike.
 #include "import/register_key_upgrade.h"
-#include "widgets/message_box.h"
 #include "store/store_error.h"
 #include "support/test_db.h"
 #include "support/vemo_process.h"
+#include "widgets/message_box.h"
 
 #include <QFile>
 #include <QProcess>

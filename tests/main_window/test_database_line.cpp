@@ -1,8 +1,8 @@
 // The main window's status line names the open base, below controls it must not cover.
 #include "main_window/frm_vemo.h"
-#include "widgets/message_box.h"
 #include "store/database.h"
 #include "support/test_db.h"
+#include "widgets/message_box.h"
 
 #include <QDir>
 #include <QLabel>

@@ -486,9 +486,9 @@ void TestDamagedDatabase::staleLockOfAnotherUser() {
 
     QProcess program;
     test::startVemo(program,
-                       headless ? test::importArgs(day, tmp.path())
-                                : QStringList{QStringLiteral("--db"), tmp.path()},
-                       !asRoot);
+                    headless ? test::importArgs(day, tmp.path())
+                             : QStringList{QStringLiteral("--db"), tmp.path()},
+                    !asRoot);
     if (!headless) {
         // The window took the lock over: its own process id is in the file.
         const QByteArray taken = QByteArray::number(program.processId()) + '\n';

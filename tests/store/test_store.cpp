@@ -313,8 +313,9 @@ void TestStore::columnsAtOpen_data() {
                                           "\"QV-REF\"; ALTER TABLE parms RENAME COLUMN path TO "
                                           "PATH"
                                        << "";
-    QTest::newRow("a column the program does not read") << "ALTER TABLE parms ADD COLUMN couleur TEXT"
-                                                 << "";
+    QTest::newRow("a column the program does not read")
+        << "ALTER TABLE parms ADD COLUMN couleur TEXT"
+        << "";
     QTest::newRow("columns in another order")
         << "DROP TABLE vemo_hier; CREATE TABLE vemo_hier (date TEXT, \"qv-ref\" TEXT, WU TEXT, "
            "points TEXT, folding INTEGER, plieur TEXT, pos INTEGER)"
