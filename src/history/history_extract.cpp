@@ -32,7 +32,7 @@ HistoryExtract readHistoryExtract(Database& db) {
         }
     }
 
-    extract.qvRefs = readTodayQvRefs(db);
+    extract.qvRefs = readTodayQvRefsByName(db, extract.names.size());
     return extract;
 }
 

@@ -4,7 +4,6 @@
 #include "store/history_store.h"
 
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -23,8 +22,8 @@ struct HistoryExtract {
     std::vector<int> firstDay;
     // By name number.
     std::vector<QString> names;
-    // Today's ranking: each name's register number, as its first row there holds it.
-    QHash<QString, QString> qvRefs;
+    // By name number: the register number today's ranking gives the name (its first row).
+    std::vector<QString> qvRefs;
 };
 
 // Read in one read transaction. Empty when the database has no history (or predates it).

@@ -93,7 +93,8 @@ MemberTable buildMemberTable(const HistoryExtract& extract) {
         MemberRow row;
         row.pos = now.pos;
         row.plieur = now.name < extract.names.size() ? extract.names[now.name] : noName;
-        row.qvRef = extract.qvRefs.value(row.plieur);
+        if (now.name < extract.qvRefs.size())
+            row.qvRef = extract.qvRefs[now.name];
         row.points = now.points;
         row.gain1 = gainAgainst(now, day1);
         row.gain7 = gainAgainst(now, day7);

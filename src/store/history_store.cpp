@@ -170,15 +170,20 @@ std::optional<HistoryRow> readHistoryRow(Database& db, qint64 rowNumber) {
     return HistoryRow{select.int64(0), quint32(select.int64(1)), optionalInt(select, 2)};
 }
 
-QHash<QString, QString> readTodayQvRefs(Database& db) {
-    QHash<QString, QString> refs;
-    refs.reserve(qsizetype(countRanking(db, Day::Today)));
-    Statement select =
-        db.prepare(QStringLiteral("SELECT plieur, \"qv-ref\" FROM vemo_jour ORDER BY rowid"));
+std::vector<QString> readTodayQvRefsByName(Database& db, size_t nameCount) {
+    std::vector<QString> refs(nameCount);
+    std::vector<bool> seen(nameCount, false);
+    if (!hasHistory(db))
+        return refs;
+    Statement select = db.prepare(
+        QStringLiteral("SELECT n.num, v.\"qv-ref\" FROM vemo_jour AS v "
+                       "JOIN historique_noms AS n ON n.plieur = v.plieur ORDER BY v.rowid"));
     while (select.step()) {
-        const QString plieur = select.text(0);
-        if (!refs.contains(plieur))
-            refs.insert(plieur, select.text(1));
+        const qint64 num = select.int64(0);
+        if (num < 0 || quint64(num) >= nameCount || seen[size_t(num)])
+            continue;
+        seen[size_t(num)] = true;
+        refs[size_t(num)] = select.text(1);
     }
     return refs;
 }

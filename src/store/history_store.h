@@ -36,9 +36,11 @@ std::vector<quint32> readHistoryDayNames(Database& db, const HistoryDay& day);
 // One row by its row number (a day's firstRow plus its place in the day); none if absent.
 std::optional<HistoryRow> readHistoryRow(Database& db, qint64 rowNumber);
 
-// Today's ranking's register number ("qv-ref") for each name, as its first row there holds
-// it.
-QHash<QString, QString> readTodayQvRefs(Database& db);
+// Today's ranking's register number ("qv-ref") by history name number, as the name's first
+// row there holds it: refs[n] for the name numbered n (empty for a name not in today's ranking;
+// the vector has nameCount entries). The engine matches the names through the history's own
+// index of names, which costs far less than hashing every name of a large team.
+std::vector<QString> readTodayQvRefsByName(Database& db, size_t nameCount);
 
 // The names of the history by number: names[n] is the name numbered n (empty for a number
 // that no name has).
