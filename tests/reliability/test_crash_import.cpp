@@ -18,8 +18,13 @@ using namespace vemo;
 namespace {
 
 constexpr int kLines = 100000;
-// Kills spread evenly over the run, then runs let go past their end.
-constexpr int kKillsDuringRun = 64;
+// Kills spread evenly over the run, then runs let go past their end. A build under the
+// sanitizers runs several times slower and asks for fewer (VEMO_CRASH_KILLS): it is there to
+// catch memory faults on the way, the plain build covers the moments.
+int killsDuringRun() {
+    const int asked = qEnvironmentVariableIntValue("VEMO_CRASH_KILLS");
+    return asked > 0 ? asked : 64;
+}
 const double kPastTheEnd[] = {1.2, 1.5, 2.0, 3.0};
 // The kills go one at a time, so that each run has the machine to itself; what follows each
 // kill (the checks and the next import) is done for a batch of them side by side.
@@ -124,8 +129,9 @@ void TestCrashImport::killedAtAnyMoment() {
     QVERIFY(afterNext != after);
 
     std::vector<qint64> delays;
-    for (int i = 0; i < kKillsDuringRun; ++i)
-        delays.push_back(durationMs * i / kKillsDuringRun);
+    const int kills = killsDuringRun();
+    for (int i = 0; i < kills; ++i)
+        delays.push_back(durationMs * i / kills);
     for (const double factor : kPastTheEnd)
         delays.push_back(qint64(double(durationMs) * factor));
 
@@ -191,7 +197,7 @@ void TestCrashImport::killedAtAnyMoment() {
     }
     qInfo("uninterrupted import of %d lines: %lld ms; %d runs, %d killed between 0 and %lld ms, "
           "%d let go past the end; found as before: %d, as after: %d (%d of them killed)",
-          kLines, durationMs, int(delays.size()), killed, delays[kKillsDuringRun - 1],
+          kLines, durationMs, int(delays.size()), killed, delays[size_t(kills - 1)],
           int(delays.size()) - killed, landedBefore, landedAfter, killedLandedAfter);
     QVERIFY(killed >= 50);
     QVERIFY(landedBefore > 0);
