@@ -199,7 +199,8 @@ void TestCrashImport::killedAtAnyMoment() {
           "%d let go past the end; found as before: %d, as after: %d (%d of them killed)",
           kLines, durationMs, int(delays.size()), killed, delays[size_t(kills - 1)],
           int(delays.size()) - killed, landedBefore, landedAfter, killedLandedAfter);
-    QVERIFY(killed >= 50);
+    // Nearly every kill during the run lands before its end.
+    QVERIFY(killed >= kills * 3 / 4);
     QVERIFY(landedBefore > 0);
     QVERIFY(landedAfter > 0);
 }
