@@ -200,7 +200,7 @@ void TestCrashImport::killedAtAnyMoment() {
           kLines, durationMs, int(delays.size()), killed, delays[size_t(kills - 1)],
           int(delays.size()) - killed, landedBefore, landedAfter, killedLandedAfter);
     // Nearly every kill during the run lands before its end.
-    QVERIFY(killed >= kills * 3 / 4);
+    QVERIFY(killed >= kills * 50 / 64);
     QVERIFY(landedBefore > 0);
     QVERIFY(landedAfter > 0);
 }
