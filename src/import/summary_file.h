@@ -61,6 +61,10 @@ public:
     void setProgress(Progress progress) { m_progress = std::move(progress); }
     void setReadProgress(ReadProgress progress) override { setProgress(std::move(progress)); }
 
+    // The size of the pieces a plain file is cut into for its rows to be read on several
+    // threads (tests make it tiny); files under a few pieces are read on one thread.
+    void setPieceBytes(qint64 bytes) { m_pieceBytes = bytes; }
+
 private:
     void readAll();
     void refuse(SummaryFault fault, qint64 line, const QString& detail = QString());
@@ -70,6 +74,7 @@ private:
     QString m_name;
     quint32 m_team;
     int m_decodingThreads;
+    qint64 m_pieceBytes = 0;
     SummaryScan m_scan;
     std::unique_ptr<ChunkSource> m_chunks;
     Progress m_progress;

@@ -1,0 +1,194 @@
+#include "import/summary_threads.h"
+
+#include <QIODevice>
+#include <algorithm>
+
+namespace vemo {
+
+struct SummaryThreads::Piece {
+    QByteArray bytes; // whole lines, but the last piece's last one
+    bool headOverlong = false;
+    qint64 endAt = 0; // where the piece ends in the file
+    bool scanned = false;
+    RowPiece rows;
+};
+
+SummaryThreads::SummaryThreads(quint32 team, int threads, qint64 pieceBytes)
+    : m_team(team), m_pieceBytes(std::max<qint64>(1, pieceBytes)) {
+    const int count = std::max(1, threads);
+    m_maxPieces = std::size_t(count) * 2 + 2;
+    m_tallies.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        m_threads.emplace_back([this, i] {
+            ScoreTally& tally = m_tallies[std::size_t(i)];
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (true) {
+                m_changed.wait(lock, [this] { return m_stop || m_nextToScan < m_pieces.size(); });
+                if (m_stop)
+                    return;
+                const PiecePtr piece = m_pieces[m_nextToScan++];
+                lock.unlock();
+                scanRowPiece(piece->bytes, piece->headOverlong, m_team, tally, piece->rows);
+                lock.lock();
+                piece->scanned = true;
+                m_changed.notify_all();
+            }
+        });
+}
+
+SummaryThreads::~SummaryThreads() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+QByteArray SummaryThreads::takeBuffer() {
+    if (m_spare.empty())
+        return QByteArray();
+    QByteArray buffer = std::move(m_spare.back());
+    m_spare.pop_back();
+    buffer.resize(0); // keeps what it holds
+    return buffer;
+}
+
+bool SummaryThreads::appendFront() {
+    PiecePtr piece;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_pieces.front()->scanned; });
+        piece = std::move(m_pieces.front());
+        m_pieces.pop_front();
+        --m_nextToScan;
+    }
+    m_changed.notify_all();
+    const bool going = m_scan->append(piece->rows, piece->bytes, piece->headOverlong);
+    if (going && *m_done)
+        (*m_done)(piece->endAt);
+    m_spare.push_back(std::move(piece->bytes));
+    return going;
+}
+
+bool SummaryThreads::submit(QByteArray bytes, bool headOverlong, qint64 endAt) {
+    auto piece = std::make_shared<Piece>();
+    piece->bytes = std::move(bytes);
+    piece->headOverlong = headOverlong;
+    piece->endAt = endAt;
+    std::size_t inFlight = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pieces.push_back(std::move(piece));
+        inFlight = m_pieces.size();
+    }
+    m_changed.notify_all();
+    return inFlight < m_maxPieces || appendFront();
+}
+
+namespace {
+
+const char* lastLineEnd(const QByteArray& bytes) {
+    const char* begin = bytes.constData();
+    for (const char* at = begin + bytes.size(); at > begin;) {
+        if (*--at == '\n')
+            return at;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool SummaryThreads::run(QIODevice& device, QByteArrayView start, qint64 startAt, SummaryScan& scan,
+                         const std::function<void(qint64)>& done) {
+    m_scan = &scan;
+    m_done = &done;
+    qint64 fileAt = startAt + start.size(); // bytes of the file read so far
+    QByteArray buffer;
+    bool headOverlong = false;
+    // Keeps the beginning of a line, unless it is already too long to be a row.
+    const auto carry = [&](QByteArrayView rest) {
+        if (rest.size() > SummaryScan::kLongestLine)
+            headOverlong = true;
+        else
+            buffer.append(rest);
+    };
+    carry(start);
+    bool going = true;
+    while (going) {
+        const qsizetype held = buffer.size();
+        buffer.resize(held + m_pieceBytes);
+        const qint64 got = device.read(buffer.data() + held, m_pieceBytes);
+        buffer.resize(held + std::max<qint64>(got, 0));
+        if (got < 0) {
+            m_readFailed = true;
+            m_readError = device.errorString();
+            // The whole lines read before the failure still count, as in one pass.
+            if (const char* lf = lastLineEnd(buffer)) {
+                const qint64 lineEnd = fileAt - (buffer.constData() + buffer.size() - lf - 1);
+                buffer.resize(lf + 1 - buffer.constData());
+                going = submit(std::move(buffer), headOverlong, lineEnd);
+            }
+            break;
+        }
+        fileAt += got;
+        if (got == 0) {
+            if (!buffer.isEmpty() || headOverlong)
+                going = submit(std::move(buffer), headOverlong, fileAt);
+            break;
+        }
+        if (buffer.size() < m_pieceBytes)
+            continue;
+        const char* lf = lastLineEnd(buffer);
+        if (!lf) {
+            if (buffer.size() > SummaryScan::kLongestLine) {
+                headOverlong = true;
+                buffer.resize(0);
+            }
+            continue;
+        }
+        const qsizetype cut = lf + 1 - buffer.constData();
+        const QByteArrayView rest = QByteArrayView(buffer).sliced(cut);
+        QByteArray piece = std::move(buffer);
+        const bool pieceOverlong = headOverlong;
+        buffer = takeBuffer();
+        headOverlong = false;
+        carry(rest);
+        const qint64 pieceEnd = fileAt - rest.size();
+        piece.resize(cut);
+        going = submit(std::move(piece), pieceOverlong, pieceEnd);
+    }
+    // Every piece in flight is appended, or waited for once the scan has refused.
+    while (true) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_pieces.empty())
+                break;
+        }
+        if (going) {
+            going = appendFront();
+        } else {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_pieces.front()->scanned; });
+            m_pieces.pop_front();
+            --m_nextToScan;
+        }
+    }
+    if (going) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true; // the threads are done: their tallies go to the scan
+        m_changed.notify_all();
+    }
+    if (going) {
+        for (std::thread& thread : m_threads)
+            thread.join();
+        m_threads.clear();
+        for (ScoreTally& tally : m_tallies)
+            scan.keepTally(std::move(tally));
+        m_tallies.clear();
+    }
+    return going && !m_readFailed;
+}
+
+} // namespace vemo
