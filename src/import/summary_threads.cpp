@@ -104,7 +104,7 @@ bool SummaryThreads::run(QIODevice& device, QByteArrayView start, qint64 startAt
                          const std::function<void(qint64)>& done) {
     m_scan = &scan;
     m_done = &done;
-    qint64 fileAt = startAt + start.size(); // bytes of the file read so far
+    qint64 fileAt = startAt; // bytes of the file read so far
     QByteArray buffer;
     bool headOverlong = false;
     // Keeps the beginning of a line, unless it is already too long to be a row.
@@ -114,12 +114,20 @@ bool SummaryThreads::run(QIODevice& device, QByteArrayView start, qint64 startAt
         else
             buffer.append(rest);
     };
-    carry(start);
+    // The bytes already read first, then the device's.
+    const auto read = [&](char* into, qint64 size) -> qint64 {
+        if (start.isEmpty())
+            return device.read(into, size);
+        const qint64 taken = std::min<qint64>(size, start.size());
+        std::copy_n(start.data(), taken, into);
+        start = start.sliced(taken);
+        return taken;
+    };
     bool going = true;
     while (going) {
         const qsizetype held = buffer.size();
         buffer.resize(held + m_pieceBytes);
-        const qint64 got = device.read(buffer.data() + held, m_pieceBytes);
+        const qint64 got = read(buffer.data() + held, m_pieceBytes);
         buffer.resize(held + std::max<qint64>(got, 0));
         if (got < 0) {
             m_readFailed = true;
