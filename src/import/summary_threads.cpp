@@ -20,19 +20,23 @@ SummaryThreads::SummaryThreads(quint32 team, int threads, qint64 pieceBytes)
     m_tallies.resize(std::size_t(count));
     for (int i = 0; i < count; ++i)
         m_threads.emplace_back([this, i] {
-            ScoreTally& tally = m_tallies[std::size_t(i)];
+            // Held by the thread alone while it reads, away from the other threads' data.
+            ScoreTally tally;
             std::unique_lock<std::mutex> lock(m_mutex);
             while (true) {
-                m_changed.wait(lock, [this] { return m_stop || m_nextToScan < m_pieces.size(); });
+                m_work.wait(lock, [this] { return m_stop || m_nextToScan < m_pieces.size(); });
                 if (m_stop)
-                    return;
+                    break;
                 const PiecePtr piece = m_pieces[m_nextToScan++];
                 lock.unlock();
-                scanRowPiece(piece->bytes, piece->headOverlong, m_team, tally, piece->rows);
+                RowPiece rows;
+                scanRowPiece(piece->bytes, piece->headOverlong, m_team, tally, rows);
                 lock.lock();
+                piece->rows = std::move(rows);
                 piece->scanned = true;
-                m_changed.notify_all();
+                m_scanned.notify_one();
             }
+            m_tallies[std::size_t(i)] = std::move(tally);
         });
 }
 
@@ -41,14 +45,18 @@ SummaryThreads::~SummaryThreads() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
     }
-    m_changed.notify_all();
+    m_work.notify_all();
     for (std::thread& thread : m_threads)
         thread.join();
 }
 
 QByteArray SummaryThreads::takeBuffer() {
-    if (m_spare.empty())
-        return QByteArray();
+    if (m_spare.empty()) {
+        // Room for a piece and the beginning of a line carried over, so it is not grown again.
+        QByteArray buffer;
+        buffer.reserve(m_pieceBytes + SummaryScan::kLongestLine + 1);
+        return buffer;
+    }
     QByteArray buffer = std::move(m_spare.back());
     m_spare.pop_back();
     buffer.resize(0); // keeps what it holds
@@ -59,12 +67,11 @@ bool SummaryThreads::appendFront() {
     PiecePtr piece;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_pieces.front()->scanned; });
+        m_scanned.wait(lock, [this] { return m_pieces.front()->scanned; });
         piece = std::move(m_pieces.front());
         m_pieces.pop_front();
         --m_nextToScan;
     }
-    m_changed.notify_all();
     const bool going = m_scan->append(piece->rows, piece->bytes, piece->headOverlong);
     if (going && *m_done)
         (*m_done)(piece->endAt);
@@ -83,7 +90,7 @@ bool SummaryThreads::submit(QByteArray bytes, bool headOverlong, qint64 endAt) {
         m_pieces.push_back(std::move(piece));
         inFlight = m_pieces.size();
     }
-    m_changed.notify_all();
+    m_work.notify_one();
     return inFlight < m_maxPieces || appendFront();
 }
 
@@ -105,7 +112,7 @@ bool SummaryThreads::run(QIODevice& device, QByteArrayView start, qint64 startAt
     m_scan = &scan;
     m_done = &done;
     qint64 fileAt = startAt; // bytes of the file read so far
-    QByteArray buffer;
+    QByteArray buffer = takeBuffer();
     bool headOverlong = false;
     // Keeps the beginning of a line, unless it is already too long to be a row.
     const auto carry = [&](QByteArrayView rest) {
@@ -178,7 +185,7 @@ bool SummaryThreads::run(QIODevice& device, QByteArrayView start, qint64 startAt
             going = appendFront();
         } else {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_pieces.front()->scanned; });
+            m_scanned.wait(lock, [this] { return m_pieces.front()->scanned; });
             m_pieces.pop_front();
             --m_nextToScan;
         }
@@ -186,7 +193,7 @@ bool SummaryThreads::run(QIODevice& device, QByteArrayView start, qint64 startAt
     if (going) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true; // the threads are done: their tallies go to the scan
-        m_changed.notify_all();
+        m_work.notify_all();
     }
     if (going) {
         for (std::thread& thread : m_threads)

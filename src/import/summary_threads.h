@@ -58,9 +58,10 @@ private:
     std::vector<QByteArray> m_spare; // buffers of pieces appended, to be filled again
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<PiecePtr> m_pieces; // in file order, the first one not yet appended
-    std::size_t m_nextToScan = 0;  // in m_pieces
+    std::condition_variable m_work;    // a piece to scan, or the end
+    std::condition_variable m_scanned; // a piece scanned
+    std::deque<PiecePtr> m_pieces;     // in file order, the first one not yet appended
+    std::size_t m_nextToScan = 0;      // in m_pieces
     bool m_stop = false;
     std::vector<ScoreTally> m_tallies; // one a thread
     std::vector<std::thread> m_threads;
