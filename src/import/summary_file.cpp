@@ -189,8 +189,12 @@ void SummarySource::readAll() {
         }
         if (going && headAccepted() && m_chunks->fault() == ChunkSource::Fault::None) {
             SummaryThreads rows(m_team, threads, pieceBytes);
-            going = rows.run(*m_device, chunk, m_chunks->bytesRead() - chunk.size(), m_scan,
-                             reportBytes);
+            const qint64 rowsAt = m_chunks->bytesRead() - chunk.size();
+            // A file of its own is read by the threads themselves, side by side.
+            going =
+                m_file && m_totalBytes > 0
+                    ? rows.runFile(m_file->fileName(), rowsAt, m_totalBytes, m_scan, reportBytes)
+                    : rows.run(*m_device, chunk, rowsAt, m_scan, reportBytes);
             if (rows.readFailed()) {
                 refuse(SummaryFault::ReadError, m_scan.lines() + 1, rows.readError());
                 return;

@@ -22,14 +22,17 @@ bool readRow(QByteArrayView text, bool overlong, SummaryRow& fields) {
 
 } // namespace
 
-void scanRowPiece(QByteArrayView bytes, bool headOverlong, quint32 team, ScoreTally& tally,
-                  RowPiece& piece) {
+qsizetype scanRowPiece(QByteArrayView bytes, qsizetype ownedEnd, bool headOverlong, bool endsLine,
+                       quint32 team, ScoreTally& tally, RowPiece& piece) {
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
+    const char* const owned = at + ownedEnd;
     bool overlong = headOverlong;
-    while (at < end || overlong) {
+    while (at < owned || overlong) {
         const auto* lf =
             at < end ? static_cast<const char*>(std::memchr(at, '\n', end - at)) : nullptr;
+        if (!lf && !endsLine)
+            overlong = true;
         const char* const stop = lf ? lf : end;
         qsizetype size = stop - at;
         if (size > 0 && at[size - 1] == '\r')
@@ -60,6 +63,7 @@ void scanRowPiece(QByteArrayView bytes, bool headOverlong, quint32 team, ScoreTa
         piece.names.append(fields.name);
         piece.members.push_back(member);
     }
+    return at - bytes.data();
 }
 
 SummaryScan::SummaryScan(quint32 team, qint64 maxRows) : m_team(team), m_maxRows(maxRows) {}

@@ -31,10 +31,12 @@ struct RowPiece {
     QByteArray names;
 };
 
-// Reads a piece's rows, its scores kept in tally. headOverlong: the piece begins inside a line
-// already too long to be a row.
-void scanRowPiece(QByteArrayView bytes, bool headOverlong, quint32 team, ScoreTally& tally,
-                  RowPiece& piece);
+// Reads the rows of the lines that begin in bytes' first ownedEnd bytes, their scores kept in
+// tally; returns where the last of them ends. headOverlong: the bytes begin inside a line
+// already too long to be a row. endsLine: the bytes end a line (the file's end); otherwise a
+// line that runs past them is too long to be a row, as they hold a row's length past ownedEnd.
+qsizetype scanRowPiece(QByteArrayView bytes, qsizetype ownedEnd, bool headOverlong, bool endsLine,
+                       quint32 team, ScoreTally& tally, RowPiece& piece);
 
 // Reads a summary's bytes in one pass, in pieces of any size: line 1's instant, the header,
 // and of the rows only what the team's ranking needs (the team's rows, and every readable

@@ -1,7 +1,8 @@
 #include "import/summary_threads.h"
 
-#include <QIODevice>
+#include <QFile>
 #include <algorithm>
+#include <cstring>
 
 namespace vemo {
 
@@ -9,9 +10,79 @@ struct SummaryThreads::Piece {
     QByteArray bytes; // whole lines, but the last piece's last one
     bool headOverlong = false;
     qint64 endAt = 0; // where the piece ends in the file
+    // Read by the scanning thread from the file: the lines that begin in [begin, endAt).
+    qint64 begin = -1;
+    bool beginsLine = false; // begin is known to be a line's beginning
+    bool readFailed = false;
+    QString readError;
+    // The piece's lines in bytes.
+    qsizetype linesFrom = 0;
+    qsizetype linesTo = 0;
     bool scanned = false;
     RowPiece rows;
 };
+
+namespace {
+
+bool readAt(QFile& file, qint64 at, QByteArray& bytes, qint64 size) {
+    bytes.resize(size);
+    if (!file.seek(at))
+        return false;
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 got = file.read(bytes.data() + done, size - done);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break; // the file was cut short since: its end is here
+        done += got;
+    }
+    bytes.resize(done);
+    return true;
+}
+
+} // namespace
+
+void SummaryThreads::scan(Piece& piece, std::unique_ptr<QFile>& file, ScoreTally& tally,
+                          RowPiece& rows) {
+    if (piece.begin < 0) {
+        piece.linesTo = scanRowPiece(piece.bytes, piece.bytes.size(), piece.headOverlong, true,
+                                     m_team, tally, rows);
+        return;
+    }
+    if (!file) {
+        file = std::make_unique<QFile>(m_path);
+        if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            piece.readFailed = true;
+            piece.readError = file->errorString();
+            file.reset();
+            return;
+        }
+    }
+    // From the byte before, to know whether a line begins at begin; past the end by a row's
+    // length, to end the line that runs over it.
+    const qint64 from = piece.beginsLine ? piece.begin : piece.begin - 1;
+    const qint64 size = std::min(piece.endAt + SummaryScan::kLongestLine + 1, m_fileSize) - from;
+    if (!readAt(*file, from, piece.bytes, size)) {
+        piece.readFailed = true;
+        piece.readError = file->errorString();
+        return;
+    }
+    const qsizetype ownedEnd = std::min<qsizetype>(piece.endAt - from, piece.bytes.size());
+    qsizetype first = 0;
+    if (!piece.beginsLine) {
+        const auto* lf = static_cast<const char*>(
+            std::memchr(piece.bytes.constData(), '\n', std::max<qsizetype>(ownedEnd, 0)));
+        if (!lf)
+            return; // no line begins here: a long one runs over the whole piece
+        first = lf + 1 - piece.bytes.constData();
+    }
+    const bool endsFile = from + piece.bytes.size() >= m_fileSize || piece.bytes.size() < size;
+    const QByteArrayView lines = QByteArrayView(piece.bytes).sliced(first);
+    piece.linesFrom = first;
+    piece.linesTo =
+        first + scanRowPiece(lines, ownedEnd - first, false, endsFile, m_team, tally, rows);
+}
 
 SummaryThreads::SummaryThreads(quint32 team, int threads, qint64 pieceBytes)
     : m_team(team), m_pieceBytes(std::max<qint64>(1, pieceBytes)) {
@@ -22,6 +93,7 @@ SummaryThreads::SummaryThreads(quint32 team, int threads, qint64 pieceBytes)
         m_threads.emplace_back([this, i] {
             // Held by the thread alone while it reads, away from the other threads' data.
             ScoreTally tally;
+            std::unique_ptr<QFile> file;
             std::unique_lock<std::mutex> lock(m_mutex);
             while (true) {
                 m_work.wait(lock, [this] { return m_stop || m_nextToScan < m_pieces.size(); });
@@ -30,7 +102,7 @@ SummaryThreads::SummaryThreads(quint32 team, int threads, qint64 pieceBytes)
                 const PiecePtr piece = m_pieces[m_nextToScan++];
                 lock.unlock();
                 RowPiece rows;
-                scanRowPiece(piece->bytes, piece->headOverlong, m_team, tally, rows);
+                scan(*piece, file, tally, rows);
                 lock.lock();
                 piece->rows = std::move(rows);
                 piece->scanned = true;
@@ -72,7 +144,15 @@ bool SummaryThreads::appendFront() {
         m_pieces.pop_front();
         --m_nextToScan;
     }
-    const bool going = m_scan->append(piece->rows, piece->bytes, piece->headOverlong);
+    if (piece->readFailed) {
+        m_readFailed = true;
+        m_readError = piece->readError;
+        return false;
+    }
+    const bool going = m_scan->append(
+        piece->rows,
+        QByteArrayView(piece->bytes).sliced(piece->linesFrom, piece->linesTo - piece->linesFrom),
+        piece->headOverlong);
     if (going && *m_done)
         (*m_done)(piece->endAt);
     m_spare.push_back(std::move(piece->bytes));
@@ -84,6 +164,10 @@ bool SummaryThreads::submit(QByteArray bytes, bool headOverlong, qint64 endAt) {
     piece->bytes = std::move(bytes);
     piece->headOverlong = headOverlong;
     piece->endAt = endAt;
+    return submit(std::move(piece));
+}
+
+bool SummaryThreads::submit(PiecePtr piece) {
     std::size_t inFlight = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -174,6 +258,28 @@ bool SummaryThreads::run(QIODevice& device, QByteArrayView start, qint64 startAt
         piece.resize(cut);
         going = submit(std::move(piece), pieceOverlong, pieceEnd);
     }
+    return finishRun(going);
+}
+
+bool SummaryThreads::runFile(const QString& path, qint64 startAt, qint64 fileSize,
+                             SummaryScan& scan, const std::function<void(qint64)>& done) {
+    m_scan = &scan;
+    m_done = &done;
+    m_path = path;
+    m_fileSize = fileSize;
+    bool going = true;
+    for (qint64 begin = startAt; going && begin < fileSize; begin += m_pieceBytes) {
+        auto piece = std::make_shared<Piece>();
+        piece->begin = begin;
+        piece->beginsLine = begin == startAt;
+        piece->endAt = std::min(begin + m_pieceBytes, fileSize);
+        piece->bytes = takeBuffer();
+        going = submit(std::move(piece));
+    }
+    return finishRun(going);
+}
+
+bool SummaryThreads::finishRun(bool going) {
     // Every piece in flight is appended, or waited for once the scan has refused.
     while (true) {
         {
@@ -200,7 +306,7 @@ bool SummaryThreads::run(QIODevice& device, QByteArrayView start, qint64 startAt
             thread.join();
         m_threads.clear();
         for (ScoreTally& tally : m_tallies)
-            scan.keepTally(std::move(tally));
+            m_scan->keepTally(std::move(tally));
         m_tallies.clear();
     }
     return going && !m_readFailed;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+class QFile;
 class QIODevice;
 
 namespace vemo {
@@ -36,6 +37,10 @@ public:
     // failed (readError() then says why).
     bool run(QIODevice& device, QByteArrayView start, qint64 startAt, SummaryScan& scan,
              const std::function<void(qint64)>& done);
+    // The same on a file, each thread reading its pieces itself: the file from startAt (a
+    // line's beginning) to fileSize.
+    bool runFile(const QString& path, qint64 startAt, qint64 fileSize, SummaryScan& scan,
+                 const std::function<void(qint64)>& done);
     bool readFailed() const { return m_readFailed; }
     const QString& readError() const { return m_readError; }
 
@@ -43,8 +48,10 @@ private:
     struct Piece;
     using PiecePtr = std::shared_ptr<Piece>;
 
-    void work();
+    void scan(Piece& piece, std::unique_ptr<QFile>& file, ScoreTally& tally, RowPiece& rows);
     bool submit(QByteArray bytes, bool headOverlong, qint64 endAt);
+    bool submit(PiecePtr piece);
+    bool finishRun(bool going);
     bool appendFront();
     QByteArray takeBuffer();
 
@@ -53,6 +60,8 @@ private:
     std::size_t m_maxPieces;
     SummaryScan* m_scan = nullptr;
     const std::function<void(qint64)>* m_done = nullptr;
+    QString m_path;
+    qint64 m_fileSize = 0;
     bool m_readFailed = false;
     QString m_readError;
     std::vector<QByteArray> m_spare; // buffers of pieces appended, to be filled again

@@ -669,13 +669,26 @@ struct Reading {
     QList<qint64> progress;
 };
 
-Reading readBytes(const QByteArray& bytes, qint64 failAt, int threads, qint64 pieceBytes) {
+// From a device, or with fromFile from a file (the threads then read it themselves).
+Reading readBytes(const QByteArray& bytes, qint64 failAt, int threads, qint64 pieceBytes,
+                  bool fromFile = false) {
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     FailingDevice failing(bytes, failAt);
     QIODevice& device = failAt < 0 ? static_cast<QIODevice&>(buffer) : failing;
-    SummarySource source(device, QStringLiteral("résumé.txt"), kTeam, threads);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("résumé.txt"));
+    if (fromFile) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return {};
+    }
+    std::unique_ptr<SummarySource> made =
+        fromFile
+            ? std::make_unique<SummarySource>(path, kTeam, threads)
+            : std::make_unique<SummarySource>(device, QStringLiteral("résumé.txt"), kTeam, threads);
+    SummarySource& source = *made;
     source.setPieceBytes(pieceBytes);
     Reading reading;
     source.setProgress([&](qint64 read, qint64) { reading.progress << read; });
@@ -684,7 +697,10 @@ Reading readBytes(const QByteArray& bytes, qint64 failAt, int threads, qint64 pi
     reading.firstSkipped = source.firstSkippedLine();
     reading.readable = source.readableRows();
     reading.date = source.date();
-    reading.refusal = source.refused() ? source.refusalMessage() : QString();
+    reading.refusal = source.refused()
+                          ? source.refusalMessage().replace(QDir::toNativeSeparators(path),
+                                                            QStringLiteral("résumé.txt"))
+                          : QString();
     reading.refusalLine = source.refusalLine();
     return reading;
 }
@@ -727,20 +743,24 @@ void TestSummaryFile::threadsGiveOnePass() {
     QFETCH(qint64, failAt);
     const Reading one = readBytes(bytes, failAt, 1, 0);
     QVERIFY(one.rows.size() > 1 || !one.refusal.isEmpty());
-    for (const qint64 pieceBytes : {1, 60, 700, 4096}) {
-        const Reading threads = readBytes(bytes, failAt, 3, pieceBytes);
-        QCOMPARE(threads.rows, one.rows);
-        QCOMPARE(threads.skipped, one.skipped);
-        QCOMPARE(threads.firstSkipped, one.firstSkipped);
-        QCOMPARE(threads.readable, one.readable);
-        QCOMPARE(threads.date, one.date);
-        QCOMPARE(threads.refusal, one.refusal);
-        QCOMPARE(threads.refusalLine, one.refusalLine);
-        // Read in pieces indeed, said as they go, up to the last byte.
-        if (one.refusal.isEmpty()) {
-            QVERIFY(threads.progress.size() >= bytes.size() / (pieceBytes + 5000));
-            QVERIFY(std::is_sorted(threads.progress.begin(), threads.progress.end()));
-            QCOMPARE(threads.progress.last(), bytes.size());
+    for (const bool fromFile : {false, true}) {
+        if (fromFile && failAt >= 0)
+            continue;
+        for (const qint64 pieceBytes : {1, 60, 700, 4096}) {
+            const Reading threads = readBytes(bytes, failAt, 3, pieceBytes, fromFile);
+            QCOMPARE(threads.rows, one.rows);
+            QCOMPARE(threads.skipped, one.skipped);
+            QCOMPARE(threads.firstSkipped, one.firstSkipped);
+            QCOMPARE(threads.readable, one.readable);
+            QCOMPARE(threads.date, one.date);
+            QCOMPARE(threads.refusal, one.refusal);
+            QCOMPARE(threads.refusalLine, one.refusalLine);
+            // Read in pieces indeed, said as they go, up to the last byte.
+            if (one.refusal.isEmpty()) {
+                QVERIFY(threads.progress.size() >= bytes.size() / (pieceBytes + 5000));
+                QVERIFY(std::is_sorted(threads.progress.begin(), threads.progress.end()));
+                QCOMPARE(threads.progress.last(), bytes.size());
+            }
         }
     }
 }
