@@ -175,7 +175,6 @@ bool SummaryScan::append(const RowPiece& piece, QByteArrayView bytes, bool headO
     }
     const ScoreTally::Joined joined = m_tally.join(piece.scores);
     const qint64 namesBefore = m_names.size();
-    m_members.reserve(m_members.size() + piece.members.size());
     for (TeamMember member : piece.members) {
         member.line += m_line;
         member.folding =
