@@ -33,8 +33,8 @@ enum class SummaryFault {
 // cannot be read are stepped over and counted.
 class SummarySource : public DaySource {
 public:
-    // decodingThreads: threads decoding a compressed file; 0 lets the machine decide, 1
-    // decodes on the reading thread alone.
+    // decodingThreads: threads decoding a compressed file, or reading a large plain file's rows;
+    // 0 lets the machine decide, 1 reads on the reading thread alone.
     SummarySource(const QString& path, quint32 team, int decodingThreads = 0);
     // On an open device; name is what the messages call it.
     SummarySource(QIODevice& device, const QString& name, quint32 team, int decodingThreads = 0);
