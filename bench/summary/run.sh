@@ -4,7 +4,8 @@
 # as the import pulls them), and the whole import as a user runs it (vemo --import --equipe,
 # against a register of 20,000 folders, half of them keyed to a member, on the day after an
 # import of the same team), side by side, in the same run, with awk counting the team's rows:
-# on the plain file, after bzcat, and after lbzip2 -dc when it is installed.
+# on the plain file, after bzcat, and after lbzip2 -dc when it is installed. The reader's pass
+# is also timed on one thread, for the plain file and the compressed one.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -81,7 +82,8 @@ lbzip2_us=$(if [ -n "${commands[lbzip2]:-}" ]; then time_of lbzip2; else echo 0;
 echo "résumé quotidien de $rows lignes, équipe de $members membres (médiane de $runs) :"
 echo "  fichier $(( $(stat -c %s "$file") / 1000000 )) Mo, compressé $(( $(stat -c %s "$file.bz2") / 1000000 )) Mo, $(nproc) cœurs"
 awk -v a="$(time_of awk)" -v v="$(time_of vemo)" -v b="$(time_of bzcat)" \
-    -v v1t="$(time_of vemo_1)" -v v1tm="$(mem_of vemo_1)" -v vb="$(time_of vemo_bz2)" -v v1="$(time_of vemo_bz2_1)" -v l="$lbzip2_us" \
+    -v v1t="$(time_of vemo_1)" -v v1tm="$(mem_of vemo_1)" \
+    -v vb="$(time_of vemo_bz2)" -v v1="$(time_of vemo_bz2_1)" -v l="$lbzip2_us" \
     -v vm="$(mem_of vemo)" -v vbm="$(mem_of vemo_bz2)" -v v1m="$(mem_of vemo_bz2_1)" \
     -v i="$(time_of import)" -v ib="$(time_of import_bz2)" -v im="$(mem_of import)" \
     -v ibm="$(mem_of import_bz2)" -v f="$folders" 'BEGIN {
@@ -100,6 +102,7 @@ awk -v a="$(time_of awk)" -v v="$(time_of vemo)" -v b="$(time_of bzcat)" \
     printf "  rapport lecture .bz2 / bzcat | awk : %.2f (objectif <= 1.00)\n", vb / b
     printf "  rapport vemo --import .bz2 / bzcat | awk : %.2f (objectif <= 1.00)\n", ib / b
     if (l > 0) printf "  rapport vemo --import .bz2 / lbzip2 -dc | awk : %.2f (vers 1.00)\n", ib / l
-    m = vm; if (v1tm > m) m = v1tm; if (vbm > m) m = vbm; if (v1m > m) m = v1m; if (im > m) m = im; if (ibm > m) m = ibm
+    m = vm; if (v1tm > m) m = v1tm; if (vbm > m) m = vbm; if (v1m > m) m = v1m
+    if (im > m) m = im; if (ibm > m) m = ibm
     printf "  mémoire max < 150 Mo : %s\n", (m < 150 * 1024) ? "oui" : "non"
 }'
