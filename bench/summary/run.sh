@@ -4,7 +4,8 @@
 # as the import pulls them), and the whole import as a user runs it (vemo --import --equipe,
 # against a register of 20,000 folders, half of them keyed to a member, on the day after an
 # import of the same team), side by side, in the same run, with awk counting the team's rows:
-# on the plain file, after bzcat, and after lbzip2 -dc when it is installed.
+# on the plain file, after bzcat, and after lbzip2 -dc when it is installed. The reader's pass
+# is also timed on one thread, for the plain file and the compressed one.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -47,13 +48,14 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 declare -A commands=(
     [awk]="$count '$file'"
     [vemo]="'$build/bench/summary/bench_summary' '$file' $team"
+    [vemo_1]="'$build/bench/summary/bench_summary' '$file' $team 1"
     [bzcat]="bzcat '$file.bz2' | $count"
     [vemo_bz2]="'$build/bench/summary/bench_summary' '$file.bz2' $team"
     [vemo_bz2_1]="'$build/bench/summary/bench_summary' '$file.bz2' $team 1"
     [import]="'$build/vemo' --db '$work/run.mdb' --import '$file' --equipe $team"
     [import_bz2]="'$build/vemo' --db '$work/run.mdb' --import '$file.bz2' --equipe $team"
 )
-order=(awk vemo import bzcat vemo_bz2 vemo_bz2_1 import_bz2)
+order=(awk vemo vemo_1 import bzcat vemo_bz2 vemo_bz2_1 import_bz2)
 if command -v lbzip2 >/dev/null; then
     commands[lbzip2]="lbzip2 -dc '$file.bz2' | $count"
     order+=(lbzip2)
@@ -80,12 +82,14 @@ lbzip2_us=$(if [ -n "${commands[lbzip2]:-}" ]; then time_of lbzip2; else echo 0;
 echo "résumé quotidien de $rows lignes, équipe de $members membres (médiane de $runs) :"
 echo "  fichier $(( $(stat -c %s "$file") / 1000000 )) Mo, compressé $(( $(stat -c %s "$file.bz2") / 1000000 )) Mo, $(nproc) cœurs"
 awk -v a="$(time_of awk)" -v v="$(time_of vemo)" -v b="$(time_of bzcat)" \
+    -v v1t="$(time_of vemo_1)" -v v1tm="$(mem_of vemo_1)" \
     -v vb="$(time_of vemo_bz2)" -v v1="$(time_of vemo_bz2_1)" -v l="$lbzip2_us" \
     -v vm="$(mem_of vemo)" -v vbm="$(mem_of vemo_bz2)" -v v1m="$(mem_of vemo_bz2_1)" \
     -v i="$(time_of import)" -v ib="$(time_of import_bz2)" -v im="$(mem_of import)" \
     -v ibm="$(mem_of import_bz2)" -v f="$folders" 'BEGIN {
     printf "  awk                        %.3f s\n", a / 1e6
     printf "  lecture, fichier texte     %.3f s, mémoire max %.1f Mo\n", v / 1e6, vm / 1024
+    printf "  lecture, texte sur un fil  %.3f s, mémoire max %.1f Mo\n", v1t / 1e6, v1tm / 1024
     printf "  vemo --import, texte       %.3f s, mémoire max %.1f Mo\n", i / 1e6, im / 1024
     printf "  bzcat | awk                %.3f s\n", b / 1e6
     if (l > 0) printf "  lbzip2 -dc | awk           %.3f s\n", l / 1e6
@@ -98,6 +102,7 @@ awk -v a="$(time_of awk)" -v v="$(time_of vemo)" -v b="$(time_of bzcat)" \
     printf "  rapport lecture .bz2 / bzcat | awk : %.2f (objectif <= 1.00)\n", vb / b
     printf "  rapport vemo --import .bz2 / bzcat | awk : %.2f (objectif <= 1.00)\n", ib / b
     if (l > 0) printf "  rapport vemo --import .bz2 / lbzip2 -dc | awk : %.2f (vers 1.00)\n", ib / l
-    m = vm; if (vbm > m) m = vbm; if (v1m > m) m = v1m; if (im > m) m = im; if (ibm > m) m = ibm
+    m = vm; if (v1tm > m) m = v1tm; if (vbm > m) m = vbm; if (v1m > m) m = v1m
+    if (im > m) m = im; if (ibm > m) m = ibm
     printf "  mémoire max < 150 Mo : %s\n", (m < 150 * 1024) ? "oui" : "non"
 }'

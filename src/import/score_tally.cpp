@@ -9,7 +9,7 @@ constexpr qsizetype kBlockBytes = 1024 * 1024;
 constexpr qsizetype kLongestVarint = 10;
 } // namespace
 
-void ScoreTally::write(quint64 value) {
+void ScoreTally::write(qint64 score) {
     if (m_end - m_at < kLongestVarint) {
         if (!m_blocks.empty())
             m_used.back() = m_at - m_blocks.back().get();
@@ -18,6 +18,10 @@ void ScoreTally::write(quint64 value) {
         m_at = m_blocks.back().get();
         m_end = m_at + kBlockBytes;
     }
+    // Scores are never negative, so the difference fits; zigzag keeps small ones short.
+    const qint64 delta = score - m_written;
+    quint64 value = (quint64(delta) << 1) ^ quint64(delta >> 63);
+    m_written = score;
     while (value >= 0x80) {
         *m_at++ = quint8(value | 0x80);
         value >>= 7;
@@ -26,16 +30,26 @@ void ScoreTally::write(quint64 value) {
 }
 
 qint64 ScoreTally::add(qint64 score) {
-    if (m_count > 0 && score > m_previous)
-        m_inOrder = false;
-    if (m_count == 0 || score != m_previous)
-        m_runStart = m_count;
-    // Scores are never negative, so the difference fits; zigzag keeps small ones short.
-    const qint64 delta = score - m_previous;
-    write((quint64(delta) << 1) ^ quint64(delta >> 63));
-    m_previous = score;
-    ++m_count;
-    return m_runStart;
+    write(score);
+    return m_order.add(score);
+}
+
+ScoreTally::Joined ScoreTally::join(const ScoreRun& run) {
+    Joined joined{m_order.count, m_order.count};
+    if (run.count == 0)
+        return joined;
+    const bool continues = m_order.count > 0 && run.first == m_order.last;
+    if (continues)
+        joined.firstRunBefore = m_order.lastRunStart;
+    if (!run.inOrder || (m_order.count > 0 && run.first > m_order.last))
+        m_order.inOrder = false;
+    if (m_order.count == 0)
+        m_order.first = run.first;
+    if (!(continues && run.lastRunStart == 0))
+        m_order.lastRunStart = m_order.count + run.lastRunStart;
+    m_order.last = run.last;
+    m_order.count += run.count;
+    return joined;
 }
 
 std::vector<qint64> ScoreTally::greaterThan(const std::vector<qint64>& scores) const {

@@ -12,6 +12,7 @@ target_sources(vemo_core PRIVATE
     src/import/summary_file.cpp src/import/summary_file.h
     src/import/summary_rules.cpp src/import/summary_rules.h
     src/import/summary_scan.cpp src/import/summary_scan.h
+    src/import/summary_threads.cpp src/import/summary_threads.h
     src/import/day_source.h
     src/import/day_source_factory.cpp src/import/day_source_factory.h
     src/import/register_key_upgrade.cpp src/import/register_key_upgrade.h

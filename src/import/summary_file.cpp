@@ -4,15 +4,22 @@
 #include "import/bzip2_parallel.h"
 #include "import/plain_chunks.h"
 #include "import/summary_rules.h"
+#include "import/summary_threads.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <limits>
 
 namespace vemo {
 
 namespace {
+
+// A plain file is cut into pieces of this size for the scanning threads; smaller files than a
+// few pieces are read on one thread, faster than threads are started.
+constexpr qint64 kPieceBytes = 1024 * 1024;
+constexpr qint64 kPiecesForThreads = 4;
 
 // The text at fault is quoted in the message, cut to a readable length; a TAB is shown.
 constexpr int kQuotedLength = 60;
@@ -144,32 +151,64 @@ void SummarySource::readAll() {
         return;
     m_totalBytes = m_device->isSequential() ? 0 : m_device->size();
     m_compressed = m_device->peek(3) == "BZh";
-    if (!m_compressed) {
+    const int threads = m_decodingThreads > 0 ? m_decodingThreads : defaultDecodingThreads();
+    const qint64 pieceBytes = m_pieceBytes > 0 ? m_pieceBytes : kPieceBytes;
+    const bool plainOnThreads =
+        !m_compressed && threads > 1 &&
+        (m_totalBytes == 0 || m_totalBytes >= kPiecesForThreads * pieceBytes);
+    if (!m_compressed)
         m_chunks = std::make_unique<PlainChunks>(*m_device);
-    } else {
-        const int threads = m_decodingThreads > 0 ? m_decodingThreads : defaultDecodingThreads();
-        if (threads <= 1)
-            m_chunks = std::make_unique<Bzip2Chunks>(*m_device);
-        else
-            m_chunks = std::make_unique<ParallelBzip2Chunks>(*m_device, threads);
-    }
+    else if (threads <= 1)
+        m_chunks = std::make_unique<Bzip2Chunks>(*m_device);
+    else
+        m_chunks = std::make_unique<ParallelBzip2Chunks>(*m_device, threads);
 
-    const auto reportProgress = [this] {
-        const qint64 done = m_chunks->bytesRead();
+    const auto headAccepted = [this] {
+        return m_scan.fault() == SummaryScan::Fault::None && m_scan.lines() >= 2;
+    };
+    const auto reportBytes = [this, &headAccepted](qint64 done) {
         if (done == bytesRead())
             return;
         m_bytesDone.store(done, std::memory_order_relaxed);
-        const bool headAccepted = m_scan.fault() == SummaryScan::Fault::None && m_scan.lines() >= 2;
-        if (m_progress && headAccepted)
+        if (m_progress && headAccepted())
             m_progress(done, m_totalBytes);
     };
+    const auto reportProgress = [this, &reportBytes] { reportBytes(m_chunks->bytesRead()); };
     QByteArrayView chunk;
     bool going = true;
-    while (going && m_chunks->next(chunk)) {
-        going = m_scan.feed(chunk);
-        reportProgress();
+    if (plainOnThreads) {
+        // Lines 1 and 2 here, line by line; the rows on the scanning threads.
+        while (going && !headAccepted() && m_chunks->next(chunk)) {
+            while (going && !headAccepted() && !chunk.isEmpty()) {
+                const auto* lf =
+                    static_cast<const char*>(std::memchr(chunk.data(), '\n', chunk.size()));
+                const qsizetype size = lf ? lf + 1 - chunk.data() : chunk.size();
+                going = m_scan.feed(chunk.first(size));
+                chunk = chunk.sliced(size);
+            }
+        }
+        if (going && headAccepted() && m_chunks->fault() == ChunkSource::Fault::None) {
+            SummaryThreads rows(m_team, threads, pieceBytes);
+            const qint64 rowsAt = m_chunks->bytesRead() - chunk.size();
+            // A file of its own is read by the threads themselves, side by side.
+            going =
+                m_file && m_totalBytes > 0
+                    ? rows.runFile(m_file->fileName(), rowsAt, m_totalBytes, m_scan, reportBytes)
+                    : rows.run(*m_device, chunk, rowsAt, m_scan, reportBytes);
+            if (rows.readFailed()) {
+                refuse(SummaryFault::ReadError, m_scan.lines() + 1, rows.readError());
+                return;
+            }
+        } else {
+            reportProgress();
+        }
+    } else {
+        while (going && m_chunks->next(chunk)) {
+            going = m_scan.feed(chunk);
+            reportProgress();
+        }
+        reportProgress(); // the end of a compressed file is known once its last bytes are given
     }
-    reportProgress(); // the end of a compressed file is known once its last bytes are given
     const ChunkSource::Fault chunkFault = going ? m_chunks->fault() : ChunkSource::Fault::None;
     const QString readError = m_chunks->faultDetail();
     m_chunks.reset(); // stops the decoding threads

@@ -33,8 +33,8 @@ enum class SummaryFault {
 // cannot be read are stepped over and counted.
 class SummarySource : public DaySource {
 public:
-    // decodingThreads: threads decoding a compressed file; 0 lets the machine decide, 1
-    // decodes on the reading thread alone.
+    // decodingThreads: threads decoding a compressed file, or reading a large plain file's rows;
+    // 0 lets the machine decide, 1 reads on the reading thread alone.
     SummarySource(const QString& path, quint32 team, int decodingThreads = 0);
     // On an open device; name is what the messages call it.
     SummarySource(QIODevice& device, const QString& name, quint32 team, int decodingThreads = 0);
@@ -61,6 +61,10 @@ public:
     void setProgress(Progress progress) { m_progress = std::move(progress); }
     void setReadProgress(ReadProgress progress) override { setProgress(std::move(progress)); }
 
+    // The size of the pieces a plain file is cut into for its rows to be read on several
+    // threads (tests make it tiny); files under a few pieces are read on one thread.
+    void setPieceBytes(qint64 bytes) { m_pieceBytes = bytes; }
+
 private:
     void readAll();
     void refuse(SummaryFault fault, qint64 line, const QString& detail = QString());
@@ -70,6 +74,7 @@ private:
     QString m_name;
     quint32 m_team;
     int m_decodingThreads;
+    qint64 m_pieceBytes = 0;
     SummaryScan m_scan;
     std::unique_ptr<ChunkSource> m_chunks;
     Progress m_progress;

@@ -13,8 +13,58 @@ namespace {
 // at most, their TABs and a CR. Longer lines are stepped over without being kept.
 constexpr qsizetype kLongestRow = 512;
 constexpr qsizetype kQuotedBytes = 200;
+static_assert(SummaryScan::kLongestLine == kLongestRow + 1);
+
+bool readRow(QByteArrayView text, bool overlong, SummaryRow& fields) {
+    return !overlong && text.size() <= kLongestRow &&
+           readSummaryRow(text, fields) == RowStatus::Read;
+}
 
 } // namespace
+
+qsizetype scanRowPiece(QByteArrayView bytes, qsizetype ownedEnd, bool headOverlong, bool endsLine,
+                       quint32 team, ScoreTally& tally, RowPiece& piece) {
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    const char* const owned = at + ownedEnd;
+    bool overlong = headOverlong;
+    while (at < owned || overlong) {
+        const auto* lf =
+            at < end ? static_cast<const char*>(std::memchr(at, '\n', end - at)) : nullptr;
+        if (!lf && !endsLine)
+            overlong = true;
+        const char* const stop = lf ? lf : end;
+        qsizetype size = stop - at;
+        if (size > 0 && at[size - 1] == '\r')
+            --size;
+        ++piece.lines;
+        const QByteArrayView text(at, size);
+        at = lf ? lf + 1 : end;
+        SummaryRow fields;
+        if (text.isEmpty() && !overlong)
+            continue;
+        if (!readRow(text, overlong, fields)) {
+            overlong = false;
+            if (piece.skipped++ == 0)
+                piece.firstSkipped = piece.lines;
+            continue;
+        }
+        tally.keep(fields.score);
+        const qint64 greaterBefore = piece.scores.add(fields.score);
+        if (fields.team != team)
+            continue;
+        TeamMember member;
+        member.score = fields.score;
+        member.wu = fields.wu;
+        member.line = piece.lines;
+        member.folding = greaterBefore;
+        member.nameOffset = piece.names.size();
+        member.nameSize = qint32(fields.name.size());
+        piece.names.append(fields.name);
+        piece.members.push_back(member);
+    }
+    return at - bytes.data();
+}
 
 SummaryScan::SummaryScan(quint32 team, qint64 maxRows) : m_team(team), m_maxRows(maxRows) {}
 
@@ -36,7 +86,7 @@ void SummaryScan::row(QByteArrayView text, bool overlong) {
     if (text.isEmpty() && !overlong)
         return; // an empty line is no row
     SummaryRow fields;
-    if (overlong || text.size() > kLongestRow || readSummaryRow(text, fields) != RowStatus::Read) {
+    if (!readRow(text, overlong, fields)) {
         skip();
         return;
     }
@@ -115,6 +165,31 @@ bool SummaryScan::feed(QByteArrayView bytes) {
     return m_fault == Fault::None;
 }
 
+bool SummaryScan::append(const RowPiece& piece, QByteArrayView bytes, bool headOverlong) {
+    if (m_fault != Fault::None)
+        return false;
+    if (m_tally.count() + piece.scores.count > m_maxRows) {
+        // The row refused lies in this piece: read it here, as one pass does.
+        m_carryOverlong = headOverlong;
+        return feed(bytes);
+    }
+    const ScoreTally::Joined joined = m_tally.join(piece.scores);
+    const qint64 namesBefore = m_names.size();
+    for (TeamMember member : piece.members) {
+        member.line += m_line;
+        member.folding =
+            1 + (member.folding == 0 ? joined.firstRunBefore : joined.before + member.folding);
+        member.nameOffset += namesBefore;
+        m_members.push_back(member);
+    }
+    m_names.append(piece.names);
+    if (piece.skipped > 0 && m_skipped == 0)
+        m_firstSkipped = m_line + piece.firstSkipped;
+    m_skipped += piece.skipped;
+    m_line += piece.lines;
+    return true;
+}
+
 bool SummaryScan::finish() {
     if (m_fault != Fault::None)
         return false;
@@ -137,7 +212,12 @@ bool SummaryScan::finish() {
         scores.reserve(m_members.size());
         for (const TeamMember& member : m_members)
             scores.push_back(member.score);
-        const std::vector<qint64> greater = m_tally.greaterThan(scores);
+        std::vector<qint64> greater = m_tally.greaterThan(scores);
+        for (const ScoreTally& tally : m_otherTallies) {
+            const std::vector<qint64> more = tally.greaterThan(scores);
+            for (std::size_t i = 0; i < greater.size(); ++i)
+                greater[i] += more[i];
+        }
         for (std::size_t i = 0; i < m_members.size(); ++i)
             m_members[i].folding = 1 + greater[i];
     }

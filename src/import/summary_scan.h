@@ -20,6 +20,24 @@ struct TeamMember {
     qint32 nameSize = 0;
 };
 
+// The rows of a piece of a summary (whole lines from line 3 on), read apart from the rest:
+// line numbers count from the piece's first line, the ranks from its first row.
+struct RowPiece {
+    qint64 lines = 0;
+    qint64 skipped = 0;
+    qint64 firstSkipped = 0;
+    ScoreRun scores;
+    std::vector<TeamMember> members; // folding: the piece's rows before it with a greater score
+    QByteArray names;
+};
+
+// Reads the rows of the lines that begin in bytes' first ownedEnd bytes, their scores kept in
+// tally; returns where the last of them ends. headOverlong: the bytes begin inside a line
+// already too long to be a row. endsLine: the bytes end a line (the file's end); otherwise a
+// line that runs past them is too long to be a row, as they hold a row's length past ownedEnd.
+qsizetype scanRowPiece(QByteArrayView bytes, qsizetype ownedEnd, bool headOverlong, bool endsLine,
+                       quint32 team, ScoreTally& tally, RowPiece& piece);
+
 // Reads a summary's bytes in one pass, in pieces of any size: line 1's instant, the header,
 // and of the rows only what the team's ranking needs (the team's rows, and every readable
 // row's score for the ranks among all donors).
@@ -32,6 +50,12 @@ public:
 
     // False once the file is refused.
     bool feed(QByteArrayView bytes);
+    // A piece read apart, following the bytes so far (which end at a line's end); bytes are the
+    // piece's, to find the row refused when the rows are too many.
+    bool append(const RowPiece& piece, QByteArrayView bytes, bool headOverlong);
+    // A tally holding the scores of pieces appended.
+    void keepTally(ScoreTally&& tally) { m_otherTallies.push_back(std::move(tally)); }
+
     // The end of the bytes: the last line, the ranks settled, the team in ranking order.
     bool finish();
 
@@ -39,6 +63,9 @@ public:
     qint64 faultLine() const { return m_faultLine; }
     // The line at fault, as the file holds it (cut to a readable length).
     const QByteArray& faultText() const { return m_faultText; }
+
+    // The longest line a row may take, its end included; a longer one is stepped over.
+    static constexpr qsizetype kLongestLine = 513;
 
     // Lines read so far.
     qint64 lines() const { return m_line; }
@@ -71,6 +98,7 @@ private:
     qint64 m_skipped = 0;
     qint64 m_firstSkipped = 0;
     ScoreTally m_tally;
+    std::vector<ScoreTally> m_otherTallies;
     std::vector<TeamMember> m_members;
     QByteArray m_names;
 };

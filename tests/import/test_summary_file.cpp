@@ -2,6 +2,7 @@
 #include "import/summary_file.h"
 #include "import/summary_rules.h"
 #include "import/summary_scan.h"
+#include "import/summary_threads.h"
 #include "support/test_db.h"
 
 #include <QBuffer>
@@ -125,6 +126,10 @@ private slots:
     void tooManyRows();
     void progress_data();
     void progress();
+    void threadsGiveOnePass_data();
+    void threadsGiveOnePass();
+    void tooManyRowsOnThreads_data();
+    void tooManyRowsOnThreads();
 };
 
 void TestSummaryFile::initTestCase() {
@@ -648,6 +653,150 @@ void TestSummaryFile::progress() {
     QCOMPARE(seen.last(), bytes.size());
     QCOMPARE(source.bytesRead(), bytes.size());
     QCOMPARE(source.totalBytes(), bytes.size());
+}
+
+namespace {
+
+// What a reading gives, all of it: the rows, the counts, the refusal, the progress.
+struct Reading {
+    QStringList rows;
+    qint64 skipped = 0;
+    qint64 firstSkipped = 0;
+    qint64 readable = 0;
+    QString date;
+    QString refusal;
+    qint64 refusalLine = 0;
+    QList<qint64> progress;
+};
+
+// From a device, or with fromFile from a file (the threads then read it themselves).
+Reading readBytes(const QByteArray& bytes, qint64 failAt, int threads, qint64 pieceBytes,
+                  bool fromFile = false) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    FailingDevice failing(bytes, failAt);
+    QIODevice& device = failAt < 0 ? static_cast<QIODevice&>(buffer) : failing;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("résumé.txt"));
+    if (fromFile) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return {};
+    }
+    std::unique_ptr<SummarySource> made =
+        fromFile
+            ? std::make_unique<SummarySource>(path, kTeam, threads)
+            : std::make_unique<SummarySource>(device, QStringLiteral("résumé.txt"), kTeam, threads);
+    SummarySource& source = *made;
+    source.setPieceBytes(pieceBytes);
+    Reading reading;
+    source.setProgress([&](qint64 read, qint64) { reading.progress << read; });
+    reading.rows = rowsOf(source);
+    reading.skipped = source.skippedRows();
+    reading.firstSkipped = source.firstSkippedLine();
+    reading.readable = source.readableRows();
+    reading.date = source.date();
+    reading.refusal = source.refused()
+                          ? source.refusalMessage().replace(QDir::toNativeSeparators(path),
+                                                            QStringLiteral("résumé.txt"))
+                          : QString();
+    reading.refusalLine = source.refusalLine();
+    return reading;
+}
+
+} // namespace
+
+void TestSummaryFile::threadsGiveOnePass_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("failAt"); // -1: read to the end
+
+    // Sorted rows, with the odd ones out far in: unreadable rows, ties over many pieces, lines
+    // longer than any row (one over several pieces), blank lines.
+    const QByteArray rows = test::summaryRows(1500, kTeam);
+    QByteArray ties;
+    for (int i = 0; i < 120; ++i)
+        ties += "tie" + QByteArray::number(i) + "\t100\t1\t" +
+                QByteArray::number(i % 3 == 0 ? kTeam : 7u) + '\n';
+    const QByteArray odd = "bad\t12a\t1\t51234\n" + QByteArray(600, 'x') + "\t1\t1\t51234\n" +
+                           QByteArray(5000, 'y') + "\n\n" + QByteArray(513, 'z') + "\n" +
+                           QByteArray(512, 'w') + "\r\n\r\n";
+    const QByteArray sorted =
+        kHead + rows + odd + ties + "low\t5\t2\t51234\n" + odd + "last\t0\t1\t51234";
+    QByteArray crlf = sorted;
+    crlf.replace("\r\n", "\n").replace("\n", "\r\n");
+    QTest::newRow("sorted") << sorted << qint64(-1);
+    QTest::newRow("CR LF, byte order mark") << "\xEF\xBB\xBF" + crlf << qint64(-1);
+    QTest::newRow("rising late") << sorted + "\nup\t3000\t1\t51234\n" << qint64(-1);
+    QTest::newRow("rising within the ties")
+        << kHead + ties + "up\t101\t1\t51234\n" + ties << qint64(-1);
+    QTest::newRow("ends inside a long line") << sorted + '\n' + QByteArray(3000, 'v') << qint64(-1);
+    QTest::newRow("team absent") << kHead + QByteArray(rows).replace("\t51234\n", "\t51235\n") + odd
+                                 << qint64(-1);
+    QTest::newRow("read error far in") << sorted << qint64(sorted.size() * 2 / 3);
+    QTest::newRow("read error inside a long line")
+        << sorted << qint64(sorted.indexOf(QByteArray(5000, 'y')) + 2500);
+}
+
+void TestSummaryFile::threadsGiveOnePass() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, failAt);
+    const Reading one = readBytes(bytes, failAt, 1, 0);
+    QVERIFY(one.rows.size() > 1 || !one.refusal.isEmpty());
+    for (const bool fromFile : {false, true}) {
+        if (fromFile && failAt >= 0)
+            continue;
+        for (const qint64 pieceBytes : {1, 60, 700, 4096}) {
+            const Reading threads = readBytes(bytes, failAt, 3, pieceBytes, fromFile);
+            QCOMPARE(threads.rows, one.rows);
+            QCOMPARE(threads.skipped, one.skipped);
+            QCOMPARE(threads.firstSkipped, one.firstSkipped);
+            QCOMPARE(threads.readable, one.readable);
+            QCOMPARE(threads.date, one.date);
+            QCOMPARE(threads.refusal, one.refusal);
+            QCOMPARE(threads.refusalLine, one.refusalLine);
+            // Read in pieces indeed, said as they go, up to the last byte.
+            if (one.refusal.isEmpty()) {
+                QVERIFY(threads.progress.size() >= bytes.size() / (pieceBytes + 5000));
+                QVERIFY(std::is_sorted(threads.progress.begin(), threads.progress.end()));
+                QCOMPARE(threads.progress.last(), bytes.size());
+            }
+        }
+    }
+}
+
+void TestSummaryFile::tooManyRowsOnThreads_data() {
+    QTest::addColumn<qint64>("maxRows");
+    QTest::addColumn<qint64>("line");
+    // 1500 rows from line 3, then an unreadable one, then two more, the last without its end.
+    QTest::newRow("far in") << qint64(1000) << qint64(1003);
+    QTest::newRow("past the unreadable row") << qint64(1500) << qint64(1504);
+    QTest::newRow("the last line") << qint64(1501) << qint64(1505);
+}
+
+void TestSummaryFile::tooManyRowsOnThreads() {
+    QFETCH(qint64, maxRows);
+    QFETCH(qint64, line);
+    const QByteArray bytes =
+        kHead + test::summaryRows(1500, kTeam) + "bad\t-1\t1\t7\na\t1\t1\t7\nb\t0\t1\t7";
+    SummaryScan one(kTeam, maxRows);
+    one.feed(bytes);
+    one.finish();
+    QCOMPARE(one.fault(), SummaryScan::Fault::TooManyRows);
+    QCOMPARE(one.faultLine(), line);
+
+    for (const qint64 pieceBytes : {1, 50, 900}) {
+        SummaryScan scan(kTeam, maxRows);
+        QVERIFY(scan.feed(kHead));
+        QByteArray rest = bytes.sliced(kHead.size());
+        QBuffer buffer(&rest);
+        buffer.open(QIODevice::ReadOnly);
+        SummaryThreads threads(kTeam, 3, pieceBytes);
+        if (threads.run(buffer, {}, kHead.size(), scan, [](qint64) {}))
+            scan.finish();
+        QCOMPARE(scan.fault(), SummaryScan::Fault::TooManyRows);
+        QCOMPARE(scan.faultLine(), line);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSummaryFile)
