@@ -1,4 +1,5 @@
 target_sources(vemo_core PRIVATE
+    src/common/console_lines.cpp src/common/console_lines.h
     src/common/file_location.cpp src/common/file_location.h
     src/common/safe_file_write.cpp src/common/safe_file_write.h
     src/common/french_digits.cpp src/common/french_digits.h

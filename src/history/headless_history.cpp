@@ -1,35 +1,25 @@
 #include "history/headless_history.h"
 
+#include "common/console_lines.h"
 #include "common/safe_file_write.h"
 #include "history/history_import.h"
 #include "history/member_csv.h"
 #include "history/member_table.h"
-#include "import/register_key_upgrade.h"
+#include "import/headless_base.h"
 #include "progression/headless_progression.h"
 #include "store/database.h"
 #include "store/database_files.h"
-#include "store/database_lock.h"
 #include "store/open_failure.h"
-#include "store/schema_upgrade.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
-#include "store/write_access.h"
 
 #include <QDir>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace vemo {
 
 namespace {
-
-void printLine(std::FILE* stream, QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text += QLatin1Char('\n');
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
 
 // Every file's reason stands for that file alone: the days of the other files are kept.
 QString reasonAlone(QString reason) {
@@ -41,29 +31,6 @@ QString dayText(const QDate& day) {
     return day.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// The percentage done, on one line that rewrites itself; only for a person watching.
-class ConsoleProgress {
-public:
-    ConsoleProgress() : m_shown(isatty(STDERR_FILENO) == 1) {}
-    void show(double done) {
-        const int percent = int(done * 100);
-        if (!m_shown || percent == m_percent)
-            return;
-        m_percent = percent;
-        std::fprintf(stderr, "\rHistorique : %3d %%", percent);
-        std::fflush(stderr);
-    }
-    void end() {
-        if (m_shown && m_percent >= 0)
-            std::fputs("\n", stderr);
-        m_percent = -1;
-    }
-
-private:
-    bool m_shown;
-    int m_percent = -1;
-};
-
 } // namespace
 
 QString emptyHistoryMessage() {
@@ -73,30 +40,23 @@ QString emptyHistoryMessage() {
 }
 
 int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<quint32> team) {
-    DatabaseLock lock(dbPath);
-    // As for --import: where the lock cannot be written, the engine refuses the first write.
-    if (!lock.acquire() && (lock.heldByAnother() || writeAccessProblem(dbPath).isEmpty())) {
-        printLine(stderr, lock.failureMessage());
+    const HeadlessBase base(dbPath);
+    Database* const db = base.database();
+    if (!db)
         return kHistoryDatabaseFailed;
-    }
-    std::unique_ptr<Database> db;
-    try {
-        db = Database::open(dbPath);
-        if (writeAccessProblem(dbPath).isEmpty()) {
-            upgradeSchema(*db);
-            upgradeRegisterKeys(*db);
-        }
-        if (!team)
+    if (!team) {
+        try {
             team = readTeamNumber(*db);
-    } catch (const StoreError& error) {
-        printLine(stderr, describeOpenFailure(dbPath, error));
-        return kHistoryDatabaseFailed;
+        } catch (const StoreError& error) {
+            printLine(stderr, describeOpenFailure(dbPath, error));
+            return kHistoryDatabaseFailed;
+        }
     }
 
-    ConsoleProgress progress;
-    const HistoryImport run =
-        importHistoryDirectory(*db, dir, team, [&progress](double done) { progress.show(done); });
-    progress.end();
+    TerminalPercent percent("Historique");
+    const HistoryImport run = importHistoryDirectory(
+        *db, dir, team, [&percent](double done) { percent.update(qint64(done * 1000), 1000); });
+    percent.erase();
     if (!run.problem.isEmpty()) {
         printLine(stderr, run.problem + QStringLiteral("\nLa base de données n'a pas été "
                                                        "modifiée."));

@@ -4,6 +4,7 @@ target_sources(vemo_core PRIVATE
     src/import/bzip2_parallel.cpp src/import/bzip2_parallel.h
     src/import/chunk_source.h
     src/import/daily_format.cpp src/import/daily_format.h
+    src/import/headless_base.cpp src/import/headless_base.h
     src/import/headless_import.cpp src/import/headless_import.h
     src/import/import_run.cpp src/import/import_run.h
     src/import/name_key.cpp src/import/name_key.h
