@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
     std::printf("  %-40s %8.1f bytes (%.1f MB in all)\n", "database per member and day",
                 double(sizeAfter - sizeBefore) / rowsWritten, double(sizeAfter - sizeBefore) / 1e6);
     std::printf("  %-40s %8.1f ms (base)\n", "today's ranking written, same rows", todayWrite);
-    std::printf("  %-40s %8.1f ms (%.2f x base)\n",
-                "one day written into the history", historyWrite, historyWrite / todayWrite);
+    std::printf("  %-40s %8.1f ms (%.2f x base)\n", "one day written into the history",
+                historyWrite, historyWrite / todayWrite);
     std::printf("  %-40s %8.1f ms\n", "first day written (empty history)", dayWrites.front());
     std::printf("  %-40s %8.1f ms\n", "median day while the history grew", median(dayWrites));
     const double replace = elapsedMs([&] { writeHistoryDay(*db, last, latest); });
