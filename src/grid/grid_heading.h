@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <Qt>
 #include <vector>
 
 namespace vemo {
@@ -33,5 +34,14 @@ void writeGridHeader(Grid& grid, const std::vector<GridColumn>& columns);
 // The width a column gets in the grid's font: its design width, or more when its header or
 // its widest value would not fit.
 int columnWidthPixels(const Grid& grid, const GridColumn& column);
+
+// The order a click on a sortable header asks for: a second click on the same column turns
+// the order round, a click on another column starts with that column's own first order.
+inline Qt::SortOrder orderAfterHeaderClick(bool sameColumn, Qt::SortOrder current,
+                                           Qt::SortOrder firstOrder) {
+    if (!sameColumn)
+        return firstOrder;
+    return current == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+}
 
 } // namespace vemo

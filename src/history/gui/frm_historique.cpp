@@ -236,12 +236,8 @@ void FrmHistorique::headerClicked(int column) {
     if (column < 0 || column >= kMemberColumnCount)
         return;
     const MemberColumn clicked = MemberColumn(column);
-    // A second click on the same column turns the order round.
-    const Qt::SortOrder order =
-        clicked == m_sortColumn
-            ? (m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder)
-            : defaultMemberSortOrder(clicked);
-    sortBy(column, order);
+    sortBy(column, orderAfterHeaderClick(clicked == m_sortColumn, m_sortOrder,
+                                         defaultMemberSortOrder(clicked)));
 }
 
 void FrmHistorique::sortBy(int column, Qt::SortOrder order) {

@@ -179,12 +179,8 @@ void FrmProgression::headerClicked(int column) {
     if (column < 0 || column >= kProgressionColumnCount)
         return;
     const ProgressionColumn clicked = ProgressionColumn(column);
-    // A second click on the same column turns the order round.
-    const Qt::SortOrder order =
-        clicked == m_sortColumn
-            ? (m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder)
-            : defaultSortOrder(clicked);
-    sortBy(column, order);
+    sortBy(column,
+           orderAfterHeaderClick(clicked == m_sortColumn, m_sortOrder, defaultSortOrder(clicked)));
 }
 
 void FrmProgression::sortBy(int column, Qt::SortOrder order) {
