@@ -185,15 +185,7 @@ std::vector<int> MemberSorter::sorted(MemberColumn column, Qt::SortOrder order) 
     keys.reserve(rows.size());
     for (const MemberRow& row : rows)
         keys.push_back(numericKey(row, column));
-    std::sort(indexes.begin(), indexes.end(), [&](int a, int b) {
-        const std::optional<qint64>& ka = keys[size_t(a)];
-        const std::optional<qint64>& kb = keys[size_t(b)];
-        if (ka.has_value() != kb.has_value())
-            return ka.has_value();
-        if (ka && *ka != *kb)
-            return descending ? *ka > *kb : *ka < *kb;
-        return a < b;
-    });
+    sortByNumberKeys(indexes, keys, descending);
     return indexes;
 }
 

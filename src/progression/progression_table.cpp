@@ -167,6 +167,12 @@ std::vector<int> ProgressionSorter::sorted(ProgressionColumn column, Qt::SortOrd
             break;
         }
     }
+    sortByNumberKeys(indexes, keys, descending);
+    return indexes;
+}
+
+void sortByNumberKeys(std::vector<int>& indexes, const std::vector<std::optional<qint64>>& keys,
+                      bool descending) {
     std::sort(indexes.begin(), indexes.end(), [&](int a, int b) {
         const std::optional<qint64>& ka = keys[size_t(a)];
         const std::optional<qint64>& kb = keys[size_t(b)];
@@ -176,7 +182,6 @@ std::vector<int> ProgressionSorter::sorted(ProgressionColumn column, Qt::SortOrd
             return descending ? *ka > *kb : *ka < *kb;
         return a < b;
     });
-    return indexes;
 }
 
 std::vector<int> largestGains(const Progression& progression, int count) {

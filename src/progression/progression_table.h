@@ -5,6 +5,7 @@
 #include <QCollatorSortKey>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace vemo {
@@ -35,6 +36,11 @@ Qt::SortOrder defaultSortOrder(ProgressionColumn column);
 // direction. Ties keep today's storage order.
 std::vector<int> sortProgression(const Progression& progression, ProgressionColumn column,
                                  Qt::SortOrder order);
+// Sorts indexes by keys[index]: numbers as numbers, a missing number after every number in
+// either direction, ties in index order. The tables of the progression and of the history
+// share it.
+void sortByNumberKeys(std::vector<int>& indexes, const std::vector<std::optional<qint64>>& keys,
+                      bool descending);
 
 // Sorts one progression again and again: the names' collation keys are worked out once, at
 // the first sort by name. The progression must outlive the sorter.
