@@ -16,6 +16,7 @@ target_sources(vemo_core PRIVATE
     src/import/summary_threads.cpp src/import/summary_threads.h
     src/import/day_source.h
     src/import/day_source_factory.cpp src/import/day_source_factory.h
+    src/import/refusal_text.cpp src/import/refusal_text.h
     src/import/register_key_upgrade.cpp src/import/register_key_upgrade.h
     src/import/line_reader.cpp src/import/line_reader.h
     src/import/text_encoding.cpp src/import/text_encoding.h

@@ -3,10 +3,10 @@
 #include "import/bzip2_chunks.h"
 #include "import/bzip2_parallel.h"
 #include "import/plain_chunks.h"
+#include "import/refusal_text.h"
 #include "import/summary_rules.h"
 #include "import/summary_threads.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
@@ -86,26 +86,14 @@ SummaryFault faultOf(SummaryScan::Fault fault) {
 
 QString summaryRefusalMessage(const QString& file, SummaryFault fault, qint64 line,
                               const QString& detail) {
-    const QString shownName = QDir::toNativeSeparators(file);
     switch (fault) {
     case SummaryFault::CannotOpen:
-        return QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.\n"
-                              "La base de données n'a pas été modifiée.")
-            .arg(shownName, detail);
+        return cannotOpenFileText(file, detail);
     case SummaryFault::ReadError:
-        return QStringLiteral("Le fichier « %1 » n'a pas pu être lu jusqu'au bout (ligne %2) : "
-                              "%3.\nLa base de données n'a pas été modifiée.")
-            .arg(shownName)
-            .arg(line)
-            .arg(detail);
+        return readErrorText(file, line, detail);
     default:
-        break;
+        return refusedAtLineText(file, line, reasonText(fault, detail));
     }
-    return QStringLiteral("Le fichier « %1 » n'a pas été importé.\nLigne %2 : %3.\n"
-                          "La base de données n'a pas été modifiée.")
-        .arg(shownName)
-        .arg(line)
-        .arg(reasonText(fault, detail));
 }
 
 SummarySource::SummarySource(const QString& path, quint32 team, int decodingThreads)

@@ -1,6 +1,7 @@
 #include "import/vemo_refusal.h"
 
 #include "import/line_reader.h"
+#include "import/refusal_text.h"
 #include "import/vemo_file.h"
 
 #include <QDir>
@@ -91,28 +92,16 @@ QString FileRefusal::messageNamingFile() const {
 }
 
 QString FileRefusal::message() const {
-    const QString shownName = QDir::toNativeSeparators(file);
     switch (reason) {
     case RefusalReason::NoMarker:
         return kNotAVemoFile;
     case RefusalReason::CannotOpen:
-        return QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.\n"
-                              "La base de données n'a pas été modifiée.")
-            .arg(shownName, detail);
+        return cannotOpenFileText(file, detail);
     case RefusalReason::ReadError:
-        return QStringLiteral("Le fichier « %1 » n'a pas pu être lu jusqu'au bout (ligne %2) : "
-                              "%3.\nLa base de données n'a pas été modifiée.")
-            .arg(shownName)
-            .arg(line)
-            .arg(detail);
+        return readErrorText(file, line, detail);
     default:
-        break;
+        return refusedAtLineText(file, line, reasonText(*this));
     }
-    return QStringLiteral("Le fichier « %1 » n'a pas été importé.\nLigne %2 : %3.\n"
-                          "La base de données n'a pas été modifiée.")
-        .arg(shownName)
-        .arg(line)
-        .arg(reasonText(*this));
 }
 
 } // namespace vemo
