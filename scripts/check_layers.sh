@@ -4,7 +4,10 @@
 #    QtCore's), a generated ui_*.h, or a header of grid/, widgets/, main_window/ or a gui/ folder;
 #  - when a core folder's sources.cmake feeds the GUI library, or a GUI folder's the core;
 #  - when widgets/ includes a header of a window folder (main_window/ or a gui/ folder);
-#  - when a file outside main_window/ and app/ includes a header of main_window/.
+#  - when a file outside main_window/ and app/ includes a header of main_window/;
+#  - when a file includes a header of another folder that the arrows table of src/README.md
+#    does not let its folder reach, when a folder is missing from the table, or when the
+#    table's arrows make a loop.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -88,6 +91,48 @@ while IFS=: read -r file line header; do
     case "$header" in
     main_window/*) fail "$file:$line: seuls main_window/ et app/ incluent $header" ;;
     esac
+done < <(includes_of "${files[@]}")
+
+# The arrows: "| `folder` | `to` `to` |" rows between the two markers of src/README.md.
+declare -A allowed=()
+while IFS= read -r row; do
+    from="$(sed -E 's/^\| `([^`]*)` \|.*$/\1/' <<<"$row")"
+    to="$(sed -E 's/^\| `[^`]*` \|(.*)\|[[:space:]]*$/\1/; s/`//g' <<<"$row")"
+    allowed["$from"]=" $(echo $to) "
+done < <(sed -n '/<!-- arrows: begin -->/,/<!-- arrows: end -->/p' src/README.md | grep -E '^\| `')
+if [ "${#allowed[@]}" -eq 0 ]; then
+    echo "check_layers: the arrows table of src/README.md was not found" >&2
+    exit 2
+fi
+
+# A loop among the arrows: tsort says so.
+pairs=""
+for from in "${!allowed[@]}"; do
+    pairs+="$from $from"$'\n'
+    for to in ${allowed[$from]}; do
+        pairs+="$to $from"$'\n'
+    done
+done
+if ! tsort <<<"$pairs" >/dev/null 2>&1; then
+    fail "src/README.md: les flèches du tableau forment une boucle ($(tsort <<<"$pairs" 2>&1 >/dev/null | tr '\n' ' '))"
+fi
+
+mapfile -t files < <(find src -mindepth 2 -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+while IFS=: read -r file line header; do
+    [ -n "$file" ] || continue
+    folder="$(dirname "${file#src/}")"
+    case "$header" in
+    */*) ;;
+    *) continue ;; # a system or Qt header, or a generated one (ui_*.h, app_version.h)
+    esac
+    target="$(dirname "$header")"
+    [ -d "src/$target" ] || continue
+    [ "$target" = "$folder" ] && continue
+    if [ -z "${allowed[$folder]+set}" ]; then
+        fail "$file:$line: le dossier $folder/ manque au tableau des flèches de src/README.md"
+    elif [[ "${allowed[$folder]}" != *" $target "* ]]; then
+        fail "$file:$line: $folder/ inclut $header, flèche absente du tableau de src/README.md"
+    fi
 done < <(includes_of "${files[@]}")
 
 if [ "$failures" -gt 0 ]; then

@@ -1,5 +1,5 @@
 // Times the folder window on a big register: opening it, and each "Afficher tout".
-#include "folders/gui/frm_plieurs.h"
+#include "register/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "main_window/frm_vemo.h"
 #include "support/test_db.h"

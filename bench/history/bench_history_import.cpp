@@ -6,8 +6,9 @@
 //   bench_history_import DIR DAYS
 #include "common/grouped_number.h"
 #include "import/import_run.h"
-#include "import/name_key.h"
-#include "import/vemo_list_source.h"
+#include "store/rankings_store.h"
+#include "register/name_key.h"
+#include "formats/vemo_list_source.h"
 #include "store/bulk_load.h"
 #include "store/database.h"
 #include "store/day_dates.h"

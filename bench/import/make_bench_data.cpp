@@ -4,7 +4,7 @@
 //   jour.txt  the day's list of N lines (Windows-1252, CR LF), as the team's site gives it;
 //   jour.tsv  the same list already split, in UTF-8, with each name's key in a sixth column,
 //             for the sqlite3 shell's baseline.
-#include "import/name_key.h"
+#include "register/name_key.h"
 #include "store/database.h"
 #include "store/day_dates.h"
 #include "store/folder_register.h"

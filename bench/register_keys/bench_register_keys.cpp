@@ -2,8 +2,8 @@
 // folders: when nothing needs recomputing (the usual case, which must stay cheap) and when
 // older keys are there. Beside it, in the same run: opening the database, and reading every
 // register row once, the least a look at each key costs.
-#include "import/name_key.h"
-#include "import/register_key_upgrade.h"
+#include "register/name_key.h"
+#include "register/register_key_upgrade.h"
 #include "store/database.h"
 #include "store/folder_register.h"
 #include "store/store_error.h"

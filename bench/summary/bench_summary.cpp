@@ -1,7 +1,7 @@
 // Reads a daily user summary as the import does and pulls every row of the team; prints the
 // rows, the date and the peak memory.
 //   bench_summary FILE TEAM [DECODING_THREADS]
-#include "import/summary_file.h"
+#include "formats/summary_file.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,9 +1,13 @@
 target_sources(vemo_core PRIVATE
+    src/common/calendar_day.cpp src/common/calendar_day.h
     src/common/console_lines.cpp src/common/console_lines.h
+    src/common/csv.cpp src/common/csv.h
     src/common/file_location.cpp src/common/file_location.h
-    src/common/safe_file_write.cpp src/common/safe_file_write.h
     src/common/french_digits.cpp src/common/french_digits.h
     src/common/grouped_number.cpp src/common/grouped_number.h
     src/common/progress_throttle.h
+    src/common/safe_file_write.cpp src/common/safe_file_write.h
+    src/common/table_cells.cpp src/common/table_cells.h
     src/common/whole_number.cpp src/common/whole_number.h
+    src/common/windows1252.cpp src/common/windows1252.h
 )

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "history/member_table.h"
-#include "progression/progression.h"
-#include "progression/progression_table.h"
+#include "common/table_cells.h"
 
 #include <QString>
 #include <QStringList>

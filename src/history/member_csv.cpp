@@ -1,35 +1,25 @@
 #include "history/member_csv.h"
 
+#include "common/csv.h"
 #include "history/member_columns.h"
-#include "progression/progression_csv.h"
 
 namespace vemo {
 
 QByteArray memberTableCsv(const MemberTable& table) {
-    static const char kBom[] = "\xEF\xBB\xBF";
-    static const char kLineEnd[] = "\r\n";
-    QByteArray csv;
-    csv.reserve(qsizetype(128 + table.rows.size() * 80));
-    csv.append(kBom);
-    const QStringList& headers = memberHeaders();
-    for (int c = 0; c < kMemberColumnCount; ++c) {
-        if (c > 0)
-            csv.append(';');
-        csv.append(csvField(headers.at(c)));
-    }
-    csv.append(kLineEnd);
+    CsvTable csv(memberHeaders(), qsizetype(table.rows.size()));
     for (const int index : table.byPosition) {
         const MemberRow& row = table.rows[size_t(index)];
         for (int c = 0; c < kMemberColumnCount; ++c) {
-            if (c > 0)
-                csv.append(';');
             const MemberColumn column = MemberColumn(c);
             const QString cell = memberCell(row, column, NumberStyle::Plain);
-            csv.append(column == MemberColumn::Plieur ? csvNameField(cell) : csvField(cell));
+            if (column == MemberColumn::Plieur)
+                csv.addName(cell);
+            else
+                csv.add(cell);
         }
-        csv.append(kLineEnd);
+        csv.endRow();
     }
-    return csv;
+    return csv.bytes();
 }
 
 } // namespace vemo

@@ -1,9 +1,5 @@
 target_sources(vemo_core PRIVATE
-    src/history/calendar_day.cpp src/history/calendar_day.h
-    src/history/headless_history.cpp src/history/headless_history.h
     src/history/history_extract.cpp src/history/history_extract.h
-    src/history/history_import.cpp src/history/history_import.h
-    src/history/history_recorder.cpp src/history/history_recorder.h
     src/history/history_series.cpp src/history/history_series.h
     src/history/member_columns.cpp src/history/member_columns.h
     src/history/member_csv.cpp src/history/member_csv.h

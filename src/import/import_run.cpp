@@ -1,6 +1,6 @@
 #include "import/import_run.h"
 
-#include "import/name_key.h"
+#include "register/name_key.h"
 #include "store/bulk_load.h"
 #include "store/database.h"
 #include "store/day_dates.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/history_recorder.h"
-#include "import/day_source.h"
+#include "import/history_recorder.h"
+#include "formats/day_source.h"
 #include "store/rankings_store.h"
 #include "store/store_error.h"
 
@@ -61,7 +61,5 @@ QString importEndMessage(const QString& start, const QString& end);
 // The rows of an official summary stepped over: "Lignes illisibles ignorées : 6 (la première
 // à la ligne 9)".
 QString skippedRowsText(qint64 count, qint64 firstLine);
-
-inline const QString kUnknownQvRef = QStringLiteral("???");
 
 } // namespace vemo

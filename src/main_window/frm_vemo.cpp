@@ -1,8 +1,8 @@
 #include "main_window/frm_vemo.h"
 
 #include "app_version.h"
-#include "folders/folder_actions.h"
-#include "folders/gui/frm_plieurs.h"
+#include "register/folder_actions.h"
+#include "register/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
 #include "history/gui/frm_historique.h"

@@ -37,10 +37,6 @@ const QStringList& departedHeaders() {
     return headers;
 }
 
-QString formatWholeNumber(qint64 value, NumberStyle style) {
-    return style == NumberStyle::Plain ? QString::number(value) : frenchDigits(value);
-}
-
 QString progressionCell(const ProgressionRow& row, ProgressionColumn column, NumberStyle style) {
     switch (column) {
     case ProgressionColumn::Pos:
@@ -169,19 +165,6 @@ std::vector<int> ProgressionSorter::sorted(ProgressionColumn column, Qt::SortOrd
     }
     sortByNumberKeys(indexes, keys, descending);
     return indexes;
-}
-
-void sortByNumberKeys(std::vector<int>& indexes, const std::vector<std::optional<qint64>>& keys,
-                      bool descending) {
-    std::sort(indexes.begin(), indexes.end(), [&](int a, int b) {
-        const std::optional<qint64>& ka = keys[size_t(a)];
-        const std::optional<qint64>& kb = keys[size_t(b)];
-        if (ka.has_value() != kb.has_value())
-            return ka.has_value();
-        if (ka && *ka != *kb)
-            return descending ? *ka > *kb : *ka < *kb;
-        return a < b;
-    });
 }
 
 std::vector<int> largestGains(const Progression& progression, int count) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/table_cells.h"
 #include "progression/progression.h"
 
 #include <QCollatorSortKey>
@@ -16,11 +17,6 @@ constexpr int kProgressionColumnCount = 8;
 const QStringList& progressionHeaders();
 const QStringList& departedHeaders();
 
-// Grouped: digits in threes with no-break blanks, for the screen. Plain: bare digits, so that
-// a spreadsheet reads the cell as a number.
-enum class NumberStyle { Grouped, Plain };
-
-QString formatWholeNumber(qint64 value, NumberStyle style);
 // The cell text of a row: "nouveau" in Évol. for a new member, "?" for a value that did not
 // read as a number, an empty gain for a new member.
 QString progressionCell(const ProgressionRow& row, ProgressionColumn column, NumberStyle style);
@@ -36,11 +32,6 @@ Qt::SortOrder defaultSortOrder(ProgressionColumn column);
 // direction. Ties keep today's storage order.
 std::vector<int> sortProgression(const Progression& progression, ProgressionColumn column,
                                  Qt::SortOrder order);
-// Sorts indexes by keys[index]: numbers as numbers, a missing number after every number in
-// either direction, ties in index order. The tables of the progression and of the history
-// share it.
-void sortByNumberKeys(std::vector<int>& indexes, const std::vector<std::optional<qint64>>& keys,
-                      bool descending);
 
 // Sorts one progression again and again: the names' collation keys are worked out once, at
 // the first sort by name. The progression must outlive the sorter.

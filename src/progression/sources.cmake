@@ -1,5 +1,4 @@
 target_sources(vemo_core PRIVATE
-    src/progression/headless_progression.cpp src/progression/headless_progression.h
     src/progression/progression.cpp src/progression/progression.h
     src/progression/progression_csv.cpp src/progression/progression_csv.h
     src/progression/progression_table.cpp src/progression/progression_table.h

@@ -53,4 +53,7 @@ qint64 countTodayRowsWithQvRef(Database& db, const QString& qvRef);
 // many rows changed.
 qint64 setTodayQvRefByName(Database& db, const QString& plieur, const QString& qvRef);
 
+// The register number a ranking row holds when the register does not know its name.
+inline const QString kUnknownQvRef = QStringLiteral("???");
+
 } // namespace vemo

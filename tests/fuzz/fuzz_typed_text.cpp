@@ -3,11 +3,11 @@
 // progression and of the daily file. The number readers must agree with one another where
 // their rules meet, and a folder or a directory that passes the checks must be stored exactly
 // as typed.
-#include "folders/folder_actions.h"
+#include "register/folder_actions.h"
 #include "fuzz_support.h"
-#include "import/name_key.h"
-#include "import/vemo_file.h"
-#include "import/windows1252.h"
+#include "register/name_key.h"
+#include "formats/vemo_file.h"
+#include "common/windows1252.h"
 #include "progression/progression.h"
 #include "progression/progression_table.h"
 #include "settings/settings_check.h"

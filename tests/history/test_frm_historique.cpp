@@ -1,6 +1,6 @@
 #include "grid/grid.h"
 #include "history/gui/frm_historique.h"
-#include "history_fixture.h"
+#include "support/history_fixture.h"
 #include "main_window/frm_vemo.h"
 #include "support/find_child.h"
 #include "support/test_db.h"

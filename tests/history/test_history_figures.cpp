@@ -6,7 +6,7 @@
 #include "history/milestones.h"
 #include "history/overtake_radar.h"
 #include "history/reference_days.h"
-#include "history_fixture.h"
+#include "support/history_fixture.h"
 #include "support/test_db.h"
 
 #include <QCollator>

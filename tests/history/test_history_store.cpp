@@ -1,7 +1,7 @@
 // The history's storage: days written row by row, read back, replaced, pruned, and the
 // import's texts turned into whole numbers and calendar days.
-#include "history/calendar_day.h"
-#include "history/history_recorder.h"
+#include "common/calendar_day.h"
+#include "import/history_recorder.h"
 #include "store/database.h"
 #include "store/history_store.h"
 #include "store/settings_store.h"

@@ -1,6 +1,6 @@
 #include "import/import_run.h"
-#include "import/vemo_list_source.h"
-#include "import_fixture.h"
+#include "formats/vemo_list_source.h"
+#include "support/import_fixture.h"
 #include "store/history_store.h"
 #include "support/day_reading.h"
 

@@ -1,4 +1,4 @@
-#include "folders/gui/frm_plieurs.h"
+#include "register/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "history/gui/frm_historique.h"
 #include "main_window/frm_vemo.h"

@@ -1,4 +1,5 @@
 #include "fixture_days.h"
+#include "common/csv.h"
 #include "progression/progression_csv.h"
 
 #include <QDir>

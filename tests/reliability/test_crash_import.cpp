@@ -1,7 +1,7 @@
 // The headless import of a 100,000-line day killed at many moments of its run: each time the
 // database must be sound and hold exactly the day before or exactly the day after, table by
 // table, and the next import must work.
-#include "import/name_key.h"
+#include "register/name_key.h"
 #include "reliability_support.h"
 #include "store/database_lock.h"
 #include "support/test_db.h"

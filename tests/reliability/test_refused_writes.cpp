@@ -1,12 +1,12 @@
 // Every window that writes, on a base that refuses the write (protected, held by another
 // program, or out of room): the engine's number and text with what they mean in French,
 // nothing changed, and the same action goes through once the cause is gone.
-#include "folders/gui/frm_plieurs.h"
+#include "register/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
 #include "import/gui/frm_path.h"
 #include "import/import_run.h"
-#include "import/vemo_list_source.h"
+#include "formats/vemo_list_source.h"
 #include "main_window/frm_vemo.h"
 #include "reliability_support.h"
 #include "settings/gui/frm_parm.h"

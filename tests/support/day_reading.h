@@ -1,7 +1,7 @@
 #pragma once
 
-#include "import/day_source.h"
-#include "import/vemo_list_source.h"
+#include "formats/day_source.h"
+#include "formats/vemo_list_source.h"
 
 #include <QByteArray>
 #include <QString>

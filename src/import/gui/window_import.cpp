@@ -1,6 +1,6 @@
 #include "import/gui/window_import.h"
 
-#include "import/day_source_factory.h"
+#include "formats/day_source_factory.h"
 #include "import/gui/frm_wait_maj.h"
 #include "import/gui/import_session.h"
 #include "import/import_run.h"

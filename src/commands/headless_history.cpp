@@ -1,0 +1,144 @@
+#include "commands/headless_history.h"
+
+#include "common/console_lines.h"
+#include "common/safe_file_write.h"
+#include "import/directory_import.h"
+#include "history/member_csv.h"
+#include "history/member_table.h"
+#include "commands/headless_base.h"
+#include "commands/headless_progression.h"
+#include "store/database.h"
+#include "store/database_files.h"
+#include "store/open_failure.h"
+#include "store/settings_store.h"
+#include "store/store_error.h"
+
+#include <QDir>
+#include <cstdio>
+#include <memory>
+
+namespace vemo {
+
+namespace {
+
+// Every file's reason stands for that file alone: the days of the other files are kept.
+QString reasonAlone(QString reason) {
+    reason.remove(QStringLiteral("\nLa base de données n'a pas été modifiée."));
+    return reason;
+}
+
+QString dayText(const QDate& day) {
+    return day.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+QString emptyHistoryMessage() {
+    return QStringLiteral("L'historique est vide : aucune journée n'a encore été importée "
+                          "(vemo --historique DOSSIER ou une mise à jour l'alimentent).\n"
+                          "Le fichier ne contient que la ligne d'en-tête.");
+}
+
+int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<quint32> team) {
+    const HeadlessBase base(dbPath);
+    Database* const db = base.database();
+    if (!db)
+        return kHistoryDatabaseFailed;
+    if (!team) {
+        try {
+            team = readTeamNumber(*db);
+        } catch (const StoreError& error) {
+            printLine(stderr, describeOpenFailure(dbPath, error));
+            return kHistoryDatabaseFailed;
+        }
+    }
+
+    TerminalPercent percent("Historique");
+    const HistoryImport run = importHistoryDirectory(
+        *db, dir, team, [&percent](double done) { percent.update(qint64(done * 1000), 1000); });
+    percent.erase();
+    if (!run.problem.isEmpty()) {
+        printLine(stderr, run.problem + QStringLiteral("\nLa base de données n'a pas été "
+                                                       "modifiée."));
+        return kHistoryNothingImported;
+    }
+
+    for (const DayFileImported& day : run.imported)
+        printLine(stdout,
+                  QStringLiteral("%1 : %2, %3 lignes, %4 noms introuvables%5")
+                      .arg(dayText(day.day), day.file)
+                      .arg(day.lines)
+                      .arg(day.namesNotFound)
+                      .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString()));
+    for (const DayFileLeftOut& file : run.superseded)
+        printLine(stdout, file.reason);
+    if (!run.imported.empty())
+        printLine(stdout,
+                  QStringLiteral("Historique : %1 journée(s) importée(s), du %2 au %3 ; "
+                                 "%4 fichier(s) refusé(s).")
+                      .arg(qulonglong(run.imported.size()))
+                      .arg(dayText(run.imported.front().day), dayText(run.imported.back().day))
+                      .arg(qulonglong(run.refused.size())));
+
+    if (!run.refused.empty()) {
+        printLine(stderr, run.imported.empty()
+                              ? QStringLiteral("Aucun fichier n'a pu être importé :")
+                              : QStringLiteral("Fichiers refusés (les autres sont importés) :"));
+        for (const DayFileLeftOut& file : run.refused)
+            printLine(stderr, QStringLiteral("- ") + reasonAlone(file.reason));
+    }
+    if (!run.failure.isEmpty()) {
+        QString text = run.failure;
+        if (!run.imported.empty())
+            text += QStringLiteral("\nLes journées importées avant elle sont gardées.");
+        if (!run.notReached.empty())
+            text += QStringLiteral("\nFichiers non importés : %1")
+                        .arg(run.notReached.join(QStringLiteral(", ")));
+        printLine(stderr, text);
+        return kHistoryDatabaseFailed;
+    }
+    if (run.imported.empty()) {
+        if (run.refused.empty())
+            printLine(stderr, QStringLiteral("Aucune journée n'a été importée."));
+        else
+            printLine(stderr, QStringLiteral("La base de données n'a pas été modifiée."));
+        return kHistoryNothingImported;
+    }
+    return kHistoryImported;
+}
+
+int runHeadlessMemberTable(const QString& dbPath, const QString& csvPath) {
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::open(dbPath);
+    } catch (const StoreError& error) {
+        printLine(stderr, describeOpenFailure(dbPath, error));
+        return kProgressionDatabaseFailed;
+    }
+    MemberTable table;
+    try {
+        table = readMemberTable(*db);
+    } catch (const StoreError& error) {
+        printLine(stderr, QStringLiteral("Impossible de lire l'historique dans la base\n%1\n\n%2")
+                              .arg(QDir::toNativeSeparators(dbPath), error.describe()));
+        return kProgressionDatabaseFailed;
+    }
+    QString why;
+    if (!writeFileSafely(csvPath, memberTableCsv(table), databaseFiles(dbPath), &why)) {
+        printLine(stderr, QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
+                              .arg(QDir::toNativeSeparators(csvPath), why));
+        return kProgressionFileFailed;
+    }
+    if (table.empty()) {
+        // The header row alone, so that no earlier table passes for today's.
+        printLine(stderr, emptyHistoryMessage());
+        return kProgressionNothingToCompare;
+    }
+    printLine(stdout, QStringLiteral("Tableau des plieurs du %1 : %2 plieurs\nFichier écrit : %3")
+                          .arg(dayText(table.latest))
+                          .arg(qulonglong(table.rows.size()))
+                          .arg(QDir::toNativeSeparators(csvPath)));
+    return kProgressionWritten;
+}
+
+} // namespace vemo

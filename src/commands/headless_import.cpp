@@ -1,0 +1,80 @@
+#include "commands/headless_import.h"
+
+#include "common/console_lines.h"
+#include "formats/day_source_factory.h"
+#include "commands/headless_base.h"
+#include "import/import_run.h"
+#include "store/database.h"
+#include "store/settings_store.h"
+#include "store/store_error.h"
+
+#include <QTime>
+#include <cstdio>
+#include <memory>
+
+namespace vemo {
+
+namespace {
+
+constexpr int kImported = 0;
+constexpr int kFileRefused = 1;
+constexpr int kDatabaseFailure = 2;
+
+} // namespace
+
+int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<quint32> team) {
+    const QTime started = QTime::currentTime();
+
+    const HeadlessBase base(dbPath);
+    Database* const db = base.database();
+    if (!db)
+        return kDatabaseFailure;
+
+    // Each scheduled run is a program start of its own, so the previous day rolls over by
+    // position, as it would after opening the windows.
+    // The team given on the command line reads the summary; else the one of the settings.
+    if (!team) {
+        try {
+            team = readTeamNumber(*db);
+        } catch (const StoreError& error) {
+            printLine(stderr, importFailureMessage(file, ImportFailure(error, 0)));
+            return kDatabaseFailure;
+        }
+    }
+    const std::unique_ptr<DaySource> source = openDaySource(file, team);
+    TerminalPercent percent("Lecture du fichier");
+    ImportProgress progress;
+    if (percent.shown()) {
+        source->setReadProgress(
+            [&percent](qint64 read, qint64 total) { percent.update(read, total); });
+        progress = [&percent, &source](ImportStage stage, qint64) {
+            if (stage == ImportStage::Load)
+                percent.update(source->bytesRead(), source->totalBytes());
+        };
+    }
+    ImportResult result;
+    try {
+        result = runImport(*db, *source, RankingOrder::ByPos, progress);
+    } catch (const ImportFailure& failure) {
+        percent.erase();
+        printLine(stderr, importFailureMessage(file, failure));
+        return kDatabaseFailure;
+    }
+    percent.erase();
+    if (result.refused) {
+        printLine(stderr, source->refusalMessageNamingFile());
+        return kFileRefused;
+    }
+
+    printLine(stdout,
+              importEndMessage(timeOfDayText(started), timeOfDayText(QTime::currentTime())));
+    printLine(stdout, QStringLiteral("Lignes chargées : %1").arg(result.linesLoaded));
+    printLine(stdout, QStringLiteral("Noms introuvables : %1").arg(result.namesNotFound));
+    if (source->skippedRows() > 0)
+        printLine(stdout, skippedRowsText(source->skippedRows(), source->firstSkippedLine()));
+    if (!result.history.written)
+        printLine(stderr, result.history.problem);
+    return kImported;
+}
+
+} // namespace vemo

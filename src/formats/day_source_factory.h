@@ -1,0 +1,20 @@
+#pragma once
+
+#include "formats/day_source.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace vemo {
+
+// The reader that takes a daily file, chosen by the file's content whatever its name: a Vemo
+// list, or an official summary (plain or bzip2) read as the ranking of team. A summary with no
+// team number known, or a compressed file that is not a summary, gives a source that refuses
+// the file with a message saying why and what to do; nothing is read then.
+std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quint32> team);
+
+// The refusal of a summary read without a team number: where to give one.
+QString noTeamNumberMessage(const QString& path);
+
+} // namespace vemo

@@ -1,0 +1,38 @@
+#include "import/history_recorder.h"
+
+#include "common/calendar_day.h"
+#include "common/grouped_number.h"
+#include "store/settings_store.h"
+
+namespace vemo {
+
+HistoryRecorder::HistoryRecorder(Database& db) : m_db(db), m_writer(db) {}
+
+void HistoryRecorder::add(const DayRow& row) {
+    m_writer.add(row.pos, row.plieur, row.folding, readGroupedNumber(row.points),
+                 readGroupedNumber(row.wu));
+}
+
+HistoryRecorded HistoryRecorder::finish(const QString& dateText) {
+    HistoryRecorded recorded;
+    const std::optional<QDate> day = calendarDayOf(dateText);
+    if (!day) {
+        m_writer.discard();
+        recorded.problem = undatedHistoryDayMessage(dateText);
+        return recorded;
+    }
+    const HistoryDayWritten written = m_writer.finish(*day);
+    recorded.written = true;
+    recorded.replaced = written.replaced;
+    recorded.rows = written.rows;
+    recorded.daysRemoved = pruneHistory(m_db, readDaysKept(m_db));
+    return recorded;
+}
+
+QString undatedHistoryDayMessage(const QString& dateText) {
+    return QStringLiteral("La date de la liste (« %1 ») ne commence pas par un jour au format "
+                          "jj/mm/aaaa : cette journée n'est pas ajoutée à l'historique.")
+        .arg(dateText);
+}
+
+} // namespace vemo

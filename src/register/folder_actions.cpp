@@ -1,0 +1,156 @@
+#include "register/folder_actions.h"
+
+#include "common/whole_number.h"
+#include "register/name_key.h"
+#include "store/active_folders.h"
+#include "store/database.h"
+#include "store/folder_register.h"
+#include "store/missing_names.h"
+#include "store/rankings_store.h"
+
+#include <QList>
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace vemo {
+
+std::optional<qint32> parseRegisterNumber(const QString& text) {
+    return parseWholeNumber(text, Blanks::Whitespace);
+}
+
+QString folderNameTooLong(const QString& name) {
+    const qsizetype length = name.toUcs4().size();
+    if (length <= kMaxFolderNameLength)
+        return QString();
+    return QStringLiteral("Nom du plieur trop long : %1 caractères (%2 au plus).")
+        .arg(length)
+        .arg(kMaxFolderNameLength);
+}
+
+qint64 countMissingNames(Database& db) {
+    return std::max<qint64>(0, countMissingRows(db) - 1);
+}
+
+qint64 countTodayNamesNotFound(Database& db) {
+    return countTodayRowsWithQvRef(db, kUnknownQvRef);
+}
+
+std::optional<qint32> proposedFolderNumber(Database& db) {
+    constexpr qint64 kLargest = std::numeric_limits<qint32>::max();
+    constexpr qint64 kSmallest = std::numeric_limits<qint32>::min();
+    const std::optional<qint64> last = lastStoredFolderNumber(db);
+    if (!last)
+        return 1;
+    if (*last >= kSmallest - 1 && *last < kLargest)
+        return qint32(*last + 1);
+    const std::optional<qint64> free = smallestFreeFolderNumber(db, 1, kLargest);
+    if (!free)
+        return std::nullopt;
+    return qint32(*free);
+}
+
+namespace {
+
+using Outcome = RegistrationResult::Outcome;
+
+RegistrationResult refused(Outcome outcome, const FolderRecord& holder = {}) {
+    RegistrationResult result;
+    result.outcome = outcome;
+    result.existingNumber = holder.numero;
+    result.existingName = holder.plieur;
+    return result;
+}
+
+// The names of the missing list that the next import would find under this key.
+QStringList missingNamesWithKey(Database& db, const QString& key) {
+    QStringList names;
+    for (const MissingRecord& record : readMissingNames(db))
+        if (calcul_ascii(record.plieur) == key && !names.contains(record.plieur))
+            names << record.plieur;
+    return names;
+}
+
+} // namespace
+
+RegistrationResult registerFolder(Database& db, const NewFolder& folder) {
+    Transaction transaction(db);
+    // The key of the name as typed, the one the daily import looks the folder up by.
+    const QString key = calcul_ascii(folder.plieur);
+    const QString number = QString::number(folder.numero);
+    QStringList missingNames = missingNamesWithKey(db, key);
+
+    const std::optional<FolderRecord> numbered = findFolderByNumber(db, folder.numero);
+    // The number's folder with this very name, while the name is missing: the user gives the
+    // missing name to the folder it belongs to.
+    const bool attach = numbered && calcul_ascii(numbered->plieur) == key &&
+                        (folder.missingName || !missingNames.isEmpty());
+    if (numbered && !attach)
+        return refused(Outcome::NumberTaken, *numbered);
+    if (const std::optional<FolderRecord> holder = findFolderByKey(db, key))
+        if (!attach || holder->numero != folder.numero)
+            return refused(Outcome::NameKeyTaken, *holder);
+
+    RegistrationResult result;
+    result.outcome = attach ? Outcome::Attached : Outcome::Registered;
+    if (folder.missingName) {
+        result.rankingRows = setTodayQvRefByName(db, *folder.missingName, number);
+        if (result.rankingRows == 0)
+            return refused(Outcome::NotInToday);
+        result.missingRemoved = deleteMissingByName(db, *folder.missingName);
+        if (result.missingRemoved == 0)
+            return refused(Outcome::NotInMissing);
+        result.resolvedNames << *folder.missingName;
+        missingNames.removeAll(*folder.missingName);
+    }
+    for (const QString& name : std::as_const(missingNames)) {
+        result.rankingRows += setTodayQvRefByName(db, name, number);
+        result.missingRemoved += deleteMissingByName(db, name);
+        result.resolvedNames << name;
+    }
+
+    if (attach) {
+        if (numbered->plieurAscii != key)
+            setFolderKeyByNumber(db, folder.numero, key);
+    } else {
+        addFolder(db, FolderRecord{folder.numero, folder.plieur, key});
+        addActiveFolder(db, ActiveFolder{folder.numero, folder.plieur, true, true});
+    }
+    result.folders = countFolders(db);
+    result.activeFolders = countActiveFolders(db);
+    result.missingNames = countMissingNames(db);
+    result.namesNotFound = countTodayNamesNotFound(db);
+    transaction.commit();
+    return result;
+}
+
+QString registrationRefusal(const RegistrationResult& result, const QString& typedKey,
+                            const QString& name) {
+    switch (result.outcome) {
+    case Outcome::Registered:
+    case Outcome::Attached:
+        return QString();
+    case Outcome::NumberTaken:
+        return QStringLiteral("La clé ") + typedKey + QStringLiteral(" existe déjà pour ") +
+               result.existingName + QStringLiteral(".");
+    case Outcome::NameKeyTaken:
+        return QStringLiteral("Le plieur %1 est déjà enregistré sous la clé %2 (%3).")
+            .arg(name, QString::number(result.existingNumber), result.existingName);
+    case Outcome::NotInToday:
+        return QStringLiteral("Folding ") + name +
+               QStringLiteral(" non trouvé dans la liste des Vemo du jour.");
+    case Outcome::NotInMissing:
+        return QStringLiteral("Erreur. ") + name + QStringLiteral(" non trouvé.");
+    }
+    return QString();
+}
+
+bool storeActiveFlags(Database& db, qint64 ref, bool actif, bool semaine) {
+    Transaction transaction(db);
+    if (!updateActiveFlags(db, ref, actif, semaine))
+        return false;
+    transaction.commit();
+    return true;
+}
+
+} // namespace vemo

@@ -1,0 +1,448 @@
+#include "streams/bzip2_parallel.h"
+
+#include <QIODevice>
+#include <algorithm>
+
+namespace vemo {
+
+namespace {
+
+constexpr qint64 kReadBytes = 1024 * 1024;
+// No sound block takes more compressed bits: 900,001 symbols of at most 20 bits, and tables.
+constexpr qint64 kMaxBlockBits = qint64(3) * 1024 * 1024 * 8;
+// A block's output kept whole by a decoding thread; past it, the block is decoded again as the
+// caller reads it. Text blocks give about 900 kB.
+constexpr qint64 kKeptOutput = 2 * 1024 * 1024;
+constexpr qint64 kTailBytes = 256 * 1024;
+
+quint32 rotateLeft(quint32 value) {
+    return (value << 1) | (value >> 31);
+}
+
+} // namespace
+
+struct ParallelBzip2Chunks::Piece {
+    enum class Kind {
+        Start,   // the file's first bits, up to the first magic
+        Block,   // from a block magic to the next magic
+        End,     // from an end-of-stream magic to the next magic
+        TooLong, // no magic for longer than any block: the rest is not read
+    };
+    enum class State { Waiting, Decoding, Done };
+
+    Kind kind = Kind::Start;
+    qint64 index = 0;
+    qint64 startBit = 0;
+    qint64 endBit = 0;
+    QByteArray bytes; // the file's bytes from startBit / 8 to (endBit + 7) / 8
+    int level = 9;    // the block size level of the stream it seems to belong to
+    State state = State::Waiting;
+    BlockDecode result = BlockDecode::Failed;
+    QByteArray output;
+};
+
+int defaultDecodingThreads() {
+    // Past eight, the gain is small and each thread holds about 5 MB.
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, 8);
+}
+
+ParallelBzip2Chunks::ParallelBzip2Chunks(QIODevice& device, int decodingThreads,
+                                         MagicFinder findMagics)
+    : m_device(device), m_findMagics(std::move(findMagics)) {
+    const int threads = std::max(1, decodingThreads);
+    m_maxPieces = std::size_t(threads) + 4;
+    m_scanner = std::thread([this] { scan(); });
+    for (int i = 0; i < threads; ++i)
+        m_decoders.emplace_back([this] { decode(); });
+}
+
+ParallelBzip2Chunks::~ParallelBzip2Chunks() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    m_scanner.join();
+    for (std::thread& decoder : m_decoders)
+        decoder.join();
+}
+
+// ---- The reading thread ------------------------------------------------------------------
+
+bool ParallelBzip2Chunks::push(PiecePtr piece) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_stop || m_pieces.size() < m_maxPieces || m_wantMore; });
+    if (m_stop)
+        return false;
+    m_pieces.push_back(std::move(piece));
+    m_changed.notify_all();
+    return true;
+}
+
+void ParallelBzip2Chunks::finishScan(bool readFailed, const QString& error, qint64 fileBits) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_scanDone = true;
+        m_readFailed = readFailed;
+        m_readError = error;
+        m_fileBits = fileBits;
+    }
+    m_changed.notify_all();
+}
+
+void ParallelBzip2Chunks::scan() {
+    QByteArray window; // the file's bytes from windowByte on
+    qint64 windowByte = 0;
+    qint64 pieceStart = 0;
+    Piece::Kind pieceKind = Piece::Kind::Start;
+    int pieceLevel = 9;
+    int level = 9;
+    qint64 headerByte = 0; // where the next stream header should be
+    qint64 scannedBit = 0;
+    qint64 index = 0;
+    std::vector<MagicAt> found;
+
+    const auto makePiece = [&](qint64 endBit, Piece::Kind kind) {
+        auto piece = std::make_shared<Piece>();
+        piece->kind = kind;
+        piece->index = index++;
+        piece->startBit = pieceStart;
+        piece->endBit = endBit;
+        piece->level = pieceLevel;
+        const qint64 first = pieceStart / 8;
+        piece->bytes = window.mid(first - windowByte, (endBit + 7) / 8 - first);
+        return piece;
+    };
+
+    while (true) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stop)
+                return;
+        }
+        const qsizetype kept = window.size();
+        window.resize(kept + kReadBytes);
+        const qint64 got = m_device.read(window.data() + kept, kReadBytes);
+        window.resize(kept + std::max<qint64>(got, 0));
+        if (got < 0) {
+            finishScan(true, m_device.errorString(), -1);
+            return;
+        }
+        const bool atEnd = got == 0;
+        const qint64 endBit = (windowByte + window.size()) * 8;
+        // A magic is looked for once all its bits are read.
+        const qint64 toBit = atEnd ? endBit : endBit - kBzip2MagicBits + 1;
+        found.clear();
+        if (toBit > scannedBit)
+            m_findMagics(window, windowByte * 8, scannedBit, toBit, found);
+        scannedBit = std::max(scannedBit, toBit);
+
+        for (const MagicAt& magic : found) {
+            const qint64 at = magic.bitPos;
+            if (!magic.endOfStream && at == headerByte * 8 + kBzip2HeaderBits &&
+                headerByte >= windowByte && headerByte + 4 <= windowByte + window.size()) {
+                const char* header = window.constData() + (headerByte - windowByte);
+                if (header[0] == 'B' && header[1] == 'Z' && header[2] == 'h' && header[3] >= '1' &&
+                    header[3] <= '9')
+                    level = header[3] - '0';
+            }
+            if (!push(makePiece(at, pieceKind)))
+                return;
+            pieceStart = at;
+            pieceKind = magic.endOfStream ? Piece::Kind::End : Piece::Kind::Block;
+            pieceLevel = level;
+            if (magic.endOfStream)
+                headerByte = (at + kBzip2EndBits + 7) / 8;
+        }
+
+        if (atEnd) {
+            if (push(makePiece(endBit, pieceKind)))
+                finishScan(false, QString(), endBit);
+            return;
+        }
+        if (endBit - pieceStart > kMaxBlockBits) {
+            if (push(makePiece(endBit, Piece::Kind::TooLong)))
+                finishScan(false, QString(), -1);
+            return;
+        }
+        const qint64 keepFrom = pieceStart / 8;
+        if (keepFrom > windowByte) {
+            window.remove(0, keepFrom - windowByte);
+            windowByte = keepFrom;
+        }
+    }
+}
+
+// ---- The decoding threads ----------------------------------------------------------------
+
+void ParallelBzip2Chunks::decode() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (true) {
+        PiecePtr job;
+        m_changed.wait(lock, [&] {
+            if (m_stop)
+                return true;
+            for (const PiecePtr& piece : m_pieces) {
+                if (piece->kind == Piece::Kind::Block && piece->state == Piece::State::Waiting) {
+                    job = piece;
+                    return true;
+                }
+            }
+            return false;
+        });
+        if (m_stop)
+            return;
+        job->state = Piece::State::Decoding;
+        lock.unlock();
+        QByteArray output;
+        const BlockDecode result =
+            decodeOneBlock(oneBlockStream(job->bytes, int(job->startBit & 7),
+                                          job->endBit - job->startBit, job->level),
+                           output, kKeptOutput);
+        lock.lock();
+        job->result = result;
+        job->output = std::move(output);
+        job->state = Piece::State::Done;
+        m_changed.notify_all();
+    }
+}
+
+// ---- The caller's thread: the streams' structure -----------------------------------------
+
+bool ParallelBzip2Chunks::failAtScanEnd() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_readFailed && m_pieces.empty())
+        return fail(Fault::ReadError, m_readError);
+    return fail(Fault::Damaged);
+}
+
+bool ParallelBzip2Chunks::bitsAt(qint64 bitPos, int count, quint64& value) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const auto covered = [this] { return m_pieces.empty() ? qint64(-1) : m_pieces.back()->endBit; };
+    if (covered() < bitPos + count) {
+        m_wantMore = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_stop || m_scanDone || covered() >= bitPos + count; });
+        m_wantMore = false;
+    }
+    if (covered() < bitPos + count)
+        return false;
+    // Every piece holds the file's own bytes, so any piece that covers a byte gives it.
+    QByteArray bytes;
+    for (qint64 byte = bitPos / 8; byte <= (bitPos + count - 1) / 8; ++byte) {
+        for (const PiecePtr& piece : m_pieces) {
+            const qint64 first = piece->startBit / 8;
+            if (byte >= first && byte < first + piece->bytes.size()) {
+                bytes.append(piece->bytes.at(byte - first));
+                break;
+            }
+        }
+    }
+    if (bytes.size() != (bitPos + count - 1) / 8 - bitPos / 8 + 1)
+        return false;
+    value = readBits(bytes, bitPos & 7, count);
+    return true;
+}
+
+ParallelBzip2Chunks::PiecePtr ParallelBzip2Chunks::pieceAt(qint64 bitPos) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (true) {
+        bool dropped = false;
+        while (!m_pieces.empty() && m_pieces.front()->endBit <= bitPos) {
+            m_pieces.pop_front();
+            dropped = true;
+        }
+        if (dropped)
+            m_changed.notify_all();
+        if (!m_pieces.empty()) {
+            // Pieces follow each other without a gap: one that began earlier and runs past
+            // the position means that no magic stands there.
+            return m_pieces.front()->startBit == bitPos ? m_pieces.front() : nullptr;
+        }
+        if (m_scanDone || m_stop)
+            return nullptr;
+        m_changed.wait(lock);
+    }
+}
+
+ParallelBzip2Chunks::PiecePtr ParallelBzip2Chunks::pieceAfter(qint64 index) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    PiecePtr found;
+    const auto arrived = [&] {
+        for (const PiecePtr& piece : m_pieces) {
+            if (piece->index == index + 1) {
+                found = piece;
+                return true;
+            }
+        }
+        return m_stop || m_scanDone;
+    };
+    if (!arrived()) {
+        m_wantMore = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, arrived);
+        m_wantMore = false;
+    }
+    return found;
+}
+
+bool ParallelBzip2Chunks::readStreamHeader() {
+    quint64 header = 0;
+    if (!bitsAt(m_cursor, kBzip2HeaderBits, header)) {
+        bool ended = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ended = m_scanDone && m_cursor == m_fileBits && m_streams > 0;
+        }
+        if (!ended)
+            return failAtScanEnd();
+        // The file ends after a whole stream.
+        setBytesRead(m_cursor / 8);
+        m_step = Step::Finished;
+        return true;
+    }
+    const quint64 digit = header & 0xFF;
+    if ((header >> 8) != 0x425A68 || digit < '1' || digit > '9') // "BZh"
+        return fail(Fault::Damaged);
+    m_level = int(digit - '0');
+    m_cursor += kBzip2HeaderBits;
+    m_streamCrc = 0;
+    m_step = Step::Blocks;
+    return true;
+}
+
+bool ParallelBzip2Chunks::readStreamEnd() {
+    quint64 crc = 0;
+    if (!bitsAt(m_cursor + kBzip2MagicBits, 32, crc))
+        return failAtScanEnd();
+    if (quint32(crc) != m_streamCrc)
+        return fail(Fault::Damaged);
+    ++m_streams;
+    m_cursor = (m_cursor + kBzip2EndBits + 7) / 8 * 8;
+    m_step = Step::Header;
+    return true;
+}
+
+bool ParallelBzip2Chunks::decodedSound(const Piece& piece) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_stop || piece.state == Piece::State::Done; });
+    return !m_stop && piece.result != BlockDecode::Failed;
+}
+
+// False when no bytes are given: the piece there was a stream's end, or a fault.
+bool ParallelBzip2Chunks::readBlock(QByteArrayView& chunk) {
+    const PiecePtr piece = pieceAt(m_cursor);
+    if (!piece)
+        return failAtScanEnd();
+    if (piece->kind == Piece::Kind::End) {
+        readStreamEnd();
+        return false;
+    }
+    if (piece->kind != Piece::Kind::Block)
+        return fail(Fault::Damaged);
+    const bool sound = decodedSound(*piece);
+    const int firstBit = int(m_cursor & 7);
+
+    qint64 endBit = piece->endBit;
+    BlockDecode result = piece->result;
+    QByteArrayView output;
+    QByteArray stream;
+    if (sound && piece->level == m_level) {
+        output = piece->output;
+        m_given = piece;
+        if (result == BlockDecode::Cut)
+            stream = oneBlockStream(piece->bytes, firstBit, endBit - m_cursor, m_level);
+    } else {
+        // Decoded here again: with the stream's own level when the guess was wrong, then
+        // joined to the next pieces, for a magic that turned up by chance inside the block.
+        // A next piece that decoded sound on its own begins the next block: this one cannot
+        // run past it, so the search stops there (a damaged block costs one more try).
+        QByteArray joined = piece->bytes;
+        PiecePtr last = piece;
+        bool tryHere = piece->level != m_level;
+        while (true) {
+            if (tryHere) {
+                stream = oneBlockStream(joined, firstBit, last->endBit - m_cursor, m_level);
+                result = decodeOneBlock(stream, m_joined, kKeptOutput);
+                if (result != BlockDecode::Failed)
+                    break;
+            }
+            const PiecePtr following = pieceAfter(last->index);
+            if (!following)
+                return failAtScanEnd();
+            if (following->kind == Piece::Kind::Block && decodedSound(*following))
+                return fail(Fault::Damaged);
+            if (following->endBit - m_cursor > kMaxBlockBits)
+                return fail(Fault::Damaged);
+            joined.truncate(last->endBit / 8 - piece->startBit / 8);
+            joined += following->bytes;
+            last = following;
+            tryHere = true;
+        }
+        endBit = last->endBit;
+        output = m_joined;
+    }
+    // The CRC after the magic: a piece cut by a false magic may not hold all of it.
+    quint64 blockCrc = 0;
+    if (!bitsAt(m_cursor + kBzip2MagicBits, 32, blockCrc))
+        return failAtScanEnd();
+    if (result == BlockDecode::Cut) {
+        m_tail = std::make_unique<StreamDecoder>(std::move(stream));
+        m_tailSkip = output.size();
+    }
+    m_streamCrc = rotateLeft(m_streamCrc) ^ quint32(blockCrc);
+    m_cursor = endBit;
+    setBytesRead(m_cursor / 8);
+    chunk = output;
+    return !output.isEmpty();
+}
+
+bool ParallelBzip2Chunks::pullTail(QByteArrayView& chunk) {
+    if (m_tailBuffer.isEmpty())
+        m_tailBuffer.resize(kTailBytes);
+    while (m_tail) {
+        qint64 produced = 0;
+        const StreamDecoder::Status status =
+            m_tail->pull(m_tailBuffer.data(), m_tailBuffer.size(), produced);
+        if (status == StreamDecoder::Status::Failed) {
+            m_tail.reset();
+            return fail(Fault::Damaged);
+        }
+        if (status == StreamDecoder::Status::End)
+            m_tail.reset();
+        const qint64 skipped = std::min(m_tailSkip, produced);
+        m_tailSkip -= skipped;
+        if (produced > skipped) {
+            chunk = QByteArrayView(m_tailBuffer.constData() + skipped, produced - skipped);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParallelBzip2Chunks::next(QByteArrayView& chunk) {
+    m_given.reset();
+    while (fault() == Fault::None) {
+        if (m_tail) {
+            if (pullTail(chunk))
+                return true;
+            continue;
+        }
+        switch (m_step) {
+        case Step::Finished:
+            return false;
+        case Step::Header:
+            if (!readStreamHeader())
+                return false;
+            break;
+        case Step::Blocks:
+            if (readBlock(chunk))
+                return true;
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace vemo

@@ -1,0 +1,336 @@
+// vemo --historique run as a process on a directory of daily files: their order, the days
+// they give, the files refused beside the others, a day imported twice, a failure midway.
+#include "support/day_files.h"
+#include "import/history_recorder.h"
+#include "history/member_table.h"
+#include "formats/day_source_factory.h"
+#include "store/history_store.h"
+#include "support/test_db.h"
+#include "support/vemo_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vemo;
+using test::Run;
+using test::runVemo;
+
+namespace {
+
+Run runHistory(test::TempDatabase& tmp, const QString& dir, const QStringList& more = {}) {
+    tmp.close();
+    const Run run = runVemo(
+        QStringList{QStringLiteral("--db"), tmp.path(), QStringLiteral("--historique"), dir} +
+        more);
+    tmp.reopen();
+    return run;
+}
+
+// The history as the view reads it back.
+QString historyDump(test::TempDatabase& tmp) {
+    Statement select = tmp.db().prepare(QStringLiteral(
+        "SELECT jour, pos, plieur, folding, points, wu FROM historique ORDER BY jour, pos"));
+    QStringList rows;
+    while (select.step()) {
+        QStringList cells;
+        for (int c = 0; c < 6; ++c)
+            cells << select.text(c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
+QStringList historyDays(test::TempDatabase& tmp) {
+    QStringList days;
+    for (const HistoryDay& day : readHistoryDays(tmp.db()))
+        days << day.day.toString(Qt::ISODate);
+    return days;
+}
+
+QString text(const std::optional<qint64>& value) {
+    return value ? QString::number(*value) : QString();
+}
+
+bool copyData(const QString& name, const QString& dir, const QString& as) {
+    return QFile::copy(test::dataFile(name), QDir(dir).filePath(as));
+}
+
+} // namespace
+
+class TestHeadlessHistory : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void importsByDateNotByName();
+    void figuresAfterTheImport_data();
+    void figuresAfterTheImport();
+    void dayImportedTwice();
+    void refusedFilesListedOthersKept_data();
+    void refusedFilesListedOthersKept();
+    void failureMidwayKeepsTheDaysBefore();
+
+private:
+    QTemporaryDir m_files;
+    test::TempDatabase m_tmp;
+    Run m_run;
+};
+
+void TestHeadlessHistory::initTestCase() {
+    QVERIFY(fixture::writeDayFiles(m_files.path()));
+    m_run = runHistory(m_tmp, m_files.path());
+}
+
+void TestHeadlessHistory::importsByDateNotByName() {
+    QCOMPARE(m_run.exitCode, 0);
+    QCOMPARE(m_run.err, QString());
+    const QStringList out = m_run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // One line per day, oldest first, whatever the files' names; the early 9 April set aside.
+    QCOMPARE(out.size(), 35 + 2);
+    QCOMPARE(out.first(),
+             QStringLiteral("01/03/2024 : jour_00.txt, 8 lignes, 8 noms introuvables"));
+    QCOMPARE(out.at(1), QStringLiteral("02/03/2024 : jour_17.txt, 8 lignes, 8 noms introuvables"));
+    QCOMPARE(out.at(34),
+             QStringLiteral("09/04/2024 : jour_23.txt, 10 lignes, 10 noms introuvables"));
+    QCOMPARE(out.at(35),
+             QStringLiteral("Le fichier « zz_9_avril_tot.txt » donne la même journée (09/04/2024) "
+                            "que « jour_23.txt », plus récent, importé à sa place."));
+    QCOMPARE(out.at(36), QStringLiteral("Historique : 35 journée(s) importée(s), du 01/03/2024 "
+                                        "au 09/04/2024 ; 0 fichier(s) refusé(s)."));
+
+    QCOMPARE(historyDays(m_tmp).size(), 35);
+    QCOMPARE(historyDays(m_tmp).first(), QStringLiteral("2024-03-01"));
+    QCOMPARE(historyDays(m_tmp).last(), QStringLiteral("2024-04-09"));
+    // The two latest days are the main window's two days, with their dates.
+    QCOMPARE(m_tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("09/04/2024 06:00"));
+    QCOMPARE(m_tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("08/04/2024 06:00"));
+    QCOMPARE(m_tmp.count(QStringLiteral("vemo_jour")), qint64(fixture::listing(39).size()));
+    QCOMPARE(m_tmp.count(QStringLiteral("vemo_hier")), qint64(fixture::listing(38).size()));
+    QVERIFY(m_tmp.dump(QStringLiteral("vemo_jour"))
+                .startsWith(QStringLiteral("1|Marc|1001|2.000.000|2000|???|")));
+    QVERIFY(!m_tmp.dump(QStringLiteral("vemo_jour")).contains(QStringLiteral("Fantôme")));
+}
+
+void TestHeadlessHistory::figuresAfterTheImport_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("pos");
+    QTest::addColumn<QString>("points");
+    QTest::addColumn<QString>("gain1");
+    QTest::addColumn<QString>("gain7");
+    QTest::addColumn<QString>("gain30");
+    QTest::addColumn<QString>("pos7");
+    QTest::addColumn<QString>("change7");
+    QTest::addColumn<QDate>("firstDay");
+    const QDate first(2024, 3, 1);
+    QTest::newRow("steady") << "Alice" << qint64(2) << "1390000"
+                            << "10000"
+                            << "80000"
+                            << "310000"
+                            << "2"
+                            << "0" << first;
+    QTest::newRow("joined") << "Chloé" << qint64(4) << "750100"
+                            << "30000"
+                            << "240000"
+                            << "750100"
+                            << "5"
+                            << "1" << QDate(2024, 3, 15);
+    QTest::newRow("came back") << "Éric" << qint64(7) << "395000"
+                               << "5000"
+                               << "395000"
+                               << "155000"
+                               << ""
+                               << "" << first;
+    QTest::newRow("points drop") << "Fanny" << qint64(3) << "790000"
+                                 << "-48000"
+                                 << "-41000"
+                                 << "-18000"
+                                 << "3"
+                                 << "0" << first;
+    QTest::newRow("inactive") << "Bob" << qint64(6) << "500000"
+                              << "0"
+                              << "0"
+                              << "0"
+                              << "6"
+                              << "0" << first;
+    QTest::newRow("no number a week ago") << "Broken" << qint64(5) << "678000"
+                                          << "2000"
+                                          << ""
+                                          << "62000"
+                                          << "4"
+                                          << "-1" << first;
+}
+
+void TestHeadlessHistory::figuresAfterTheImport() {
+    QFETCH(QString, name);
+    QFETCH(qint64, pos);
+    QFETCH(QString, points);
+    QFETCH(QString, gain1);
+    QFETCH(QString, gain7);
+    QFETCH(QString, gain30);
+    QFETCH(QString, pos7);
+    QFETCH(QString, change7);
+    QFETCH(QDate, firstDay);
+    const MemberTable table = readMemberTable(m_tmp.db());
+    QCOMPARE(table.latest, QDate(2024, 4, 9));
+    const auto row = std::find_if(table.rows.begin(), table.rows.end(),
+                                  [&name](const MemberRow& r) { return r.plieur == name; });
+    QVERIFY(row != table.rows.end());
+    QCOMPARE(row->pos, pos);
+    QCOMPARE(row->qvRef, QStringLiteral("???")); // no register in this base
+    QCOMPARE(text(row->points), points);
+    QCOMPARE(text(row->gain1), gain1);
+    QCOMPARE(text(row->gain7), gain7);
+    QCOMPARE(text(row->gain30), gain30);
+    QCOMPARE(text(row->pos7), pos7);
+    QCOMPARE(text(row->rankChange7), change7);
+    QCOMPARE(row->firstDay, firstDay);
+}
+
+void TestHeadlessHistory::dayImportedTwice() {
+    test::TempDatabase tmp;
+    QVERIFY(fixture::writeDayFiles(m_files.path()));
+    QCOMPARE(runHistory(tmp, m_files.path()).exitCode, 0);
+    const QString once = historyDump(tmp);
+
+    // The whole directory again: every day replaced, none doubled.
+    const Run again = runHistory(tmp, m_files.path());
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY2(again.out.contains(QStringLiteral(
+                 "01/03/2024 : jour_00.txt, 8 lignes, 8 noms introuvables (journée remplacée)")),
+             qPrintable(again.out));
+    QCOMPARE(historyDump(tmp), once);
+    QCOMPARE(historyDays(tmp).size(), 35);
+
+    // One day given again alone, corrected: that day only changes.
+    QTemporaryDir one;
+    std::vector<fixture::Listed> corrected = fixture::listing(20);
+    corrected.at(1).text = QStringLiteral("1 200 001");
+    QVERIFY(fixture::writeBytes(QDir(one.path()).filePath(QStringLiteral("correction.txt")),
+                                fixture::vemoList(corrected, fixture::dateTextOf(20, "07:00"))));
+    const Run corrected21 = runHistory(tmp, one.path());
+    QCOMPARE(corrected21.exitCode, 0);
+    QVERIFY(corrected21.out.startsWith(QStringLiteral("21/03/2024 : correction.txt, 8 lignes, 8 "
+                                                      "noms introuvables (journée remplacée)\n")));
+    QString expected = once;
+    expected.replace(QStringLiteral("2024-03-21|2|Alice|1002|1200000|"),
+                     QStringLiteral("2024-03-21|2|Alice|1002|1200001|"));
+    QVERIFY(expected != once);
+    QCOMPARE(historyDump(tmp), expected);
+    QCOMPARE(historyDays(tmp).size(), 35);
+}
+
+void TestHeadlessHistory::refusedFilesListedOthersKept_data() {
+    QTest::addColumn<QStringList>("files"); // data file=name in the directory
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("team"); // in the settings; empty: none
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("err"); // each in standard error
+    QTest::addColumn<QStringList>("days");
+
+    const QString noTeam = noTeamNumberMessage(QStringLiteral("/D/resume.txt.bz2"));
+    const QStringList both{"2024-03-14", "2026-12-22"};
+    QTest::newRow("a list and a summary of the team")
+        << QStringList{"jour_court.txt=a.txt", "daily_user_summary_equipe.txt.bz2=resume.txt.bz2"}
+        << QStringList{"--equipe", "51234"} << "" << 0 << QStringList() << both;
+    QTest::newRow("the team of the settings")
+        << QStringList{"jour_court.txt=a.txt", "daily_user_summary_equipe.txt.bz2=resume.txt.bz2"}
+        << QStringList() << "51234" << 0 << QStringList() << both;
+    QTest::newRow("a summary without a team: the list kept")
+        << QStringList{"jour_court.txt=a.txt", "daily_user_summary_equipe.txt.bz2=resume.txt.bz2"}
+        << QStringList() << "" << 0
+        << QStringList{"Fichiers refusés (les autres sont importés) :\n- " +
+                       noTeam.left(noTeam.indexOf("\nLa base de données"))}
+        << QStringList{"2024-03-14"};
+    QTest::newRow("files that are not daily files")
+        << QStringList{"pas_vemo.txt=notes.txt", "jour_court.txt=b.txt",
+                       "daily_user_summary_tronque.txt.bz2=coupe.bz2"}
+        << QStringList{"--equipe", "51234"} << "" << 0
+        << QStringList{"Fichiers refusés (les autres sont importés) :\n- ", "coupe.bz2",
+                       "notes.txt » n'est pas un fichier Vemo"}
+        << QStringList{"2024-03-14"};
+    QTest::newRow("an empty list")
+        << QStringList{"liste_vide.txt=vide.txt"} << QStringList() << "" << 1
+        << QStringList{"Aucun fichier n'a pu être importé :\n- ", "vide.txt",
+                       "La base de données n'a pas été "
+                       "modifiée.\n"}
+        << QStringList();
+    QTest::newRow("a date without a calendar day")
+        << QStringList{"=sans_date.txt"} << QStringList() << "" << 1
+        << QStringList{"sans_date.txt » n'a pas été importé : la date de sa liste (« mars "
+                       "2024 ») ne commence pas par un jour au format jj/mm/aaaa"}
+        << QStringList();
+    QTest::newRow("an empty directory")
+        << QStringList() << QStringList() << "" << 1
+        << QStringList{"ne contient aucun fichier.\nLa base de données n'a pas été modifiée.\n"}
+        << QStringList();
+    QTest::newRow("no such directory")
+        << QStringList() << QStringList{"absent"} << "" << 1
+        << QStringList{"n'existe pas.\nLa base de données n'a pas été modifiée.\n"}
+        << QStringList();
+}
+
+void TestHeadlessHistory::refusedFilesListedOthersKept() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, args);
+    QFETCH(QString, team);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, err);
+    QFETCH(QStringList, days);
+    test::TempDatabase tmp;
+    if (!team.isEmpty())
+        tmp.exec(QStringLiteral("UPDATE parms SET equipe = %1").arg(team));
+    QTemporaryDir dir;
+    for (const QString& file : files) {
+        const QString from = file.section(QLatin1Char('='), 0, 0);
+        const QString as = file.section(QLatin1Char('='), 1);
+        if (from.isEmpty())
+            QVERIFY(fixture::writeBytes(QDir(dir.path()).filePath(as),
+                                        "FOLDING@HOME\r\n---\r\n1\t2\tZo\xE9\t3\t4\r\nfin\r\n"
+                                        "* mars 2024\r\n"));
+        else
+            QVERIFY(copyData(from, dir.path(), as));
+    }
+    QString target = dir.path();
+    if (args.value(0) == QLatin1String("absent")) {
+        target = QDir(dir.path()).filePath(QStringLiteral("absent"));
+        args.clear();
+    }
+    const QString before = tmp.dump(QStringLiteral("vemo_jour"));
+
+    Run run = runHistory(tmp, target, args);
+    run.err.replace(dir.path(), QStringLiteral("/D"));
+    QCOMPARE(run.exitCode, exitCode);
+    if (err.isEmpty())
+        QCOMPARE(run.err, QString());
+    for (const QString& part : err)
+        QVERIFY2(run.err.contains(part), qPrintable(run.err));
+    QCOMPARE(historyDays(tmp), days);
+    if (days.isEmpty()) {
+        QCOMPARE(run.out, QString());
+        QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), before);
+    }
+}
+
+// A failure of the engine on one day: that day goes back, the days before it stay, the files
+// after it are named.
+void TestHeadlessHistory::failureMidwayKeepsTheDaysBefore() {
+    test::TempDatabase tmp;
+    tmp.exec(QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON historique_jours "
+                            "WHEN NEW.jour = '2024-03-21' BEGIN SELECT RAISE(ABORT, 'disque "
+                            "plein'); END"));
+    const Run run = runHistory(tmp, m_files.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("jour_20.txt » a échoué")), qPrintable(run.err));
+    QVERIFY(run.err.contains(QStringLiteral("disque plein")));
+    QVERIFY(run.err.contains(QStringLiteral("Les journées importées avant elle sont gardées.\n"
+                                            "Fichiers non importés : jour_37.txt, ")));
+    QCOMPARE(historyDays(tmp).size(), 17);
+    QCOMPARE(historyDays(tmp).last(), QStringLiteral("2024-03-19"));
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("19/03/2024 06:00"));
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("18/03/2024 06:00"));
+    QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(fixture::listing(18).size()));
+}
+
+QTEST_GUILESS_MAIN(TestHeadlessHistory)
+#include "test_headless_history.moc"

@@ -1,0 +1,99 @@
+#include "support/bzip2_fixture.h"
+#include "formats/daily_format.h"
+#include "support/test_db.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vemo;
+using test::dataFile;
+
+Q_DECLARE_METATYPE(DailyFormat)
+
+namespace {
+
+QByteArray contentOf(const QString& name) {
+    QFile file(dataFile(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestDailyFormat : public QObject {
+    Q_OBJECT
+private slots:
+    void format_data();
+    void format();
+    void missingFile();
+};
+
+void TestDailyFormat::format_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<DailyFormat>("format");
+
+    const QByteArray vemo = contentOf(QStringLiteral("jour_court.txt"));
+    const QByteArray summary = contentOf(QStringLiteral("daily_user_summary_equipe.txt"));
+    QVERIFY(!vemo.isEmpty() && !summary.isEmpty());
+
+    QTest::newRow("Vemo list") << vemo << DailyFormat::VemoList;
+    QTest::newRow("Vemo list in UTF-8")
+        << contentOf(QStringLiteral("jour_court_utf8.txt")) << DailyFormat::VemoList;
+    QTest::newRow("neither") << contentOf(QStringLiteral("pas_vemo.txt")) << DailyFormat::VemoList;
+    QTest::newRow("empty") << QByteArray() << DailyFormat::VemoList;
+    QTest::newRow("summary") << summary << DailyFormat::Summary;
+    QTest::newRow("older summary")
+        << contentOf(QStringLiteral("daily_user_summary_ancien.txt")) << DailyFormat::Summary;
+    QTest::newRow("summary in CR LF")
+        << QByteArray(summary).replace("\n", "\r\n") << DailyFormat::Summary;
+    QTest::newRow("summary with a byte order mark")
+        << "\xEF\xBB\xBF" + summary << DailyFormat::Summary;
+    // Either of its first two lines makes it a summary, so its reader says what is wrong.
+    QTest::newRow("summary without header")
+        << contentOf(QStringLiteral("daily_user_summary_sans_entete.txt")) << DailyFormat::Summary;
+    QTest::newRow("summary with a bad date")
+        << QByteArray("Tue Dec 22 04:49:48 EST 2026\nname\tscore\twu\tteam\n")
+        << DailyFormat::Summary;
+    QTest::newRow("date line only")
+        << QByteArray("Tue Dec 22 04:49:48 GMT 2026") << DailyFormat::Summary;
+    QTest::newRow("compressed summary")
+        << contentOf(QStringLiteral("daily_user_summary_equipe.txt.bz2")) << DailyFormat::Summary;
+    QTest::newRow("compressed in two streams")
+        << contentOf(QStringLiteral("daily_user_summary_flux_multiples.txt.bz2"))
+        << DailyFormat::Summary;
+    QTest::newRow("compressed, first block larger than what is read of a plain file")
+        << test::bzip2Compress(summary.left(summary.indexOf('\n') + 1) + "name\tscore\twu\tteam\n" +
+                                   test::summaryRows(40000, 7),
+                               9)
+        << DailyFormat::Summary;
+    QTest::newRow("compressed and cut short")
+        << contentOf(QStringLiteral("daily_user_summary_tronque.txt.bz2")) << DailyFormat::Summary;
+    QTest::newRow("compressed Vemo list") << test::bzip2Compress(vemo, 9) << DailyFormat::Unknown;
+    QTest::newRow("compressed nothing")
+        << test::bzip2Compress(QByteArray(), 9) << DailyFormat::Unknown;
+}
+
+void TestDailyFormat::format() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(DailyFormat, format);
+    // Whatever the file's name.
+    QTemporaryDir dir;
+    for (const QString& name : {QStringLiteral("jour.txt"), QStringLiteral("résumé.bz2"),
+                                QStringLiteral("sans extension")}) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QCOMPARE(dailyFormat(path), format);
+    }
+}
+
+void TestDailyFormat::missingFile() {
+    // Left to the Vemo list reader, whose refusal says the file is not there.
+    QCOMPARE(dailyFormat(QDir::temp().filePath(QStringLiteral("pas_là/jour.txt"))),
+             DailyFormat::VemoList);
+}
+
+QTEST_GUILESS_MAIN(TestDailyFormat)
+#include "test_daily_format.moc"

@@ -1,0 +1,256 @@
+#include "support/bzip2_fixture.h"
+#include "streams/bzip2_chunks.h"
+#include "streams/bzip2_parallel.h"
+
+#include <QBuffer>
+#include <QtTest>
+#include <algorithm>
+
+using namespace vemo;
+using test::bzip2Compress;
+
+Q_DECLARE_METATYPE(ChunkSource::Fault)
+
+namespace {
+
+struct Decoded {
+    QByteArray bytes;
+    ChunkSource::Fault fault = ChunkSource::Fault::None;
+    qint64 bytesRead = 0;
+};
+
+Decoded drain(ChunkSource& source) {
+    Decoded decoded;
+    QByteArrayView chunk;
+    while (source.next(chunk))
+        decoded.bytes.append(chunk);
+    decoded.fault = source.fault();
+    decoded.bytesRead = source.bytesRead();
+    return decoded;
+}
+
+// Decodes on the reading thread alone (threads 0) or on that many threads.
+Decoded decode(const QByteArray& compressed, int threads,
+               ParallelBzip2Chunks::MagicFinder finder = findMagics) {
+    QByteArray copy = compressed;
+    QBuffer device(&copy);
+    device.open(QIODevice::ReadOnly);
+    if (threads == 0) {
+        Bzip2Chunks source(device);
+        return drain(source);
+    }
+    ParallelBzip2Chunks source(device, threads, std::move(finder));
+    return drain(source);
+}
+
+// The real magics, and besides them magics that a compressed block might hold by chance:
+// every 99991 bits, of both kinds, and around each real one (inside a stream's header, its
+// CRC and its padding too, and overlapping the real one).
+void findMagicsAndFakes(QByteArrayView bytes, qint64 baseBit, qint64 fromBit, qint64 toBit,
+                        std::vector<MagicAt>& found) {
+    std::vector<MagicAt> real;
+    findMagics(bytes, baseBit, fromBit, toBit, real);
+    std::vector<std::pair<MagicAt, bool>> all; // the magic, and whether it is a fake
+    for (const MagicAt& magic : real)
+        all.push_back({magic, false});
+    constexpr qint64 kEvery = 99991;
+    for (qint64 at = (fromBit / kEvery + 1) * kEvery; at < toBit; at += kEvery)
+        all.push_back({MagicAt{at, (at / kEvery) % 3 == 0}, true});
+    const qint64 endBit = baseBit + bytes.size() * 8 - kBzip2MagicBits;
+    for (const MagicAt& magic : real) {
+        for (const int shift : {-3, 1, 50, 90}) {
+            const qint64 at = magic.bitPos + shift;
+            if (at >= fromBit && at < toBit && at <= endBit)
+                all.push_back({MagicAt{at, shift % 2 == 0}, true});
+        }
+    }
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+        return a.first.bitPos != b.first.bitPos ? a.first.bitPos < b.first.bitPos
+                                                : a.second < b.second;
+    });
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i > 0 && all[i].first.bitPos == all[i - 1].first.bitPos)
+            continue; // a real magic there stays the real one
+        found.push_back(all[i].first);
+    }
+}
+
+QByteArray text(int rows) {
+    return "Tue Dec 22 04:49:48 GMT 2026\nname\tscore\twu\tteam\n" + test::summaryRows(rows, 7);
+}
+
+} // namespace
+
+class TestBzip2Chunks : public QObject {
+    Q_OBJECT
+private slots:
+    void magicsFound();
+    void decodersAgree_data();
+    void decodersAgree();
+    void damaged_data();
+    void damaged();
+    void readError();
+};
+
+void TestBzip2Chunks::magicsFound() {
+    // The block magic at every bit offset of a byte, after some bytes of noise.
+    for (int shift = 0; shift < 8; ++shift) {
+        QByteArray bytes(20, '\0');
+        const quint64 placed = kBzip2BlockMagic << (16 - shift);
+        for (int i = 0; i < 8; ++i)
+            bytes[5 + i] = char((placed >> (56 - 8 * i)) & 0xFF);
+        std::vector<MagicAt> found;
+        findMagics(bytes, 0, 0, bytes.size() * 8, found);
+        QCOMPARE(found.size(), std::size_t(1));
+        QCOMPARE(found[0].bitPos, 5 * 8 + shift);
+        QVERIFY(!found[0].endOfStream);
+        // Counted from where the bytes stand in the file.
+        found.clear();
+        findMagics(bytes, 800, 800, 800 + bytes.size() * 8, found);
+        QCOMPARE(found.size(), std::size_t(1));
+        QCOMPARE(found[0].bitPos, 800 + 5 * 8 + shift);
+    }
+    // The end magic, and one cut by the end of the bytes.
+    const QByteArray end = QByteArray::fromHex("00177245385090ff");
+    std::vector<MagicAt> found;
+    findMagics(end, 0, 0, end.size() * 8, found);
+    QCOMPARE(found.size(), std::size_t(1));
+    QCOMPARE(found[0].bitPos, 8);
+    QVERIFY(found[0].endOfStream);
+    found.clear();
+    findMagics(end.first(6), 0, 0, 48, found);
+    QVERIFY(found.empty());
+}
+
+void TestBzip2Chunks::decodersAgree_data() {
+    QTest::addColumn<QByteArray>("plain");
+    QTest::addColumn<QByteArray>("compressed");
+    QTest::addColumn<bool>("fakes");
+
+    const QByteArray small = text(2000);
+    const QByteArray big = text(100000); // about 3 MB: 30 blocks at level 1
+    QVERIFY(big.size() > 2500000);
+    const QByteArray manyBlocks = bzip2Compress(big, 1);
+    QTest::newRow("one block") << small << bzip2Compress(small, 9) << false;
+    QTest::newRow("many blocks") << big << manyBlocks << false;
+    QTest::newRow("many blocks, false magics") << big << manyBlocks << true;
+
+    // Streams end to end, with their own block sizes; an empty stream among them.
+    const QByteArray a = big.left(1200000);
+    const QByteArray b = big.mid(1200000, 900000);
+    const QByteArray c = big.mid(2100000);
+    const QByteArray streams = bzip2Compress(a, 1) + bzip2Compress(b, 9) +
+                               bzip2Compress(QByteArray(), 9) + bzip2Compress(c, 5);
+    QTest::newRow("streams") << big << streams << false;
+    QTest::newRow("streams, false magics") << big << streams << true;
+
+    // Long runs: one block gives many megabytes, more than a decoding thread keeps.
+    QByteArray runs = small + QByteArray(12 * 1024 * 1024, '0') + small;
+    QTest::newRow("a block of runs") << runs << bzip2Compress(runs, 9) << false;
+    QTest::newRow("empty stream") << QByteArray() << bzip2Compress(QByteArray(), 9) << false;
+}
+
+void TestBzip2Chunks::decodersAgree() {
+    QFETCH(QByteArray, plain);
+    QFETCH(QByteArray, compressed);
+    QFETCH(bool, fakes);
+    QVERIFY(!compressed.isEmpty());
+
+    if (!fakes) {
+        const Decoded single = decode(compressed, 0);
+        QCOMPARE(single.fault, ChunkSource::Fault::None);
+        QVERIFY(single.bytes == plain);
+        QCOMPARE(single.bytesRead, compressed.size());
+    }
+    for (const int threads : {1, 3, 8}) {
+        const Decoded parallel =
+            fakes ? decode(compressed, threads, findMagicsAndFakes) : decode(compressed, threads);
+        QCOMPARE(parallel.fault, ChunkSource::Fault::None);
+        QCOMPARE(parallel.bytes.size(), plain.size());
+        QVERIFY2(parallel.bytes == plain, qPrintable(QString::number(threads)));
+        QCOMPARE(parallel.bytesRead, compressed.size());
+    }
+}
+
+void TestBzip2Chunks::damaged_data() {
+    QTest::addColumn<QByteArray>("compressed");
+
+    const QByteArray plain = text(100000);
+    const QByteArray whole = bzip2Compress(plain, 1);
+    const QByteArray two = bzip2Compress(plain.left(1000), 9) + bzip2Compress(plain, 1);
+    QTest::newRow("header only") << whole.left(4);
+    QTest::newRow("cut in the first block") << whole.left(1000);
+    QTest::newRow("cut in the middle") << whole.left(whole.size() / 2);
+    QTest::newRow("last byte missing") << whole.chopped(1);
+    QTest::newRow("end magic cut") << whole.chopped(8);
+    QTest::newRow("cut in the second stream") << two.chopped(two.size() / 3);
+    QByteArray flipped = whole;
+    flipped[whole.size() / 2] = char(flipped[whole.size() / 2] ^ 0x10);
+    QTest::newRow("a bit changed in a block") << flipped;
+    QByteArray badCrc = whole;
+    badCrc[whole.size() - 2] = char(badCrc[whole.size() - 2] ^ 0x01); // the stream's CRC
+    QTest::newRow("stream CRC changed") << badCrc;
+    QTest::newRow("bytes after the stream") << whole + "xyz";
+    QTest::newRow("a header alone after the stream") << whole + "BZh9";
+    QTest::newRow("not a block size") << QByteArray("BZh0") + whole.mid(4);
+    QTest::newRow("not bzip2 at all") << QByteArray("BZx9 something else entirely");
+}
+
+void TestBzip2Chunks::damaged() {
+    QFETCH(QByteArray, compressed);
+    QCOMPARE(decode(compressed, 0).fault, ChunkSource::Fault::Damaged);
+    for (const int threads : {1, 4})
+        QCOMPARE(decode(compressed, threads).fault, ChunkSource::Fault::Damaged);
+    QCOMPARE(decode(compressed, 4, findMagicsAndFakes).fault, ChunkSource::Fault::Damaged);
+}
+
+namespace {
+
+// Gives its bytes, then fails.
+class FailingDevice : public QIODevice {
+public:
+    FailingDevice(QByteArray bytes, qint64 failAt) : m_bytes(std::move(bytes)), m_failAt(failAt) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (m_pos >= m_failAt) {
+            setErrorString(QStringLiteral("disque illisible"));
+            return -1;
+        }
+        const qint64 n = std::min(maxSize, m_failAt - m_pos);
+        std::copy_n(m_bytes.constData() + m_pos, n, data);
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_failAt;
+    qint64 m_pos = 0;
+};
+
+} // namespace
+
+void TestBzip2Chunks::readError() {
+    const QByteArray compressed = bzip2Compress(text(100000), 1);
+    for (const int threads : {0, 4}) {
+        FailingDevice device(compressed, compressed.size() / 2);
+        std::unique_ptr<ChunkSource> source;
+        if (threads == 0)
+            source = std::make_unique<Bzip2Chunks>(device);
+        else
+            source = std::make_unique<ParallelBzip2Chunks>(device, threads);
+        const Decoded decoded = drain(*source);
+        QCOMPARE(decoded.fault, ChunkSource::Fault::ReadError);
+        QCOMPARE(source->faultDetail(), QStringLiteral("disque illisible"));
+        // What came before the failure came whole and in order.
+        QVERIFY(text(100000).startsWith(decoded.bytes));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestBzip2Chunks)
+#include "test_bzip2_chunks.moc"
