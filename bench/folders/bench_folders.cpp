@@ -1,7 +1,7 @@
 // Times the folder window on a big register: opening it, and each "Afficher tout".
-#include "register/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "main_window/frm_vemo.h"
+#include "register/gui/frm_plieurs.h"
 #include "support/test_db.h"
 #include "widgets/message_box.h"
 

@@ -5,16 +5,16 @@
 // the history, as they are after a few days of use.
 //   bench_history_import DIR DAYS
 #include "common/grouped_number.h"
-#include "import/import_run.h"
-#include "store/rankings_store.h"
-#include "register/name_key.h"
 #include "formats/vemo_list_source.h"
+#include "import/import_run.h"
+#include "register/name_key.h"
 #include "store/bulk_load.h"
 #include "store/database.h"
 #include "store/day_dates.h"
 #include "store/folder_register.h"
 #include "store/history_store.h"
 #include "store/missing_names.h"
+#include "store/rankings_store.h"
 #include "store/settings_store.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // folders, one in two keyed to a name of the team in the summary, the others to names the
 // summary lacks.
 //   bench_summary_db DATABASE SUMMARY TEAM FOLDERS
-#include "register/name_key.h"
 #include "formats/summary_file.h"
+#include "register/name_key.h"
 #include "store/database.h"
 #include "store/folder_register.h"
 #include "store/store_error.h"

@@ -1,8 +1,8 @@
 #include "commands/headless_import.h"
 
+#include "commands/headless_base.h"
 #include "common/console_lines.h"
 #include "formats/day_source_factory.h"
-#include "commands/headless_base.h"
 #include "import/import_run.h"
 #include "store/database.h"
 #include "store/settings_store.h"

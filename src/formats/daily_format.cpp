@@ -1,7 +1,7 @@
 #include "formats/daily_format.h"
 
-#include "streams/bzip2_chunks.h"
 #include "formats/summary_rules.h"
+#include "streams/bzip2_chunks.h"
 
 #include <QByteArray>
 #include <QFile>

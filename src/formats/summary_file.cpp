@@ -1,11 +1,11 @@
 #include "formats/summary_file.h"
 
-#include "streams/bzip2_chunks.h"
-#include "streams/bzip2_parallel.h"
-#include "streams/plain_chunks.h"
 #include "formats/refusal_text.h"
 #include "formats/summary_rules.h"
 #include "formats/summary_threads.h"
+#include "streams/bzip2_chunks.h"
+#include "streams/bzip2_parallel.h"
+#include "streams/plain_chunks.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/member_table.h"
 #include "common/table_cells.h"
+#include "history/member_table.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "import/directory_import.h"
 
 #include "common/calendar_day.h"
-#include "streams/bzip2_chunks.h"
 #include "formats/daily_format.h"
 #include "formats/day_source_factory.h"
-#include "import/import_run.h"
 #include "formats/summary_file.h"
 #include "formats/summary_rules.h"
+#include "import/import_run.h"
+#include "streams/bzip2_chunks.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "import/history_recorder.h"
 #include "formats/day_source.h"
+#include "import/history_recorder.h"
 #include "store/rankings_store.h"
 #include "store/store_error.h"
 

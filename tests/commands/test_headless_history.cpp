@@ -1,10 +1,10 @@
 // vemo --historique run as a process on a directory of daily files: their order, the days
 // they give, the files refused beside the others, a day imported twice, a failure midway.
-#include "support/day_files.h"
-#include "import/history_recorder.h"
-#include "history/member_table.h"
 #include "formats/day_source_factory.h"
+#include "history/member_table.h"
+#include "import/history_recorder.h"
 #include "store/history_store.h"
+#include "support/day_files.h"
 #include "support/test_db.h"
 #include "support/vemo_process.h"
 

@@ -1,6 +1,6 @@
 #include "import/history_recorder.h"
-#include "support/import_fixture.h"
 #include "store/database_lock.h"
+#include "support/import_fixture.h"
 #include "support/vemo_process.h"
 
 #include <QDir>

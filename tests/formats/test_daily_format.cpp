@@ -1,5 +1,5 @@
-#include "support/bzip2_fixture.h"
 #include "formats/daily_format.h"
+#include "support/bzip2_fixture.h"
 #include "support/test_db.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // Reading the daily file, each case from the bytes it starts from to what the database holds
 // after the import: the exact rows stored, or the refusal with its line and its message and
 // every table as it was.
-#include "import/import_run.h"
 #include "formats/vemo_list_source.h"
+#include "import/import_run.h"
 #include "support/import_fixture.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
-#include "support/bzip2_fixture.h"
 #include "formats/summary_file.h"
 #include "formats/summary_rules.h"
 #include "formats/summary_scan.h"
 #include "formats/summary_threads.h"
+#include "support/bzip2_fixture.h"
 #include "support/test_db.h"
 
 #include <QBuffer>

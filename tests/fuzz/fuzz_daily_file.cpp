@@ -5,13 +5,13 @@
 // scratch database: a refused file must leave every table as it was, an accepted one must be
 // stored exactly as read, and the comparison with the previous day (its number reading,
 // sorting and CSV) must take whatever the two days hold.
-#include "fuzz_support.h"
-#include "import/import_run.h"
+#include "common/windows1252.h"
 #include "formats/line_reader.h"
 #include "formats/text_encoding.h"
 #include "formats/vemo_file.h"
 #include "formats/vemo_list_source.h"
-#include "common/windows1252.h"
+#include "fuzz_support.h"
+#include "import/import_run.h"
 #include "progression/progression.h"
 #include "progression/progression_csv.h"
 #include "progression/progression_table.h"

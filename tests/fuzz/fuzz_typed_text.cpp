@@ -3,13 +3,13 @@
 // progression and of the daily file. The number readers must agree with one another where
 // their rules meet, and a folder or a directory that passes the checks must be stored exactly
 // as typed.
-#include "register/folder_actions.h"
-#include "fuzz_support.h"
-#include "register/name_key.h"
-#include "formats/vemo_file.h"
 #include "common/windows1252.h"
+#include "formats/vemo_file.h"
+#include "fuzz_support.h"
 #include "progression/progression.h"
 #include "progression/progression_table.h"
+#include "register/folder_actions.h"
+#include "register/name_key.h"
 #include "settings/settings_check.h"
 #include "store/active_folders.h"
 #include "store/database.h"

@@ -1,8 +1,8 @@
-#include "import/import_run.h"
 #include "formats/vemo_list_source.h"
-#include "support/import_fixture.h"
+#include "import/import_run.h"
 #include "store/history_store.h"
 #include "support/day_reading.h"
+#include "support/import_fixture.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // A folder registered in the folder window is found by the next daily import, whatever the
 // name's accents and quotes, and whichever encoding the day's file uses.
-#include "register/gui/frm_plieurs.h"
-#include "import/import_run.h"
 #include "formats/vemo_list_source.h"
+#include "import/import_run.h"
 #include "main_window/frm_vemo.h"
+#include "register/gui/frm_plieurs.h"
 #include "store/missing_names.h"
 #include "store/rankings_store.h"
 #include "support/test_db.h"

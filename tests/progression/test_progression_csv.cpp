@@ -1,5 +1,5 @@
-#include "fixture_days.h"
 #include "common/csv.h"
+#include "fixture_days.h"
 #include "progression/progression_csv.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
 // Hostile text in every box and in every field of the daily file: quotes, SQL, control
 // characters, very long text, characters that Windows-1252 cannot write. Each is stored
 // exactly as given, or refused with the window's message; never run, never cut.
-#include "register/folder_actions.h"
-#include "register/gui/frm_plieurs.h"
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
 #include "import/gui/frm_path.h"
-#include "register/name_key.h"
 #include "main_window/frm_vemo.h"
+#include "register/folder_actions.h"
+#include "register/gui/frm_plieurs.h"
+#include "register/name_key.h"
 #include "reliability_support.h"
 #include "settings/gui/frm_parm.h"
 #include "settings/settings_check.h"

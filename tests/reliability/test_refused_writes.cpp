@@ -1,13 +1,13 @@
 // Every window that writes, on a base that refuses the write (protected, held by another
 // program, or out of room): the engine's number and text with what they mean in French,
 // nothing changed, and the same action goes through once the cause is gone.
-#include "register/gui/frm_plieurs.h"
+#include "formats/vemo_list_source.h"
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
 #include "import/gui/frm_path.h"
 #include "import/import_run.h"
-#include "formats/vemo_list_source.h"
 #include "main_window/frm_vemo.h"
+#include "register/gui/frm_plieurs.h"
 #include "reliability_support.h"
 #include "settings/gui/frm_parm.h"
 #include "support/find_child.h"

@@ -2,12 +2,12 @@
 // what it keeps, and how readers and the program cope with a database that was not upgraded.
 #include "history/history_series.h"
 #include "history/member_table.h"
-#include "support/old_database.h"
 #include "store/database.h"
 #include "store/history_store.h"
 #include "store/schema_upgrade.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
+#include "support/old_database.h"
 #include "support/test_db.h"
 #include "support/vemo_process.h"
 

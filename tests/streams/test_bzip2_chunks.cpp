@@ -1,6 +1,6 @@
-#include "support/bzip2_fixture.h"
 #include "streams/bzip2_chunks.h"
 #include "streams/bzip2_parallel.h"
+#include "support/bzip2_fixture.h"
 
 #include <QBuffer>
 #include <QtTest>

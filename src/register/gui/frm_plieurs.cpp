@@ -1,10 +1,10 @@
 #include "register/gui/frm_plieurs.h"
 
 #include "app_version.h"
-#include "register/folder_actions.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
 #include "grid/ranking_columns.h"
+#include "register/folder_actions.h"
 #include "store/active_folders.h"
 #include "store/folder_register.h"
 #include "store/store_error.h"

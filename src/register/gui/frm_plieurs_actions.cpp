@@ -1,9 +1,9 @@
 #include "register/gui/folder_grid_columns.h"
 #include "register/gui/frm_plieurs.h"
 
-#include "register/folder_actions.h"
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
+#include "register/folder_actions.h"
 #include "store/active_folders.h"
 #include "store/engine_advice.h"
 #include "store/store_error.h"
