@@ -1,5 +1,6 @@
 #include "commands/headless_progression.h"
 
+#include "common/console_lines.h"
 #include "common/safe_file_write.h"
 #include "progression/progression.h"
 #include "progression/progression_csv.h"
@@ -17,10 +18,6 @@ namespace vemo {
 
 namespace {
 
-void printTo(FILE* stream, const QString& text) {
-    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
-}
-
 // A day without a date (no previous day yet) reads as the window shows it.
 QString dateText(const QString& date) {
     return date.trimmed().isEmpty() ? QStringLiteral("(sans date)") : date;
@@ -33,7 +30,7 @@ int runHeadlessProgression(const QString& dbPath, const QString& csvPath) {
     try {
         db = Database::open(dbPath);
     } catch (const StoreError& error) {
-        printTo(stderr, describeOpenFailure(dbPath, error));
+        printLine(stderr, describeOpenFailure(dbPath, error));
         return kProgressionDatabaseFailed;
     }
 
@@ -41,7 +38,7 @@ int runHeadlessProgression(const QString& dbPath, const QString& csvPath) {
     try {
         progression = readProgression(*db);
     } catch (const StoreError& error) {
-        printTo(stderr, QStringLiteral("Impossible de lire les classements dans la base\n%1\n\n%2")
+        printLine(stderr, QStringLiteral("Impossible de lire les classements dans la base\n%1\n\n%2")
                             .arg(QDir::toNativeSeparators(dbPath), error.describe()));
         return kProgressionDatabaseFailed;
     }
@@ -52,18 +49,18 @@ int runHeadlessProgression(const QString& dbPath, const QString& csvPath) {
     QString why;
     if (!writeFileSafely(csvPath, progressionCsv(progression, order), databaseFiles(dbPath),
                          &why)) {
-        printTo(stderr, QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
+        printLine(stderr, QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
                             .arg(QDir::toNativeSeparators(csvPath), why));
         return kProgressionFileFailed;
     }
     if (progression.nothingToCompare()) {
         // The file holds the header row alone, so that no earlier report passes for today's.
-        printTo(stderr, nothingToCompareMessage());
+        printLine(stderr, nothingToCompareMessage());
         return kProgressionNothingToCompare;
     }
 
     const ProgressionTotals& t = progression.totals;
-    printTo(stdout, QStringLiteral(
+    printLine(stdout, QStringLiteral(
                         "Progression du %1 par rapport au %2 : %3 plieurs ; points gagnés : %4 ; "
                         "plieurs qui ont gagné des points : %5 ; nouveaux : %6 ; partis : %7\n"
                         "Fichier écrit : %8")

@@ -2,6 +2,7 @@
 #include "store/database.h"
 #include "store/database_lock.h"
 #include "store/settings_store.h"
+#include "support/busy_text.h"
 #include "support/test_db.h"
 #include "support/vemo_process.h"
 
@@ -14,13 +15,6 @@
 using namespace vemo;
 
 namespace {
-
-// What a second program on the same database says, as the user reads it.
-QString busyText(const QString& databasePath) {
-    return QStringLiteral("La base de données\n%1\nest déjà utilisée par un autre vemo.\n"
-                          "Fermez-le avant d'en lancer un autre.")
-        .arg(QDir::toNativeSeparators(databasePath));
-}
 
 // The process id written in a database's lock file, or 0.
 qint64 lockHolder(const QString& databasePath) {
@@ -166,7 +160,7 @@ void TestApp::oneProgramPerDatabase() {
 
     const test::Run second = test::runVemo({QStringLiteral("--db"), tmp.path()});
     QCOMPARE(second.exitCode, 1);
-    QCOMPARE(second.err.trimmed(), busyText(tmp.path()));
+    QCOMPARE(second.err.trimmed(), test::busyText(tmp.path()));
     {
         DatabaseLock lock(tmp.path());
         QVERIFY(!lock.acquire());
@@ -230,7 +224,7 @@ void TestApp::oneProgramPerDatabaseWhateverThePath() {
     QVERIFY(first.waitForFinished());
     tmp.reopen();
     QCOMPARE(second.exitCode, headless ? 2 : 1);
-    QCOMPARE(second.err.trimmed(), busyText(other));
+    QCOMPARE(second.err.trimmed(), test::busyText(other));
     QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), 0); // nothing imported
 }
 

@@ -3,6 +3,7 @@
 // and the file as it was.
 #include "reliability_support.h"
 #include "store/database_lock.h"
+#include "support/busy_text.h"
 #include "support/test_db.h"
 
 #include <QDir>
@@ -21,13 +22,6 @@ namespace {
 const QString kCannotOpen = QStringLiteral("Impossible d'ouvrir la base de données");
 const QString kCancelled =
     QStringLiteral("Elle est annulée : la base de données n'a pas été modifiée.");
-
-// What a second program on the same database says, as the user reads it.
-QString busyText(const QString& databasePath) {
-    return QStringLiteral("La base de données\n%1\nest déjà utilisée par un autre vemo.\n"
-                          "Fermez-le avant d'en lancer un autre.")
-        .arg(QDir::toNativeSeparators(databasePath));
-}
 
 // A day of use: settings set, two small days, a register.
 void seed(test::TempDatabase& tmp) {
@@ -420,7 +414,7 @@ void TestDamagedDatabase::lockFileLeftEmpty() {
     }
     if (writerAlive) {
         QCOMPARE(run.exitCode, headless ? 2 : 1);
-        QVERIFY2(run.err.contains(busyText(tmp.path())), qPrintable(run.err));
+        QVERIFY2(run.err.contains(test::busyText(tmp.path())), qPrintable(run.err));
         QCOMPARE(test::fileBytes(lockPath), QByteArray());
     } else {
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
@@ -503,7 +497,7 @@ void TestDamagedDatabase::staleLockOfAnotherUser() {
     tmp.reopen();
     if (holder == QLatin1String("running")) {
         QCOMPARE(run.exitCode, 2);
-        QCOMPARE(run.err.trimmed(), DatabaseLock::busyMessage(tmp.path()));
+        QCOMPARE(run.err.trimmed(), test::busyText(tmp.path()));
         QCOMPARE(test::fileBytes(lockPath), lockBytes);
         QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(30));
     } else {
