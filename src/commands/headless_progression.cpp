@@ -38,8 +38,9 @@ int runHeadlessProgression(const QString& dbPath, const QString& csvPath) {
     try {
         progression = readProgression(*db);
     } catch (const StoreError& error) {
-        printLine(stderr, QStringLiteral("Impossible de lire les classements dans la base\n%1\n\n%2")
-                            .arg(QDir::toNativeSeparators(dbPath), error.describe()));
+        printLine(stderr,
+                  QStringLiteral("Impossible de lire les classements dans la base\n%1\n\n%2")
+                      .arg(QDir::toNativeSeparators(dbPath), error.describe()));
         return kProgressionDatabaseFailed;
     }
 
@@ -50,7 +51,7 @@ int runHeadlessProgression(const QString& dbPath, const QString& csvPath) {
     if (!writeFileSafely(csvPath, progressionCsv(progression, order), databaseFiles(dbPath),
                          &why)) {
         printLine(stderr, QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
-                            .arg(QDir::toNativeSeparators(csvPath), why));
+                              .arg(QDir::toNativeSeparators(csvPath), why));
         return kProgressionFileFailed;
     }
     if (progression.nothingToCompare()) {
@@ -61,16 +62,16 @@ int runHeadlessProgression(const QString& dbPath, const QString& csvPath) {
 
     const ProgressionTotals& t = progression.totals;
     printLine(stdout, QStringLiteral(
-                        "Progression du %1 par rapport au %2 : %3 plieurs ; points gagnés : %4 ; "
-                        "plieurs qui ont gagné des points : %5 ; nouveaux : %6 ; partis : %7\n"
-                        "Fichier écrit : %8")
-                        .arg(dateText(t.dateToday), dateText(t.dateYesterday))
-                        .arg(qulonglong(progression.rows.size()))
-                        .arg(formatWholeNumber(t.pointsGained, NumberStyle::Plain))
-                        .arg(t.gainers)
-                        .arg(t.newcomers)
-                        .arg(t.departed)
-                        .arg(QDir::toNativeSeparators(csvPath)));
+                          "Progression du %1 par rapport au %2 : %3 plieurs ; points gagnés : %4 ; "
+                          "plieurs qui ont gagné des points : %5 ; nouveaux : %6 ; partis : %7\n"
+                          "Fichier écrit : %8")
+                          .arg(dateText(t.dateToday), dateText(t.dateYesterday))
+                          .arg(qulonglong(progression.rows.size()))
+                          .arg(formatWholeNumber(t.pointsGained, NumberStyle::Plain))
+                          .arg(t.gainers)
+                          .arg(t.newcomers)
+                          .arg(t.departed)
+                          .arg(QDir::toNativeSeparators(csvPath)));
     return kProgressionWritten;
 }
 

@@ -38,7 +38,6 @@ public:
     // The whole ranking in storage order, as after an import. Paging is then over.
     void reloadWhole();
 
-
     // What a date label shows: the day's date, or "aucun classement" for a day with no
     // ranking and no date.
     static QString dateLabelText(const QString& date, int rowCount);
