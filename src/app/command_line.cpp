@@ -43,12 +43,8 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
         return line;
     }
     if (args.contains(QStringLiteral("--equipe"))) {
-        // A team number is a whole number from 0 to 4294967295, digits only.
-        bool ok = !team.isEmpty();
-        for (const QChar c : team)
-            ok = ok && c >= u'0' && c <= u'9';
-        const qulonglong value = ok ? team.toULongLong(&ok) : 0;
-        if (!ok || value > std::numeric_limits<quint32>::max()) {
+        const std::optional<quint64> value = parseCount(team, std::numeric_limits<quint32>::max());
+        if (!value) {
             line.error = QStringLiteral("Numéro d'équipe « %1 » non valable : un nombre entier de "
                                         "0 à 4294967295 est attendu.")
                              .arg(team);
@@ -58,7 +54,7 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
             line.error = QStringLiteral("--equipe va avec --import ou --historique.");
             return line;
         }
-        line.team = quint32(value);
+        line.team = quint32(*value);
     }
     return line;
 }

@@ -43,4 +43,19 @@ std::optional<qint32> parseWholeNumber(QStringView text, Blanks blanks) {
     return qint32(value);
 }
 
+std::optional<quint64> parseCount(QStringView text, quint64 max) {
+    if (text.isEmpty())
+        return std::nullopt;
+    quint64 value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const quint64 digit = c.unicode() - u'0';
+        if (value > (max - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
 } // namespace vemo

@@ -15,4 +15,8 @@ enum class Blanks {
 // separators, exponents or digits of other scripts), blanks around it allowed.
 std::optional<qint32> parseWholeNumber(QStringView text, Blanks blanks);
 
+// A count given on the command line or in a setting: ASCII digits only (no sign, no blanks),
+// from 0 to max.
+std::optional<quint64> parseCount(QStringView text, quint64 max);
+
 } // namespace vemo

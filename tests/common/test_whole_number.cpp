@@ -5,12 +5,15 @@
 using namespace vemo;
 
 Q_DECLARE_METATYPE(std::optional<qint32>)
+Q_DECLARE_METATYPE(std::optional<quint64>)
 
 class TestWholeNumber : public QObject {
     Q_OBJECT
 private slots:
     void numbers_data();
     void numbers();
+    void counts_data();
+    void counts();
 };
 
 void TestWholeNumber::numbers_data() {
@@ -58,6 +61,28 @@ void TestWholeNumber::numbers() {
     QFETCH(std::optional<qint32>, whitespace);
     QCOMPARE(parseWholeNumber(text, Blanks::Spaces), spaces);
     QCOMPARE(parseWholeNumber(text, Blanks::Whitespace), whitespace);
+}
+
+void TestWholeNumber::counts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<quint64>>("count");
+    const quint64 max = 4294967295u;
+    QTest::newRow("zero") << "0" << std::optional<quint64>(0);
+    QTest::newRow("largest") << "4294967295" << std::optional<quint64>(max);
+    QTest::newRow("one past the largest") << "4294967296" << std::optional<quint64>();
+    QTest::newRow("leading zeros") << "000123" << std::optional<quint64>(123);
+    QTest::newRow("far past 64 bits") << "99999999999999999999999" << std::optional<quint64>();
+    QTest::newRow("empty") << "" << std::optional<quint64>();
+    QTest::newRow("sign") << "+5" << std::optional<quint64>();
+    QTest::newRow("negative") << "-5" << std::optional<quint64>();
+    QTest::newRow("blank") << " 5" << std::optional<quint64>();
+    QTest::newRow("Arabic-Indic digit") << QStringLiteral("\u0665") << std::optional<quint64>();
+}
+
+void TestWholeNumber::counts() {
+    QFETCH(QString, text);
+    QFETCH(std::optional<quint64>, count);
+    QCOMPARE(parseCount(text, 4294967295u), count);
 }
 
 QTEST_APPLESS_MAIN(TestWholeNumber)
