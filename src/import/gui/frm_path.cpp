@@ -53,7 +53,7 @@ FrmPath::FrmPath(Database& db, MainWindowLink& main)
 FrmPath::~FrmPath() = default;
 
 void FrmPath::load() {
-    ImportSession& session = ImportSession::of(m_main);
+    ImportSession& session = m_main.importSession();
     try {
         session.setLastDirectory(readSettings(m_db).path);
     } catch (const StoreError& error) {
@@ -114,14 +114,14 @@ void FrmPath::directoryActivated(QListWidgetItem* item) {
 void FrmPath::fileClicked(QListWidgetItem* item) {
     if (!item)
         return;
-    ImportSession::of(m_main).setChosenFile(QDir(m_directory).filePath(item->text()));
+    m_main.importSession().setChosenFile(QDir(m_directory).filePath(item->text()));
     m_ui->vemo_file->setText(item->text());
 }
 
 void FrmPath::ok() {
     if (BusyState::instance().busy())
         return;
-    const QString file = ImportSession::of(m_main).chosenFile();
+    const QString file = m_main.importSession().chosenFile();
     if (file.isEmpty()) {
         showMessage(this, kNoFileChosen, MessageIcon::Warning);
         return;
