@@ -24,17 +24,14 @@ QString templateProblem(const QString& templatePath) {
     try {
         Database::checkTemplate(templatePath);
     } catch (const StoreError& error) {
-        const QString why = error.context() == QLatin1String("missing")
-                                ? QStringLiteral("il est absent")
+        const QString why = error.context() == QLatin1String("missing") ? QStringLiteral("absent")
                             : error.context() == QLatin1String("empty")
-                                ? QStringLiteral("il est vide")
-                                : QStringLiteral("il est incomplet ou n'est pas une base de vemo "
-                                                 "(%1)")
+                                ? QStringLiteral("vide")
+                                : QStringLiteral("incomplet ou n'est pas une base de vemo (%1)")
                                       .arg(error.describe());
-        return QStringLiteral("Le modèle de base de données\n%1\nlivré par le paquet vemo ne "
-                              "peut pas servir : %2.\nAucune base n'a été créée. Réinstallez le "
-                              "paquet vemo (apt install --reinstall vemo).")
-            .arg(QDir::toNativeSeparators(templatePath), why);
+        return QStringLiteral("Le modèle livré par le paquet vemo est %1.\nRéinstallez le paquet "
+                              "vemo (apt install --reinstall vemo).")
+            .arg(why);
     }
     return QString();
 }
@@ -71,11 +68,9 @@ QString dataDirectory() {
 } // namespace
 
 DefaultDatabase::DefaultDatabase(const QString& programDir) {
-    // The package's data directory tells an installed program, even when the template in it
-    // went missing.
-    const QString shared = QDir::cleanPath(programDir + QStringLiteral("/../share/vemo"));
-    const QString shipped = shared + QLatin1Char('/') + kFileName;
-    if (!QFileInfo(shipped).exists() && !QFileInfo(shared).isDir()) {
+    const QString shipped =
+        QDir::cleanPath(programDir + QStringLiteral("/../share/vemo/") + kFileName);
+    if (!QFileInfo(shipped).exists()) {
         m_path = QDir(programDir).filePath(kFileName);
         return;
     }
@@ -107,8 +102,9 @@ QString copyTemplateDatabase(const QString& templatePath, const QString& target)
                 .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(templatePath));
         return QString();
     }
+    // Checked first: a missing, empty, cut or foreign template leaves no base behind.
     if (const QString problem = templateProblem(templatePath); !problem.isEmpty())
-        return problem;
+        return cannotCreate(templatePath, target, problem);
     const QString dir = info.absolutePath();
     if (!QDir().mkpath(dir))
         return cannotCreate(templatePath, target,

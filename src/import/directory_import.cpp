@@ -6,7 +6,9 @@
 #include "formats/summary_rules.h"
 #include "import/history_recorder.h"
 #include "import/import_run.h"
+#include "register/name_key.h"
 #include "store/day_dates.h"
+#include "store/folder_register.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,10 +235,13 @@ ImportResult recordHistoryOnly(Database& db, DaySource& source, const ImportProg
     try {
         Transaction transaction(db);
         HistoryRecorder history(db);
+        const FolderKeyTable keys(db);
         DayRow row;
         while (source.next(row)) {
             line = row.line;
             history.add(row);
+            if (!keys.find(calcul_ascii(row.plieur)))
+                ++result.namesNotFound;
             ++result.linesLoaded;
             if (rows)
                 rows(ImportStage::Load, result.linesLoaded);

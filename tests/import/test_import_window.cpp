@@ -219,7 +219,8 @@ void TestImportWindow::refusedFileChangesNothing_data() {
     QTest::newRow("empty list") << "liste_vide.txt" << QByteArray() << false << false << "NULL"
                                 << false << "la liste du jour est vide";
     QTest::newRow("gone before OK")
-        << "jour_court.txt" << QByteArray() << false << true << "NULL" << false << "n'existe pas";
+        << "jour_court.txt" << QByteArray() << false << true << "NULL" << false
+        << "« jour_court.txt » n'est pas un fichier du dossier";
     QTest::newRow("cut short, found late")
         << "coupe.txt" << cut << false << false << "NULL" << true << cutMessage;
     QTest::newRow("cut short, found late, after an import")
@@ -278,7 +279,8 @@ void TestImportWindow::refusedFileChangesNothing() {
     QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
     // A file refused at its head never shows the wait window; one refused late shows it.
     QCOMPARE(waitShown.seen, foundLate);
-    QVERIFY(!chooser->isVisible());
+    // A name that is no longer a file of the directory keeps the chooser open to pick another.
+    QCOMPARE(chooser->isVisible(), removeBeforeOk);
     QCOMPARE(gridTexts(window.gridJour()), jour);
     QCOMPARE(gridTexts(window.gridHier()), hier);
     QCOMPARE(child<QLabel>(&window, "nb_not_found")->text(), notFound);
@@ -318,8 +320,10 @@ void TestImportWindow::importFromTheWindow() {
 
     QCOMPARE(messages.messages().size(), size_t(1));
     QCOMPARE(messages.messages().front().icon, MessageIcon::Information);
-    const QRegularExpression end(QStringLiteral(
-        "^Mise à jour terminée\\. (\\d\\d:\\d\\d:\\d\\d) - (\\d\\d:\\d\\d:\\d\\d)$"));
+    const QRegularExpression end(
+        QStringLiteral("^Mise à jour terminée\\. (\\d\\d:\\d\\d:\\d\\d) - (\\d\\d:\\d\\d:\\d\\d)\n"
+                       "Lignes lues : 6\nNouveaux plieurs depuis la veille : 5\n"
+                       "Plieurs partis depuis la veille : 3$"));
     const QRegularExpressionMatch match = end.match(messages.last());
     QVERIFY2(match.hasMatch(), qPrintable(messages.last()));
     QVERIFY(match.captured(1) <= match.captured(2) || match.captured(1).startsWith("23"));
@@ -375,10 +379,13 @@ void TestImportWindow::summaryFromTheWindow() {
     QCOMPARE(messages.messages().size(), size_t(1));
     QCOMPARE(messages.messages().front().icon, MessageIcon::Information);
     const QStringList lines = messages.last().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 5);
     QVERIFY2(lines.at(0).startsWith(QStringLiteral("Mise à jour terminée. ")),
              qPrintable(messages.last()));
-    QCOMPARE(lines.at(1), test::kSummarySkipped);
+    QCOMPARE(lines.mid(1, 3), (QStringList{QStringLiteral("Lignes lues : 12"),
+                                           QStringLiteral("Nouveaux plieurs depuis la veille : 12"),
+                                           QStringLiteral("Plieurs partis depuis la veille : 3")}));
+    QCOMPARE(lines.at(4), test::kSummarySkipped);
 
     QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterSummary());
     QCOMPARE(window.gridJour()->rows(), 12 + 2);
@@ -414,13 +421,19 @@ void TestImportWindow::rememberedFileAndRollOverOrder() {
     QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_hier")),
              QStringLiteral("3|Trois|30|3|3|???|\n1|Un|10|1|1|???|\n2|Deux|20|2|2|???|"));
 
-    // OK without a click imports the file chosen last time, from where it is.
+    // OK without a click takes the file chosen last time, from where it is: the same listing
+    // again is nothing new, and neither day is lost.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     chooser = openChooser(window);
     QCOMPARE(child<QLineEdit>(chooser, "vemo_file")->text(), QStringLiteral("jour_court.txt"));
+    const QString before = test::dumpAll(desk.tmp);
     clickOk(chooser);
-    QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_hier")), test::todayAfterJourCourt());
-    QCOMPARE(desk.tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("14/03/2024 06:00"));
+    QCOMPARE(test::dumpAll(desk.tmp), before);
+    QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_hier")),
+             QStringLiteral("3|Trois|30|3|3|???|\n1|Un|10|1|1|???|\n2|Deux|20|2|2|???|"));
+    QCOMPARE(desk.tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("15/03"));
+    QVERIFY2(messages.last().startsWith(QStringLiteral("Rien de nouveau")),
+             qPrintable(messages.last()));
     QCOMPARE(messages.messages().size(), size_t(3));
     for (const ShownMessage& message : messages.messages())
         QCOMPARE(message.icon, MessageIcon::Information);
@@ -428,7 +441,8 @@ void TestImportWindow::rememberedFileAndRollOverOrder() {
     QVERIFY2(messages.texts().front().endsWith(QLatin1Char('\n') +
                                                undatedHistoryDayMessage(QStringLiteral("15/03"))),
              qPrintable(messages.texts().front()));
-    QVERIFY(!messages.texts().at(1).contains(QLatin1Char('\n')));
+    QVERIFY2(messages.texts().at(1).endsWith(QStringLiteral("Plieurs partis depuis la veille : 3")),
+             qPrintable(messages.texts().at(1)));
 }
 
 void TestImportWindow::engineFailureShowsTheRankingsAgain() {
