@@ -3,6 +3,7 @@
 #include "grid/ranking_columns.h"
 #include "import/gui/frm_path.h"
 #include "import/history_recorder.h"
+#include "import/import_run.h"
 #include "main_window/frm_vemo.h"
 #include "progression/gui/frm_progression.h"
 #include "register/gui/frm_plieurs.h"
@@ -129,6 +130,10 @@ private slots:
     void importFromTheWindow();
     void summaryFromTheWindow();
     void rememberedFileAndRollOverOrder();
+    void typedName_data();
+    void typedName();
+    void olderListingAsked_data();
+    void olderListingAsked();
     void engineFailureShowsTheRankingsAgain();
     void otherWindowsDuringTheImport_data();
     void otherWindowsDuringTheImport();
@@ -443,6 +448,94 @@ void TestImportWindow::rememberedFileAndRollOverOrder() {
              qPrintable(messages.texts().front()));
     QVERIFY2(messages.texts().at(1).endsWith(QStringLiteral("Plieurs partis depuis la veille : 3")),
              qPrintable(messages.texts().at(1)));
+}
+
+void TestImportWindow::typedName_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("imported");
+    QTest::newRow("a file of the directory") << "jour_court.txt" << true;
+    QTest::newRow("with blanks around") << "  jour_court.txt " << true;
+    QTest::newRow("no such file") << "absent.txt" << false;
+    QTest::newRow("a file of another directory") << "archives/ancien.txt" << false;
+    QTest::newRow("a directory") << "archives" << false;
+}
+
+// The file imported is the one the box names: a name typed over the one clicked is read, and
+// a name that is no file of the directory imports nothing.
+void TestImportWindow::typedName() {
+    QFETCH(QString, typed);
+    QFETCH(bool, imported);
+    Desk desk;
+    MessageRecorder messages;
+    FrmVemo window(desk.tmp.db());
+    window.startUp();
+    const QString before = test::dumpAll(desk.tmp);
+
+    FrmPath* chooser = openChooser(window);
+    clickFile(chooser, QStringLiteral("desordre.txt"));
+    auto* box = child<QLineEdit>(chooser, "vemo_file");
+    box->clear();
+    QTest::keyClicks(box, typed);
+    clickOk(chooser);
+
+    QCOMPARE(messages.messages().size(), size_t(1));
+    if (imported) {
+        QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
+        QCOMPARE(desk.tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("14/03/2024 06:00"));
+        QCOMPARE(desk.tmp.dump(QStringLiteral("date-vemo-j-1")),
+                 QStringLiteral("13/03/2024 06:00"));
+        return;
+    }
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
+    QVERIFY2(messages.last().contains(QStringLiteral("n'est pas un fichier du dossier")),
+             qPrintable(messages.last()));
+    QCOMPARE(test::dumpAll(desk.tmp), before);
+    QVERIFY(chooser->isVisible());
+
+    // Another directory shown: the box no longer names a file of the one left.
+    clickFile(chooser, QStringLiteral("jour_court.txt"));
+    chooser->showDirectory(desk.files + QStringLiteral("/archives"));
+    QCOMPARE(box->text(), QString());
+}
+
+void TestImportWindow::olderListingAsked_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Non") << false;
+    QTest::newRow("Oui") << true;
+}
+
+// A listing older than today's: asked first (Non leaves everything as it was), rolled over
+// on Oui.
+void TestImportWindow::olderListingAsked() {
+    QFETCH(bool, yes);
+    Desk desk;
+    desk.tmp.exec(QStringLiteral("UPDATE \"date-vemo-j\" SET date = '20/03/2024 06:00'"));
+    MessageRecorder messages;
+    messages.answerQuestions(yes);
+    FrmVemo window(desk.tmp.db());
+    window.startUp();
+    const QString before = test::dumpAll(desk.tmp);
+    const QStringList jour = gridTexts(window.gridJour());
+
+    FrmPath* chooser = openChooser(window);
+    clickFile(chooser, QStringLiteral("jour_court.txt"));
+    clickOk(chooser);
+
+    QCOMPARE(messages.messages().size(), size_t(2));
+    QCOMPARE(messages.messages().front().text,
+             olderListingQuestion(desk.files + QStringLiteral("/jour_court.txt"),
+                                  QStringLiteral("14/03/2024 06:00"),
+                                  QStringLiteral("20/03/2024 06:00")));
+    if (!yes) {
+        QCOMPARE(test::dumpAll(desk.tmp), before);
+        QCOMPARE(gridTexts(window.gridJour()), jour);
+        QVERIFY2(messages.last().contains(QStringLiteral("n'a pas été modifiée")),
+                 qPrintable(messages.last()));
+        return;
+    }
+    QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
+    QCOMPARE(desk.tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("20/03/2024 06:00"));
+    QVERIFY(messages.last().startsWith(QStringLiteral("Mise à jour terminée.")));
 }
 
 void TestImportWindow::engineFailureShowsTheRankingsAgain() {
