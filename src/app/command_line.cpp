@@ -18,6 +18,7 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
         {QLatin1String("--historique"), {}, &line.historyDir},
         {QLatin1String("--tableau"), {}, &line.tableFile},
         {QLatin1String("--equipe"), {}, &team},
+        {QLatin1String("--ancien"), {}, nullptr, &line.older},
         {QLatin1String("--help"), QLatin1String("-h"), nullptr, &line.help},
     };
     line.error = parseOptions(args, options);
@@ -40,6 +41,10 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
         line.error = QStringLiteral("%1 et %2 ne vont pas ensemble.")
                          .arg(commands.mid(0, commands.size() - 1).join(QStringLiteral(", ")),
                               commands.last());
+        return line;
+    }
+    if (line.older && line.importFile.isEmpty()) {
+        line.error = QStringLiteral("--ancien va avec --import.");
         return line;
     }
     if (args.contains(QStringLiteral("--equipe"))) {
@@ -66,7 +71,7 @@ bool isHeadless(const CommandLine& line) {
 
 QString usageText() {
     return QStringLiteral(
-        "Utilisation : vemo [--db FICHIER] [--import FICHIER [--equipe N]\n"
+        "Utilisation : vemo [--db FICHIER] [--import FICHIER [--equipe N] [--ancien]\n"
         "                   | --historique DOSSIER [--equipe N] | --progression FICHIER.csv\n"
         "                   | --tableau FICHIER.csv]\n"
         "\n"
@@ -79,7 +84,13 @@ QString usageText() {
         "                            une liste Vemo, ou le résumé quotidien officiel\n"
         "                            (daily_user_summary.txt, ou .bz2) pour une équipe\n"
         "                            (état de sortie : 0 réussi, 1 fichier refusé,\n"
-        "                            2 erreur de la base de données)\n"
+        "                            2 erreur de la base de données, 3 rien de nouveau :\n"
+        "                            le fichier a la date du classement du jour, rien\n"
+        "                            n'a changé). Un fichier plus ancien que le classement\n"
+        "                            du jour, ou daté de plus d'un jour après l'horloge de\n"
+        "                            l'ordinateur, est refusé (état 1)\n"
+        "  --ancien                  avec --import : importe quand même un fichier plus\n"
+        "                            ancien que le classement du jour\n"
         "  --equipe N                le numéro d'équipe à lire dans un résumé officiel\n"
         "                            (sinon celui des paramètres)\n"
         "  --historique DOSSIER      importe chaque fichier quotidien du dossier, dans\n"

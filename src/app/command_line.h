@@ -13,6 +13,7 @@ struct CommandLine {
     QString historyDir;          // --historique: a directory of daily files to import, by date
     QString tableFile;           // --tableau: the member table to write as CSV without any window
     std::optional<quint32> team; // --equipe: the team whose rows an official summary gives
+    bool older = false;          // --ancien: --import takes a listing older than today's
     bool help = false;
     QString error; // a French message when the arguments are wrong
 };

@@ -1,14 +1,13 @@
 #include "app/command_line.h"
 #include "app/default_database.h"
+#include "commands/exit_status.h"
 #include "commands/headless_history.h"
 #include "commands/headless_import.h"
 #include "commands/headless_progression.h"
+#include "commands/writable_base.h"
 #include "main_window/frm_vemo.h"
-#include "register/register_key_upgrade.h"
 #include "store/database.h"
-#include "store/database_lock.h"
 #include "store/open_failure.h"
-#include "store/schema_upgrade.h"
 #include "store/store_error.h"
 #include "store/write_access.h"
 #include "widgets/french_translations.h"
@@ -23,8 +22,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kUsageError = 64;
 
 QString defaultDatabasePath() {
     return vemo::DefaultDatabase(QCoreApplication::applicationDirPath()).path();
@@ -47,10 +44,10 @@ int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
     QCoreApplication app(argc, argv);
     if (const QString problem = prepareDatabase(line.dbPath); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
-        return 2; // a database failure, for every headless command
+        return vemo::kDatabaseFailure; // the same status for every headless command
     }
     if (!line.importFile.isEmpty())
-        return vemo::runHeadlessImport(line.dbPath, line.importFile, line.team);
+        return vemo::runHeadlessImport(line.dbPath, line.importFile, line.team, line.older);
     if (!line.progressionFile.isEmpty())
         return vemo::runHeadlessProgression(line.dbPath, line.progressionFile);
     if (!line.historyDir.isEmpty())
@@ -79,33 +76,23 @@ int runWindows(int argc, char** argv, const vemo::CommandLine& line) {
             return 1;
         }
     }
-    // Opening writes nothing, so a file that cannot be opened is reported as such before the
-    // lock beside it is tried.
-    std::unique_ptr<vemo::Database> db;
-    try {
-        db = vemo::Database::open(line.dbPath);
-    } catch (const vemo::StoreError& error) {
-        vemo::showMessage(nullptr, vemo::describeOpenFailure(line.dbPath, error),
-                          vemo::MessageIcon::Error);
+    vemo::WritableBase base(line.dbPath);
+    if (!base.open()) {
+        vemo::showMessage(nullptr, base.problem(),
+                          base.lockRefused() ? vemo::MessageIcon::Warning
+                                             : vemo::MessageIcon::Error);
         return 1;
     }
-    // A base that cannot be written can still be read: where the lock file cannot be
-    // written, neither can anything else, so no second program can change the base through it.
-    const QString readOnly = vemo::writeAccessProblem(line.dbPath);
-    vemo::DatabaseLock lock(line.dbPath);
-    if (!lock.acquire() && (lock.heldByAnother() || readOnly.isEmpty())) {
-        vemo::showMessage(nullptr, lock.failureMessage(), vemo::MessageIcon::Warning);
-        return 1;
-    }
-    vemo::FrmVemo window(*db);
+    vemo::FrmVemo window(*base.database());
     // Start-up runs inside the event loop, so that closing the window while the first pages
     // load ends the program as it does later on.
-    QTimer::singleShot(0, &window, [&window, &line, &db, readOnly] {
+    QTimer::singleShot(0, &window, [&window, &line, &base] {
+        if (!base.upgrade()) {
+            vemo::showMessage(&window, base.problem(), vemo::MessageIcon::Error);
+            QCoreApplication::exit(1);
+            return;
+        }
         try {
-            if (readOnly.isEmpty()) {
-                vemo::upgradeSchema(window.database());
-                vemo::upgradeRegisterKeys(window.database());
-            }
             window.startUp();
         } catch (const vemo::StoreError& error) {
             vemo::showMessage(&window, vemo::describeOpenFailure(line.dbPath, error),
@@ -113,8 +100,8 @@ int runWindows(int argc, char** argv, const vemo::CommandLine& line) {
             QCoreApplication::exit(1);
             return;
         }
-        if (!readOnly.isEmpty())
-            vemo::showMessage(&window, vemo::readOnlyNotice(line.dbPath, readOnly),
+        if (!base.readOnlyProblem().isEmpty())
+            vemo::showMessage(&window, vemo::readOnlyNotice(line.dbPath, base.readOnlyProblem()),
                               vemo::MessageIcon::Warning);
     });
     return app.exec();
@@ -138,7 +125,7 @@ int main(int argc, char** argv) {
     if (!line.error.isEmpty()) {
         std::fprintf(stderr, "%s\n\n%s", line.error.toLocal8Bit().constData(),
                      vemo::usageText().toLocal8Bit().constData());
-        return kUsageError;
+        return vemo::kUsageError;
     }
     if (vemo::isHeadless(line))
         return runHeadless(argc, argv, line);

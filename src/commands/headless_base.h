@@ -1,27 +1,24 @@
 #pragma once
 
-#include "store/database.h"
-#include "store/database_lock.h"
+#include "commands/writable_base.h"
 
 #include <QString>
-#include <memory>
 
 namespace vemo {
 
-// The base a headless command writes to, held for the command's run: the lock taken, the
-// base opened, its tables and register keys brought up to date where it can be written. When
-// that fails, the French reason is already on standard error and database() is null.
+// The base a headless command writes to, held for the command's run, opened the one way
+// (writable_base.h). When that fails, the French reason is already on standard error and
+// database() is null.
 class HeadlessBase {
 public:
     explicit HeadlessBase(const QString& path);
     HeadlessBase(const HeadlessBase&) = delete;
     HeadlessBase& operator=(const HeadlessBase&) = delete;
 
-    Database* database() const { return m_db.get(); }
+    Database* database() const { return m_base.problem().isEmpty() ? m_base.database() : nullptr; }
 
 private:
-    DatabaseLock m_lock;
-    std::unique_ptr<Database> m_db;
+    WritableBase m_base;
 };
 
 } // namespace vemo

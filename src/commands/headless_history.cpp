@@ -72,6 +72,11 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
                       .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString()));
     for (const DayFileLeftOut& file : run.superseded)
         printLine(stdout, file.reason);
+    if (run.historyOnly && !run.imported.empty())
+        printLine(stdout, QStringLiteral("La base tient déjà une journée plus récente que tous "
+                                         "les fichiers : le classement du jour et celui de la "
+                                         "veille restent tels quels, les fichiers complètent "
+                                         "l'historique."));
     if (!run.imported.empty())
         printLine(stdout,
                   QStringLiteral("Historique : %1 journée(s) importée(s), du %2 au %3 ; "

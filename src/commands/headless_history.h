@@ -1,14 +1,11 @@
 #pragma once
 
+#include "commands/exit_status.h"
+
 #include <QString>
 #include <optional>
 
 namespace vemo {
-
-// Exit statuses of --historique.
-constexpr int kHistoryImported = 0;        // at least one day imported (refused files listed)
-constexpr int kHistoryNothingImported = 1; // no file could be imported, or no directory
-constexpr int kHistoryDatabaseFailed = 2;  // the database could not be opened or written
 
 // Imports a directory of daily files into the history without any window, with a progress
 // percentage on standard error when it is a terminal; team, when given, takes the place of

@@ -1,5 +1,6 @@
 #include "commands/headless_import.h"
 
+#include "commands/exit_status.h"
 #include "commands/headless_base.h"
 #include "common/console_lines.h"
 #include "formats/day_source_factory.h"
@@ -14,15 +15,8 @@
 
 namespace vemo {
 
-namespace {
-
-constexpr int kImported = 0;
-constexpr int kFileRefused = 1;
-constexpr int kDatabaseFailure = 2;
-
-} // namespace
-
-int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<quint32> team) {
+int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<quint32> team,
+                      bool acceptOlder) {
     const QTime started = QTime::currentTime();
 
     const HeadlessBase base(dbPath);
@@ -54,7 +48,9 @@ int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<
     }
     ImportResult result;
     try {
-        result = runImport(*db, *source, RankingOrder::ByPos, progress);
+        result = runImport(
+            *db, *source, RankingOrder::ByPos, progress,
+            dailyDateRules([acceptOlder](const QString&, const QString&) { return acceptOlder; }));
     } catch (const ImportFailure& failure) {
         percent.erase();
         printLine(stderr, importFailureMessage(file, failure));
@@ -65,11 +61,24 @@ int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<
         printLine(stderr, source->refusalMessageNamingFile());
         return kFileRefused;
     }
+    if (result.dateRefusal == DateRefusal::NothingNew) {
+        // Not a failure: a scheduled run that finds the day already there.
+        printLine(stdout, dateRefusalMessage(file, result));
+        return kNothingNew;
+    }
+    if (result.dateRefusal != DateRefusal::None) {
+        printLine(stderr, dateRefusalMessage(file, result));
+        return kFileRefused;
+    }
 
     printLine(stdout,
               importEndMessage(timeOfDayText(started), timeOfDayText(QTime::currentTime())));
     printLine(stdout, QStringLiteral("Lignes chargées : %1").arg(result.linesLoaded));
     printLine(stdout, QStringLiteral("Noms introuvables : %1").arg(result.namesNotFound));
+    printLine(stdout, QStringLiteral("Nouveaux plieurs depuis la veille : %1\n"
+                                     "Plieurs partis depuis la veille : %2")
+                          .arg(result.members.arrived)
+                          .arg(result.members.left));
     if (source->skippedRows() > 0)
         printLine(stdout, skippedRowsText(source->skippedRows(), source->firstSkippedLine()));
     if (!result.history.written)

@@ -6,10 +6,12 @@
 namespace vemo {
 
 // Imports a daily file without any window, for a scheduled task. Prints the result on
-// standard output (or the refusal on standard error) and returns the exit status:
-// 0 imported, 1 file refused, 2 database failure. team reads an official summary; without it,
-// the team number of the settings does.
+// standard output (or the refusal on standard error) and returns the exit status of
+// exit_status.h: imported, file refused (also a listing older than today's unless acceptOlder,
+// or dated more than a day ahead of the clock), database failure, or nothing new (the listing
+// is today's already). team reads an official summary; without it, the team number of the
+// settings does.
 int runHeadlessImport(const QString& dbPath, const QString& file,
-                      std::optional<quint32> team = std::nullopt);
+                      std::optional<quint32> team = std::nullopt, bool acceptOlder = false);
 
 } // namespace vemo

@@ -43,4 +43,28 @@ std::optional<QDate> calendarDayOf(QStringView dateText) {
     return date;
 }
 
+std::optional<QDateTime> listingInstantOf(QStringView dateText) {
+    const std::optional<QDate> day = calendarDayOf(dateText);
+    if (!day)
+        return std::nullopt;
+    QStringView rest = dateText.trimmed().mid(10);
+    while (!rest.isEmpty() && rest.front().isSpace())
+        rest = rest.mid(1);
+    // H:mm or HH:mm, then :ss maybe; anything else after the day counts as no time.
+    QTime time(0, 0);
+    const qsizetype colon = rest.indexOf(u':');
+    if (colon == 1 || colon == 2) {
+        const int hour = digitsAt(rest, 0, int(colon));
+        const int minute = rest.size() >= colon + 3 ? digitsAt(rest, colon + 1, 2) : -1;
+        int second = 0;
+        const qsizetype after = colon + 3;
+        if (rest.size() >= after + 3 && rest.at(after) == u':')
+            second = digitsAt(rest, after + 1, 2);
+        const QTime read(hour, minute, second);
+        if (hour >= 0 && minute >= 0 && second >= 0 && read.isValid())
+            time = read;
+    }
+    return QDateTime(*day, time);
+}
+
 } // namespace vemo

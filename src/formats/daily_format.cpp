@@ -32,19 +32,31 @@ void firstTwoLines(const QByteArray& start, QByteArrayView& first, QByteArrayVie
         first = first.sliced(3);
 }
 
-bool looksLikeSummary(const QByteArray& start) {
+// A summary, with the instant of its line 1 when it gives one.
+bool looksLikeSummary(const QByteArray& start, std::optional<QDateTime>* instant = nullptr) {
     QByteArrayView first;
     QByteArrayView second;
     firstTwoLines(start, first, second);
-    return readSummaryTimestamp(first).has_value() || isSummaryHeader(second);
+    const std::optional<QDateTime> stamp = readSummaryTimestamp(first);
+    if (instant)
+        *instant = stamp;
+    return stamp.has_value() || isSummaryHeader(second);
 }
 
 } // namespace
 
 DailyFormat dailyFormat(QIODevice& device) {
-    if (device.peek(3) != "BZh")
-        return looksLikeSummary(device.read(kStartBytes)) ? DailyFormat::Summary
-                                                          : DailyFormat::VemoList;
+    return readDailyHead(device).format;
+}
+
+DailyHead readDailyHead(QIODevice& device) {
+    DailyHead head;
+    if (device.peek(3) != "BZh") {
+        head.format = looksLikeSummary(device.read(kStartBytes), &head.summaryInstant)
+                          ? DailyFormat::Summary
+                          : DailyFormat::VemoList;
+        return head;
+    }
 
     Bzip2Chunks decoded(device);
     QByteArray start;
@@ -52,16 +64,26 @@ DailyFormat dailyFormat(QIODevice& device) {
     while (start.count('\n') < 2 && start.size() < kStartBytes &&
            decoded.bytesRead() < kFirstBlockBytes && decoded.next(chunk))
         start.append(chunk.first(std::min(chunk.size(), kStartBytes)));
-    if (decoded.fault() != ChunkSource::Fault::None && start.count('\n') < 2)
-        return DailyFormat::Summary;
-    return looksLikeSummary(start) ? DailyFormat::Summary : DailyFormat::Unknown;
+    if (decoded.fault() != ChunkSource::Fault::None && start.count('\n') < 2) {
+        head.format = DailyFormat::Summary;
+        return head;
+    }
+    head.format =
+        looksLikeSummary(start, &head.summaryInstant) ? DailyFormat::Summary : DailyFormat::Unknown;
+    if (head.format != DailyFormat::Summary)
+        head.summaryInstant.reset();
+    return head;
 }
 
 DailyFormat dailyFormat(const QString& path) {
+    return readDailyHead(path).format;
+}
+
+DailyHead readDailyHead(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return DailyFormat::VemoList;
-    return dailyFormat(file);
+        return DailyHead{};
+    return readDailyHead(file);
 }
 
 } // namespace vemo

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <optional>
 
 class QIODevice;
 
@@ -20,5 +22,14 @@ enum class DailyFormat {
 DailyFormat dailyFormat(const QString& path);
 // The same on a device read from its current position (what is read is consumed).
 DailyFormat dailyFormat(QIODevice& device);
+
+// The format and, for an official summary, the instant its line 1 gives (none when line 1 is
+// not its date and time): what can be known of a daily file from its head alone.
+struct DailyHead {
+    DailyFormat format = DailyFormat::VemoList;
+    std::optional<QDateTime> summaryInstant;
+};
+DailyHead readDailyHead(const QString& path);
+DailyHead readDailyHead(QIODevice& device);
 
 } // namespace vemo

@@ -3,54 +3,132 @@
 #include "common/calendar_day.h"
 #include "formats/daily_format.h"
 #include "formats/day_source_factory.h"
-#include "formats/summary_file.h"
 #include "formats/summary_rules.h"
+#include "import/history_recorder.h"
 #include "import/import_run.h"
-#include "streams/bzip2_chunks.h"
+#include "register/name_key.h"
+#include "store/day_dates.h"
+#include "store/folder_register.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vemo {
 
 namespace {
 
-// A summary's date and time are its whole first line.
-constexpr qsizetype kFirstLineBytes = 4096;
-
-// The first line of a summary, plain or compressed; empty when it cannot be read.
-QByteArray summaryFirstLine(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    QByteArray start;
-    if (file.peek(3) == "BZh") {
-        Bzip2Chunks decoded(file);
-        QByteArrayView chunk;
-        while (!start.contains('\n') && start.size() < kFirstLineBytes && decoded.next(chunk))
-            start.append(chunk.first(std::min(chunk.size(), kFirstLineBytes)));
-    } else {
-        start = file.read(kFirstLineBytes);
-    }
-    QByteArray line = start.left(start.indexOf('\n'));
-    if (line.endsWith('\r'))
-        line.chop(1);
-    if (line.startsWith("\xEF\xBB\xBF"))
-        line.remove(0, 3);
-    return line;
-}
-
 // A file of the directory with the date its listing gives, once it is known.
 struct DayFile {
-    QString path;
-    QString name;
+    QString path;  // what the readers open
+    QString name;  // what the report calls it
+    QString shown; // the file with its directory, for the readers' messages
     qint64 size = 0;
     QDate day;
+    QDateTime instant;
     QString dateText;
 };
+
+// Descriptors held open for files whose names are not valid UTF-8: such a name has no QString
+// that opens it again, so the file is read through its descriptor's name in /proc.
+class HeldFiles {
+public:
+    HeldFiles() = default;
+    HeldFiles(const HeldFiles&) = delete;
+    HeldFiles& operator=(const HeldFiles&) = delete;
+    ~HeldFiles() {
+        for (const int fd : m_fds)
+            ::close(fd);
+    }
+    // The path that reads the file, or empty when it cannot be opened.
+    QString hold(const QByteArray& path) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return QString();
+        m_fds.push_back(fd);
+        return QStringLiteral("/proc/self/fd/%1").arg(fd);
+    }
+
+private:
+    std::vector<int> m_fds;
+};
+
+// A file name as the report writes it: its invalid bytes as \xNN.
+QString shownName(const QByteArray& bytes) {
+    if (bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
+    QString shown;
+    for (qsizetype at = 0; at < bytes.size();) {
+        // The longest valid stretch from here, then one byte escaped.
+        qsizetype end = bytes.size();
+        while (end > at && !QByteArrayView(bytes).sliced(at, end - at).isValidUtf8())
+            --end;
+        shown += QString::fromUtf8(bytes.constData() + at, end - at);
+        if (end < bytes.size()) {
+            shown += QStringLiteral("\\x%1").arg(uchar(bytes.at(end)), 2, 16, QLatin1Char('0'));
+            ++end;
+        }
+        at = end;
+    }
+    return shown;
+}
+
+QString directoryProblem(const QString& dir) {
+    const QFileInfo info(dir);
+    const QString shown = QDir::toNativeSeparators(dir);
+    if (!info.exists())
+        return QStringLiteral("Le dossier « %1 » n'existe pas.").arg(shown);
+    if (!info.isDir())
+        return QStringLiteral("« %1 » n'est pas un dossier.").arg(shown);
+    if (!info.isReadable() || !info.isExecutable())
+        return QStringLiteral("Le dossier « %1 » ne peut pas être lu.").arg(shown);
+    return QString();
+}
+
+// The directory's files by name, whatever bytes their names are made of. Hidden files are a
+// system's or an editor's, not daily files. A file that cannot be read is refused by its
+// reader, which says why.
+std::vector<DayFile> listDayFiles(const QString& dir, HeldFiles& held) {
+    std::vector<DayFile> files;
+    const QByteArray base = QFile::encodeName(dir);
+    DIR* const stream = ::opendir(base.constData());
+    if (!stream)
+        return files;
+    while (const dirent* entry = ::readdir(stream)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.'))
+            continue;
+        const QByteArray raw = base + '/' + name;
+        struct stat info {};
+        if (::stat(raw.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        DayFile file;
+        file.name = shownName(name);
+        file.shown = QDir(dir).filePath(file.name);
+        file.path = name.isValidUtf8() ? file.shown : held.hold(raw);
+        if (file.path.isEmpty())
+            file.path = file.shown; // its reader says it cannot be opened
+        file.size = qint64(info.st_size);
+        files.push_back(std::move(file));
+    }
+    ::closedir(stream);
+    std::sort(files.begin(), files.end(),
+              [](const DayFile& a, const DayFile& b) { return a.name < b.name; });
+    return files;
+}
+
+// A reader's message names the file it opened: for a file read through /proc, its own name.
+QString namingFile(QString message, const DayFile& file) {
+    if (file.path != file.shown)
+        message.replace(file.path, QDir::toNativeSeparators(file.shown));
+    return message;
+}
 
 QString undatedFileMessage(const QString& path, const QString& dateText) {
     return QStringLiteral("Le fichier « %1 » n'a pas été importé : la date de sa liste (« %2 ») "
@@ -59,150 +137,240 @@ QString undatedFileMessage(const QString& path, const QString& dateText) {
         .arg(QDir::toNativeSeparators(path), dateText);
 }
 
-// The listing's date, read without importing anything: a summary's first line, a Vemo
-// list's date line after the list (the whole list is read, so a list refused is known
-// before any import). The French reason when the file cannot be placed.
+QString futureFileMessage(const DayFile& file, const QDateTime& now) {
+    return QStringLiteral("Le fichier « %1 » n'a pas été importé : il est daté du %2, plus d'un "
+                          "jour après l'horloge de l'ordinateur (%3).")
+        .arg(QDir::toNativeSeparators(file.shown), file.dateText,
+             now.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+}
+
+// The listing's date, read without importing anything: a summary's first line (the
+// recognition of formats reads it), a Vemo list's date line after the list (the whole list is
+// read, so a list refused is known before any import). The French reason when the file
+// cannot be placed.
 bool readListingDate(DayFile& file, std::optional<quint32> team, QString& why) {
-    if (team && dailyFormat(file.path) == DailyFormat::Summary) {
-        if (const std::optional<QDateTime> instant =
-                readSummaryTimestamp(summaryFirstLine(file.path))) {
-            file.dateText = summaryDateText(*instant);
-            file.day = *calendarDayOf(file.dateText);
-            return true;
-        }
+    const DailyHead head = readDailyHead(file.path);
+    if (team && head.format == DailyFormat::Summary && head.summaryInstant) {
+        file.dateText = summaryDateText(*head.summaryInstant);
+    } else {
         // Its reader says what is wrong with it.
+        const std::unique_ptr<DaySource> source = openDaySource(file.path, team);
+        DayRow row;
+        while (source->next(row)) {
+        }
+        if (source->refused()) {
+            why = namingFile(source->refusalMessageNamingFile(), file);
+            return false;
+        }
+        file.dateText = source->date();
     }
-    const std::unique_ptr<DaySource> source = openDaySource(file.path, team);
-    DayRow row;
-    while (source->next(row)) {
-    }
-    if (source->refused()) {
-        why = source->refusalMessageNamingFile();
+    const std::optional<QDateTime> instant = listingInstantOf(file.dateText);
+    if (!instant) {
+        why = undatedFileMessage(file.shown, file.dateText);
         return false;
     }
-    file.dateText = source->date();
-    const std::optional<QDate> day = calendarDayOf(file.dateText);
-    if (!day) {
-        why = undatedFileMessage(file.path, file.dateText);
-        return false;
-    }
-    file.day = *day;
+    file.instant = *instant;
+    file.day = instant->date();
     return true;
 }
 
-// What follows the calendar day in the date text (its time), to order two listings of a day.
-QString timeOf(const DayFile& file) {
-    return file.dateText.trimmed().mid(10).trimmed();
+// The files grouped by calendar day, oldest day first, each day's latest listing first.
+std::vector<std::vector<DayFile>> byDay(std::vector<DayFile> dated) {
+    std::stable_sort(dated.begin(), dated.end(), [](const DayFile& a, const DayFile& b) {
+        if (a.instant != b.instant)
+            return a.instant < b.instant;
+        return a.name < b.name;
+    });
+    std::vector<std::vector<DayFile>> days;
+    for (DayFile& file : dated) {
+        if (days.empty() || days.back().front().day != file.day)
+            days.emplace_back();
+        days.back().insert(days.back().begin(), std::move(file));
+    }
+    return days;
+}
+
+QString dayText(const QDate& day) {
+    return day.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// Where the run stands in its work: reading the dates is the first tenth, the imports, by
+// bytes, the rest.
+class RunProgress {
+public:
+    explicit RunProgress(const HistoryImportProgress& progress) : m_progress(progress) {}
+    void dates(size_t done, size_t total) { report(kDatesPart * double(done) / double(total)); }
+    void setImportBytes(qint64 bytes) { m_importBytes = bytes; }
+    // Within a file of size bytes, read of total.
+    void within(qint64 fileSize, qint64 read, qint64 total) {
+        const qint64 size = total > 0 ? total : fileSize;
+        report(share(m_bytesDone + std::min(read, size) * fileSize / std::max<qint64>(size, 1)));
+    }
+    void fileDone(qint64 fileSize) {
+        m_bytesDone += fileSize;
+        report(share(m_bytesDone));
+    }
+
+private:
+    static constexpr double kDatesPart = 0.1;
+    double share(qint64 bytes) const {
+        return kDatesPart +
+               (1 - kDatesPart) * (m_importBytes > 0 ? double(bytes) / double(m_importBytes) : 1.0);
+    }
+    void report(double done) const {
+        if (m_progress)
+            m_progress(std::clamp(done, 0.0, 1.0));
+    }
+
+    const HistoryImportProgress& m_progress;
+    qint64 m_importBytes = 0;
+    qint64 m_bytesDone = 0;
+};
+
+// A day written to the history alone, today's and the previous day's rankings left as they
+// are: one transaction, rolled back on a refusal.
+ImportResult recordHistoryOnly(Database& db, DaySource& source, const ImportProgress& rows) {
+    ImportResult result;
+    qint64 line = 0;
+    try {
+        Transaction transaction(db);
+        HistoryRecorder history(db);
+        const FolderKeyTable keys(db);
+        DayRow row;
+        while (source.next(row)) {
+            line = row.line;
+            history.add(row);
+            if (!keys.find(calcul_ascii(row.plieur)))
+                ++result.namesNotFound;
+            ++result.linesLoaded;
+            if (rows)
+                rows(ImportStage::Load, result.linesLoaded);
+        }
+        line = 0;
+        if (source.refused()) {
+            result.refused = true;
+            return result;
+        }
+        result.history = history.finish(source.date());
+        transaction.commit();
+    } catch (const StoreError& error) {
+        throw ImportFailure(error, line);
+    }
+    return result;
+}
+
+// The import of one file; an engine error is thrown as ImportFailure.
+ImportResult importFile(Database& db, const DayFile& file, std::optional<quint32> team,
+                        bool historyOnly, RunProgress& progress, QString& refusal) {
+    const std::unique_ptr<DaySource> source = openDaySource(file.path, team);
+    const auto within = [&progress, &file](qint64 read, qint64 total) {
+        progress.within(file.size, read, total);
+    };
+    source->setReadProgress(within);
+    DaySource& reading = *source;
+    const ImportProgress rows = [&](ImportStage stage, qint64 done) {
+        if (stage == ImportStage::Load && done % 1024 == 0)
+            within(reading.bytesRead(), reading.totalBytes());
+    };
+    const ImportResult imported = historyOnly ? recordHistoryOnly(db, *source, rows)
+                                              : runImport(db, *source, RankingOrder::ByPos, rows);
+    if (imported.refused)
+        refusal = namingFile(source->refusalMessageNamingFile(), file);
+    return imported;
 }
 
 } // namespace
 
 HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::optional<quint32> team,
-                                     const HistoryImportProgress& progress) {
+                                     const HistoryImportProgress& progress,
+                                     const std::function<QDateTime()>& now) {
     HistoryImport result;
-    const QFileInfo info(dir);
-    const QString shown = QDir::toNativeSeparators(dir);
-    if (!info.exists()) {
-        result.problem = QStringLiteral("Le dossier « %1 » n'existe pas.").arg(shown);
+    result.problem = directoryProblem(dir);
+    if (!result.problem.isEmpty())
         return result;
-    }
-    if (!info.isDir()) {
-        result.problem = QStringLiteral("« %1 » n'est pas un dossier.").arg(shown);
-        return result;
-    }
-    if (!info.isReadable() || !info.isExecutable()) {
-        result.problem = QStringLiteral("Le dossier « %1 » ne peut pas être lu.").arg(shown);
-        return result;
-    }
-    // Hidden files are a system's or an editor's, not daily files. A file that cannot be read
-    // is refused by its reader, which says why.
-    std::vector<DayFile> files;
-    for (const QFileInfo& entry : QDir(dir).entryInfoList(QDir::Files, QDir::Name))
-        files.push_back(DayFile{entry.filePath(), entry.fileName(), entry.size(), {}, {}});
+    HeldFiles held;
+    std::vector<DayFile> files = listDayFiles(dir, held);
     if (files.empty()) {
-        result.problem = QStringLiteral("Le dossier « %1 » ne contient aucun fichier.").arg(shown);
+        result.problem = QStringLiteral("Le dossier « %1 » ne contient aucun fichier.")
+                             .arg(QDir::toNativeSeparators(dir));
         return result;
     }
 
-    // Reading the dates is the first tenth of the work; the imports, by bytes, the rest.
-    const auto report = [&progress](double done) {
-        if (progress)
-            progress(std::clamp(done, 0.0, 1.0));
-    };
-    constexpr double kDatesPart = 0.1;
-
+    RunProgress run(progress);
+    const QDateTime clock = now ? now() : QDateTime::currentDateTime();
     std::vector<DayFile> dated;
     for (size_t i = 0; i < files.size(); ++i) {
         DayFile& file = files[i];
         QString why;
-        if (readListingDate(file, team, why))
-            dated.push_back(file);
-        else
+        if (!readListingDate(file, team, why))
             result.refused.push_back(DayFileLeftOut{file.name, why});
-        report(kDatesPart * double(i + 1) / double(files.size()));
+        else if (file.instant > clock.addDays(1))
+            result.refused.push_back(DayFileLeftOut{file.name, futureFileMessage(file, clock)});
+        else
+            dated.push_back(file);
+        run.dates(i + 1, files.size());
     }
-    std::stable_sort(dated.begin(), dated.end(), [](const DayFile& a, const DayFile& b) {
-        if (a.day != b.day)
-            return a.day < b.day;
-        const int time = QString::compare(timeOf(a), timeOf(b));
-        return time != 0 ? time < 0 : a.name < b.name;
-    });
-    // Of two listings of one calendar day, the later one is the day.
-    std::vector<DayFile> days;
-    for (size_t i = 0; i < dated.size(); ++i) {
-        if (i + 1 < dated.size() && dated[i + 1].day == dated[i].day) {
-            result.superseded.push_back(DayFileLeftOut{
-                dated[i].name,
-                QStringLiteral("Le fichier « %1 » donne la même journée (%2) que « %3 », plus "
-                               "récent, importé à sa place.")
-                    .arg(dated[i].name, dated[i].day.toString(QStringLiteral("dd/MM/yyyy")),
-                         dated[i + 1].name)});
-            continue;
-        }
-        days.push_back(dated[i]);
+    const std::vector<std::vector<DayFile>> days = byDay(std::move(dated));
+
+    // A base that already holds a day more recent than every file keeps today's and the
+    // previous day's rankings: the files only fill the history in.
+    bool historyOnly = false;
+    if (!days.empty()) {
+        const std::optional<QDateTime> today = listingInstantOf(readDayDate(db, Day::Today));
+        historyOnly = today && *today > days.back().front().instant;
     }
 
-    qint64 bytesDone = 0;
     qint64 importBytes = 0;
-    for (const DayFile& file : days)
-        importBytes += file.size;
-    const auto share = [&](qint64 bytes) {
-        return kDatesPart +
-               (1 - kDatesPart) * (importBytes > 0 ? double(bytes) / double(importBytes) : 1.0);
-    };
-    for (size_t i = 0; i < days.size(); ++i) {
-        const DayFile& file = days[i];
-        const std::unique_ptr<DaySource> source = openDaySource(file.path, team);
-        const auto within = [&, file](qint64 read, qint64 total) {
-            const qint64 size = total > 0 ? total : file.size;
-            report(share(bytesDone + std::min(read, size) * file.size / std::max<qint64>(size, 1)));
-        };
-        if (auto* summary = dynamic_cast<SummarySource*>(source.get()))
-            summary->setProgress(within);
-        DaySource& reading = *source;
-        const ImportProgress rows = [&](ImportStage stage, qint64 done) {
-            if (stage == ImportStage::Load && done % 1024 == 0)
-                within(reading.bytesRead(), reading.totalBytes());
-        };
-        try {
-            const ImportResult imported = runImport(db, *source, RankingOrder::ByPos, rows);
-            if (imported.refused) {
-                result.refused.push_back(
-                    DayFileLeftOut{file.name, source->refusalMessageNamingFile()});
-            } else {
-                result.imported.push_back(
-                    DayFileImported{file.name, file.day, source->date(), imported.linesLoaded,
-                                    imported.namesNotFound, imported.history.replaced});
+    for (const std::vector<DayFile>& day : days)
+        for (const DayFile& file : day)
+            importBytes += file.size;
+    run.setImportBytes(importBytes);
+    for (size_t d = 0; d < days.size() && result.failure.isEmpty(); ++d) {
+        const std::vector<DayFile>& listings = days[d];
+        // The day's latest listing, or the one before it when it is refused.
+        const DayFile* refusedLater = nullptr;
+        for (const DayFile& file : listings) {
+            QString refusal;
+            ImportResult imported;
+            try {
+                imported = importFile(db, file, team, historyOnly, run, refusal);
+            } catch (const ImportFailure& failure) {
+                result.failure = namingFile(importFailureMessage(file.path, failure), file);
+                for (size_t j = d + 1; j < days.size(); ++j)
+                    for (const DayFile& later : days[j])
+                        result.notReached.push_back(later.name);
+                break;
             }
-        } catch (const ImportFailure& failure) {
-            result.failure = importFailureMessage(file.path, failure);
-            for (size_t j = i + 1; j < days.size(); ++j)
-                result.notReached.push_back(days[j].name);
+            run.fileDone(file.size);
+            if (imported.refused) {
+                result.refused.push_back(DayFileLeftOut{file.name, refusal});
+                if (!refusedLater)
+                    refusedLater = &file;
+                continue;
+            }
+            result.imported.push_back(DayFileImported{file.name, file.day, file.dateText,
+                                                      imported.linesLoaded, imported.namesNotFound,
+                                                      imported.history.replaced});
+            if (refusedLater)
+                result.superseded.push_back(DayFileLeftOut{
+                    file.name,
+                    QStringLiteral("Le fichier « %1 », plus récent, est refusé : « %2 », de la "
+                                   "même journée (%3), est importé à sa place.")
+                        .arg(refusedLater->name, file.name, dayText(file.day))});
+            // The earlier listings of the day give way to this one.
+            for (const DayFile* earlier = &file + 1; earlier != listings.data() + listings.size();
+                 ++earlier) {
+                result.superseded.push_back(DayFileLeftOut{
+                    earlier->name,
+                    QStringLiteral("Le fichier « %1 » donne la même journée (%2) que « %3 », "
+                                   "plus récent, importé à sa place.")
+                        .arg(earlier->name, dayText(earlier->day), file.name)});
+                run.fileDone(earlier->size);
+            }
             break;
         }
-        bytesDone += file.size;
-        report(share(bytesDone));
     }
+    result.historyOnly = historyOnly;
     std::sort(result.refused.begin(), result.refused.end(),
               [](const DayFileLeftOut& a, const DayFileLeftOut& b) { return a.file < b.file; });
     return result;

@@ -3,6 +3,7 @@
 #include "store/database.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,18 +38,25 @@ struct HistoryImport {
     // the files it left aside.
     QString failure;
     QStringList notReached;
+    // The base already held a day more recent than every file: the files went to the history
+    // alone, today's and the previous day's rankings are as they were.
+    bool historyOnly = false;
 };
 
 // Called as the run goes, with the part done from 0 to 1.
 using HistoryImportProgress = std::function<void(double done)>;
 
 // Imports every daily file of dir (Vemo lists and official summaries of team, plain or bzip2,
-// whatever their names) in the order of their listings' dates, each as one day of the history
-// and each in a transaction of its own: a file refused, however late, leaves the days before
-// it as they are. The latest two days end as today's and the previous day's rankings. Files
-// whose date has no calendar day cannot be placed and are refused; of two listings of one
-// calendar day, the later one is imported.
+// whatever their names, valid UTF-8 or not) in the order of their listings' dates and times,
+// each as one day of the history and each in a transaction of its own: a file refused,
+// however late, leaves the days before it as they are. The latest two days end as today's and
+// the previous day's rankings, unless the base already holds a day more recent than every
+// file: then the files only fill the history. Files whose date has no calendar day cannot be
+// placed, and files dated more than a day after now (the machine's clock when empty), are
+// refused; of two listings of one calendar day, the later one is imported, or the earlier when
+// the later is refused.
 HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::optional<quint32> team,
-                                     const HistoryImportProgress& progress = {});
+                                     const HistoryImportProgress& progress = {},
+                                     const std::function<QDateTime()>& now = {});
 
 } // namespace vemo

@@ -1,5 +1,6 @@
 #include "import/import_run.h"
 
+#include "common/calendar_day.h"
 #include "register/name_key.h"
 #include "store/bulk_load.h"
 #include "store/database.h"
@@ -17,10 +18,41 @@ namespace {
 // Room for every page an import of a large list touches, so that they are written once, at the
 // commit; the cache shrinks back afterwards.
 constexpr int kImportCacheKiB = 16 * 1024;
+
+// What the listing's date says of it, today's date being the one before the run.
+DateRefusal checkDate(const ImportDateRules& rules, ImportResult& result) {
+    const std::optional<QDateTime> listing = listingInstantOf(result.listingDate);
+    if (rules.now && listing) {
+        result.clock = rules.now();
+        if (*listing > result.clock.addDays(1))
+            return DateRefusal::Future;
+    }
+    if (!rules.compareWithToday)
+        return DateRefusal::None;
+    const std::optional<QDateTime> today = listingInstantOf(result.todayDate);
+    if (!listing || !today)
+        return DateRefusal::None;
+    if (*listing == *today)
+        return DateRefusal::NothingNew;
+    if (*listing < *today &&
+        !(rules.acceptOlder && rules.acceptOlder(result.listingDate, result.todayDate)))
+        return DateRefusal::Older;
+    return DateRefusal::None;
+}
+
 } // namespace
 
+ImportDateRules dailyDateRules(
+    std::function<bool(const QString& listingDate, const QString& todayDate)> acceptOlder) {
+    ImportDateRules rules;
+    rules.now = [] { return QDateTime::currentDateTime(); };
+    rules.compareWithToday = true;
+    rules.acceptOlder = std::move(acceptOlder);
+    return rules;
+}
+
 ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrder,
-                       const ImportProgress& progress) {
+                       const ImportProgress& progress, const ImportDateRules& dates) {
     ImportResult result;
     result.started = QTime::currentTime();
     DayRow row;
@@ -34,6 +66,7 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
     try {
         Transaction transaction(db);
         PageCacheScope cache(db, kImportCacheKiB);
+        result.todayDate = readDayDate(db, Day::Today);
         clearMissingNames(db);
         {
             IndexesSetAside indexes(db, BulkTable::YesterdayRanking);
@@ -74,10 +107,15 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
             refused.refused = true;
             return refused;
         }
+        result.listingDate = source.date();
+        result.dateRefusal = checkDate(dates, result);
+        if (result.dateRefusal != DateRefusal::None)
+            return result; // the transaction rolls back: nothing of the file is kept
         todayIndexes.rebuild();
         missingIndexes.rebuild();
         writeDayDate(db, Day::Today, source.date());
         result.history = history.finish(source.date());
+        result.members = countMemberChanges(db);
         transaction.commit();
     } catch (const StoreError& error) {
         throw ImportFailure(error, line);
@@ -92,6 +130,47 @@ QString importFailureMessage(const QString& file, const ImportFailure& failure) 
     return QStringLiteral("La mise à jour avec le fichier « %1 » a échoué%2 :\n%3\n"
                           "Elle est annulée : la base de données n'a pas été modifiée.")
         .arg(QDir::toNativeSeparators(file), where, describeWithAdvice(failure));
+}
+
+QString dateRefusalMessage(const QString& file, const ImportResult& result) {
+    const QString shown = QDir::toNativeSeparators(file);
+    switch (result.dateRefusal) {
+    case DateRefusal::None:
+        break;
+    case DateRefusal::NothingNew:
+        return QStringLiteral("Rien de nouveau : le fichier « %1 » est daté du %2, comme le "
+                              "classement du jour.\nLa base de données n'a pas été modifiée.")
+            .arg(shown, result.listingDate);
+    case DateRefusal::Older:
+        return QStringLiteral("Le fichier « %1 » est daté du %2, avant le classement du jour "
+                              "(%3) : il n'a pas été importé.\nSans fenêtre, l'option --ancien "
+                              "l'importe quand même.\nLa base de données n'a pas été modifiée.")
+            .arg(shown, result.listingDate, result.todayDate);
+    case DateRefusal::Future:
+        return QStringLiteral("Le fichier « %1 » est daté du %2, plus d'un jour après l'horloge "
+                              "de l'ordinateur (%3) : il n'a pas été importé.\nVérifiez la date "
+                              "de l'ordinateur et celle du fichier.\nLa base de données n'a pas "
+                              "été modifiée.")
+            .arg(shown, result.listingDate,
+                 result.clock.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    }
+    return QString();
+}
+
+QString olderListingQuestion(const QString& file, const QString& listingDate,
+                             const QString& todayDate) {
+    return QStringLiteral("Le fichier « %1 » est daté du %2, avant le classement du jour (%3).\n"
+                          "L'importer quand même ? Le classement du jour deviendra celui de la "
+                          "veille.")
+        .arg(QDir::toNativeSeparators(file), listingDate, todayDate);
+}
+
+QString memberCountsText(const ImportResult& result) {
+    return QStringLiteral("Lignes lues : %1\nNouveaux plieurs depuis la veille : %2\n"
+                          "Plieurs partis depuis la veille : %3")
+        .arg(result.linesLoaded)
+        .arg(result.members.arrived)
+        .arg(result.members.left);
 }
 
 QString timeOfDayText(const QTime& time) {

@@ -5,6 +5,7 @@
 #include "store/rankings_store.h"
 #include "store/store_error.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <functional>
@@ -17,6 +18,31 @@ class Database;
 enum class ImportStage { Copy, Load };
 using ImportProgress = std::function<void(ImportStage stage, qint64 done)>;
 
+// Why a listing was kept out for its date alone (nothing was stored then).
+enum class DateRefusal {
+    None,
+    NothingNew, // the date of today's listing: already there
+    Older,      // older than today's listing, and not accepted
+    Future,     // more than a day after the machine's clock
+};
+
+// How a listing's date is checked before anything of it is kept. Dates are compared as
+// instants (the day and the time at the start of the date text); a text that does not start
+// with a day, on either side, is not compared.
+struct ImportDateRules {
+    // The machine's clock: a listing dated more than a day after it is refused. Empty: not
+    // checked.
+    std::function<QDateTime()> now;
+    // Against today's listing: the same date is nothing new; an older one rolls over only when
+    // acceptOlder says so (empty: refused).
+    bool compareWithToday = false;
+    std::function<bool(const QString& listingDate, const QString& todayDate)> acceptOlder;
+};
+
+// The machine's clock, as the program itself runs on it.
+ImportDateRules dailyDateRules(
+    std::function<bool(const QString& listingDate, const QString& todayDate)> acceptOlder);
+
 struct ImportResult {
     // The file was refused (the source says why and where): nothing was stored.
     bool refused = false;
@@ -25,6 +51,14 @@ struct ImportResult {
     qint64 namesNotFound = 0;
     // The day as the history took it (or why it did not).
     HistoryRecorded history;
+    // Set when the date kept the listing out; the two dates (and the clock's, for Future) say
+    // why.
+    DateRefusal dateRefusal = DateRefusal::None;
+    QString listingDate;
+    QString todayDate; // today's listing before the run
+    QDateTime clock;
+    // Members new since the previous day and members who left it.
+    MemberChanges members;
     QTime started;
     QTime finished;
 };
@@ -51,8 +85,17 @@ QString importFailureMessage(const QString& file, const ImportFailure& failure);
 // than "Jours gardés" removed). Either all of it is committed or nothing at all: on a refusal
 // of the file, however late (then the result says refused), or on an engine error (thrown as
 // ImportFailure). A file refused before its first row does not even start the transaction.
+// dates decides whether the listing's date lets it in (by default, any date does).
 ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrder,
-                       const ImportProgress& progress = {});
+                       const ImportProgress& progress = {}, const ImportDateRules& dates = {});
+
+// The French text of a listing kept out for its date, naming the file and both dates.
+QString dateRefusalMessage(const QString& file, const ImportResult& result);
+// The window's question before an older listing rolls over.
+QString olderListingQuestion(const QString& file, const QString& listingDate,
+                             const QString& todayDate);
+// The end message's counts: rows read, new members, members who left.
+QString memberCountsText(const ImportResult& result);
 
 // The time of day as the end message shows it: 13:58:50.
 QString timeOfDayText(const QTime& time);

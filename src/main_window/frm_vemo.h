@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/gui/import_session.h"
 #include "main_window/ranking_pager.h"
 #include "widgets/main_window_link.h"
 
@@ -40,6 +41,7 @@ public:
     Grid* gridJour() const override;
     Grid* gridHier() const override;
     FrmWait* waitWindow() const override { return m_wait; }
+    ImportSession& importSession() override { return m_importSession; }
     int notFoundCount() const override;
     void setNotFoundCount(int count) override;
     void clearRankingGrids() override;
@@ -72,6 +74,7 @@ private:
     Database& m_db;
     std::unique_ptr<Ui::FrmVemo> m_ui;
     FrmWait* m_wait;
+    ImportSession m_importSession;
     std::optional<RankingPager> m_jour;
     std::optional<RankingPager> m_hier;
     bool m_pagingOver = false;

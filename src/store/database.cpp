@@ -176,6 +176,34 @@ Database::~Database() {
         sqlite3_close_v2(m_handle);
 }
 
+namespace {
+// Throws StoreError when the database lacks one of vemo's tables or columns.
+void requireTables(Database& db) {
+    // Reading the catalogue is the first real read: a file that is not a database fails here.
+    Statement findTable(
+        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 "
+                           "COLLATE NOCASE"));
+    // Column names match as the engine matches them: letter case aside.
+    Statement findColumn(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?1) "
+                                            "WHERE name = ?2 COLLATE NOCASE"));
+    for (const RequiredTable& required : kRequiredTables) {
+        const QString table = QString::fromUtf8(required.name);
+        findTable.reset();
+        findTable.bind(1, table);
+        if (!findTable.step())
+            throw StoreError(SQLITE_ERROR, QStringLiteral("no such table: %1").arg(table),
+                             QStringLiteral("table"));
+        for (const char* name : required.columns) {
+            const QString column = QString::fromUtf8(name);
+            findColumn.reset();
+            findColumn.bind(1, table).bind(2, column);
+            if (!findColumn.step())
+                throw MissingColumnError(table, column);
+        }
+    }
+}
+} // namespace
+
 std::unique_ptr<Database> Database::open(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
@@ -198,29 +226,26 @@ std::unique_ptr<Database> Database::open(const QString& path) {
     db->connect(SQLITE_OPEN_READWRITE, QStringLiteral("open"));
     sqlite3_busy_timeout(db->m_handle, kBusyTimeoutMs);
 
-    // Reading the catalogue is the first real read: a file that is not a database fails here.
-    Statement findTable(
-        *db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 "
-                            "COLLATE NOCASE"));
-    // Column names match as the engine matches them: letter case aside.
-    Statement findColumn(*db, QStringLiteral("SELECT 1 FROM pragma_table_info(?1) "
-                                             "WHERE name = ?2 COLLATE NOCASE"));
-    for (const RequiredTable& required : kRequiredTables) {
-        const QString table = QString::fromUtf8(required.name);
-        findTable.reset();
-        findTable.bind(1, table);
-        if (!findTable.step())
-            throw StoreError(SQLITE_ERROR, QStringLiteral("no such table: %1").arg(table),
-                             QStringLiteral("table"));
-        for (const char* name : required.columns) {
-            const QString column = QString::fromUtf8(name);
-            findColumn.reset();
-            findColumn.bind(1, table).bind(2, column);
-            if (!findColumn.step())
-                throw MissingColumnError(table, column);
-        }
-    }
+    requireTables(*db);
     return db;
+}
+
+void Database::checkTemplate(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw StoreError(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"),
+                         QStringLiteral("missing"));
+    if (info.size() == 0)
+        throw StoreError(SQLITE_NOTADB, QStringLiteral("file is not a database"),
+                         QStringLiteral("empty"));
+    std::unique_ptr<Database> db(new Database(path));
+    db->connect(SQLITE_OPEN_READONLY, QStringLiteral("open"));
+    requireTables(*db);
+    // A copy cut short keeps its catalogue but lacks pages further on.
+    Statement check(*db, QStringLiteral("PRAGMA quick_check"));
+    if (!check.step() || check.text(0) != QLatin1String("ok"))
+        throw StoreError(SQLITE_CORRUPT, QStringLiteral("database disk image is malformed"),
+                         QStringLiteral("check"));
 }
 
 void Database::createFresh(const QString& path) {

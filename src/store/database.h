@@ -67,6 +67,11 @@ public:
     // or lacks a table.
     static std::unique_ptr<Database> open(const QString& path);
 
+    // Checks, without writing anything, that path is a whole database with vemo's tables (the
+    // template a package delivers). Throws StoreError when it is missing, empty, cut short,
+    // not a database or another program's.
+    static void checkTemplate(const QString& path);
+
     // Writes a fresh delivered database at path; fails when a file is already there.
     static void createFresh(const QString& path);
 

@@ -38,13 +38,46 @@ DatabaseLock::DatabaseLock(const QString& databasePath)
     m_lock.setStaleLockTime(0);
 }
 
+DatabaseLock::~DatabaseLock() {
+    if (m_baseFile >= 0)
+        ::close(m_baseFile);
+}
+
 bool DatabaseLock::acquire() {
     // tryLock() itself discards a stale lock, when it may write the file.
-    if (m_lock.tryLock(0))
+    bool locked = m_lock.tryLock(0);
+    if (!locked && m_lock.error() == QLockFile::LockFailedError && lockIsStale() &&
+        removeStaleLock())
+        locked = m_lock.tryLock(0);
+    if (!locked)
+        return false;
+    if (!lockBaseFile()) {
+        m_lock.unlock();
+        return false;
+    }
+    return true;
+}
+
+// flock() is the system's own lock on the open file: keyed on the file, whatever name it was
+// opened by, and let go when its holder ends, however it ends. It is taken before the engine
+// opens the base and kept until after the engine has closed it (the engine's own locks are of
+// another kind, which closing a descriptor of the same file would let go). A base not made
+// yet, or that cannot be opened, has nothing to hold: its lock file alone guards it.
+bool DatabaseLock::lockBaseFile() {
+    if (m_baseFile >= 0)
         return true;
-    if (m_lock.error() == QLockFile::LockFailedError && lockIsStale() && removeStaleLock())
-        return m_lock.tryLock(0);
-    return false;
+    const QByteArray name = QFile::encodeName(m_databasePath);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        m_heldThroughFile = held;
+        return !held;
+    }
+    m_baseFile = fd;
+    return true;
 }
 
 // A lock is stale when it names a process of this machine that no longer runs, or names no
@@ -95,7 +128,7 @@ QString DatabaseLock::busyMessage(const QString& databasePath) {
 }
 
 QString DatabaseLock::failureMessage() const {
-    if (m_lock.error() == QLockFile::LockFailedError)
+    if (heldByAnother())
         return busyMessage(m_databasePath);
     return QStringLiteral("Impossible de créer le fichier de verrou\n%1\n"
                           "à côté de la base de données : le dossier doit être accessible en "

@@ -38,6 +38,20 @@ qint64 countRanking(Database& db, Day day) {
     return count.int64(0);
 }
 
+MemberChanges countMemberChanges(Database& db) {
+    const auto countOnlyIn = [&db](const QString& table, const QString& other) {
+        Statement count =
+            db.prepare(QStringLiteral("SELECT count(DISTINCT plieur) FROM %1 AS a WHERE NOT EXISTS "
+                                      "(SELECT 1 FROM %2 AS b WHERE b.plieur = a.plieur)")
+                           .arg(table, other));
+        count.step();
+        return count.int64(0);
+    };
+    const QString today = rankingTable(Day::Today);
+    const QString yesterday = rankingTable(Day::Yesterday);
+    return MemberChanges{countOnlyIn(today, yesterday), countOnlyIn(yesterday, today)};
+}
+
 void rollOverRankings(Database& db, RankingOrder order) {
     db.exec(QStringLiteral("DELETE FROM vemo_hier"));
     db.exec(QStringLiteral("INSERT INTO vemo_hier (pos, plieur, folding, points, WU, \"qv-ref\", "

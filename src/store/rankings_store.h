@@ -30,6 +30,14 @@ std::vector<RankingRow> readRanking(Database& db, Day day, RankingOrder order, q
                                     qint64 limit = -1);
 qint64 countRanking(Database& db, Day day);
 
+// Members by name as written: those of today's ranking the previous day lacks, and those of
+// the previous day today's lacks (a name given twice in one day counts once).
+struct MemberChanges {
+    qint64 arrived = 0;
+    qint64 left = 0;
+};
+MemberChanges countMemberChanges(Database& db);
+
 // The day roll-over: the previous day's ranking becomes a copy of today's (in the given order),
 // its date takes today's date, and today's ranking is emptied. Runs inside the caller's
 // transaction.

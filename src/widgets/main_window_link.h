@@ -6,6 +6,7 @@ namespace vemo {
 
 class FrmWait;
 class Grid;
+class ImportSession;
 
 // What the other windows may ask of the main window. They take this rather than the main
 // window itself, so that they depend on no window and the main window depends on them.
@@ -18,6 +19,8 @@ public:
     virtual Grid* gridJour() const = 0;
     virtual Grid* gridHier() const = 0;
     virtual FrmWait* waitWindow() const = 0;
+    // What the daily import keeps from one run to the next.
+    virtual ImportSession& importSession() = 0;
 
     // The count of names of today's list that the register lacks (not stored: "0" at start).
     virtual int notFoundCount() const = 0;

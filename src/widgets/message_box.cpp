@@ -41,7 +41,7 @@ void showMessage(QWidget* parent, const QString& text, MessageIcon icon) {
     box.exec();
 }
 
-bool askYesNo(QWidget* parent, const QString& text) {
+bool askYesNo(QWidget* parent, const QString& text, YesNoDefault preselected) {
     if (g_recorder) {
         g_recorder->m_messages.push_back({text, MessageIcon::None});
         if (g_recorder->m_hook)
@@ -53,7 +53,7 @@ bool askYesNo(QWidget* parent, const QString& text) {
         return false;
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(preselected == YesNoDefault::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

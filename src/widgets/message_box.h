@@ -26,8 +26,10 @@ void showMessage(QWidget* parent, const QString& text, MessageIcon icon = Messag
 
 // Asks a question with Oui and Non buttons; true for Oui. Recorded like a message (the answer
 // is then the recorder's). Answered Non without a word when messages go to standard error: no
-// one is there to answer, and the caller's next message says what was not done.
-bool askYesNo(QWidget* parent, const QString& text);
+// one is there to answer, and the caller's next message says what was not done. The button
+// Entrée presses is Oui, or Non where a hasty Entrée must not change anything.
+enum class YesNoDefault { Yes, No };
+bool askYesNo(QWidget* parent, const QString& text, YesNoDefault preselected = YesNoDefault::Yes);
 
 // While one exists, messages are recorded instead of shown (and the call returns at once, as
 // if the user had pressed OK). An optional hook runs for each message, for tests that act
@@ -50,7 +52,7 @@ public:
 
 private:
     friend void showMessage(QWidget*, const QString&, MessageIcon);
-    friend bool askYesNo(QWidget*, const QString&);
+    friend bool askYesNo(QWidget*, const QString&, YesNoDefault);
     std::vector<ShownMessage> m_messages;
     std::function<void(const ShownMessage&)> m_hook;
     MessageRecorder* m_previous;

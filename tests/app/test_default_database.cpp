@@ -1,6 +1,7 @@
 // Where the base lives when no --db is given: beside a program run from its build directory or
 // a copied folder, in the user's data directory for an installed one, made from its template.
 #include "app/default_database.h"
+#include "store/database.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,18 @@ using namespace vemo;
 
 namespace {
 
-const QByteArray kTemplateBytes("SQLite format 3\0 the shipped empty base", 40);
+// The bytes of the delivered empty base, as the package ships it.
+QByteArray deliveredBase() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("modele.mdb"));
+    Database::createFresh(path);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+const QByteArray& templateBytes() {
+    static const QByteArray bytes = deliveredBase();
+    return bytes;
+}
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -38,6 +50,11 @@ private slots:
     void aProgramNotInstalledMakesNothing();
     void refusals_data();
     void refusals();
+    void damagedTemplate_data();
+    void damagedTemplate();
+    void cutCopyLeftBefore();
+    void dataDirectoryRules_data();
+    void dataDirectoryRules();
 
 private:
     QByteArray m_home;
@@ -97,7 +114,7 @@ void TestDefaultDatabase::whereTheBaseLives() {
     QTemporaryDir root;
     QVERIFY(QDir().mkpath(root.filePath(programDir)));
     if (!shipped.isEmpty())
-        QVERIFY(writeFile(root.filePath(shipped), kTemplateBytes));
+        QVERIFY(writeFile(root.filePath(shipped), templateBytes()));
     qputenv("HOME", QFile::encodeName(root.filePath(QStringLiteral("home"))));
     if (dataHome.isEmpty())
         qunsetenv("XDG_DATA_HOME");
@@ -114,32 +131,35 @@ void TestDefaultDatabase::firstUseCopiesTheTemplate() {
     QTemporaryDir root;
     QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("usr/bin"))));
     const QString shipped = root.filePath(QStringLiteral("usr/share/vemo/vemo - base.mdb"));
-    QVERIFY(writeFile(shipped, kTemplateBytes));
+    QVERIFY(writeFile(shipped, templateBytes()));
     qputenv("HOME", QFile::encodeName(root.filePath(QStringLiteral("home"))));
     qunsetenv("XDG_DATA_HOME");
 
     const DefaultDatabase base(root.filePath(QStringLiteral("usr/bin")));
     QCOMPARE(base.prepare(), QString());
-    QCOMPARE(readFile(base.path()), kTemplateBytes);
+    QCOMPARE(readFile(base.path()), templateBytes());
     // The copy written aside took the base's name: nothing else is left in the directory.
     QCOMPARE(QDir(QFileInfo(base.path()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("vemo - base.mdb")});
-    QCOMPARE(readFile(shipped), kTemplateBytes);
+    QCOMPARE(readFile(shipped), templateBytes());
 }
 
 void TestDefaultDatabase::anExistingBaseIsNeverReplaced() {
     QTemporaryDir root;
     QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("usr/bin"))));
-    QVERIFY(
-        writeFile(root.filePath(QStringLiteral("usr/share/vemo/vemo - base.mdb")), kTemplateBytes));
+    QVERIFY(writeFile(root.filePath(QStringLiteral("usr/share/vemo/vemo - base.mdb")),
+                      templateBytes()));
     qputenv("HOME", QFile::encodeName(root.filePath(QStringLiteral("home"))));
     qunsetenv("XDG_DATA_HOME");
     const DefaultDatabase base(root.filePath(QStringLiteral("usr/bin")));
-    QVERIFY(writeFile(base.path(), "the team's data"));
+    // The team's data: a base grown past the template's size.
+    QByteArray teamData = templateBytes();
+    teamData.append(QByteArray(8192, '\0'));
+    QVERIFY(writeFile(base.path(), teamData));
 
     QCOMPARE(base.prepare(), QString());
     QCOMPARE(base.prepare(), QString());
-    QCOMPARE(readFile(base.path()), QByteArray("the team's data"));
+    QCOMPARE(readFile(base.path()), teamData);
 }
 
 void TestDefaultDatabase::aProgramNotInstalledMakesNothing() {
@@ -154,9 +174,10 @@ void TestDefaultDatabase::aProgramNotInstalledMakesNothing() {
 void TestDefaultDatabase::refusals_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("template missing")
-        << "template"
-        << "Le modèle ne peut pas être lu : No such file or directory";
+    QTest::newRow("template missing") << "template"
+                                      << "Le modèle livré par le paquet vemo est absent.\n"
+                                         "Réinstallez le paquet vemo (apt install --reinstall "
+                                         "vemo).";
     // A file where the directory should be stops root as well as anyone.
     QTest::newRow("directory cannot be made") << "directory"
                                               << "Le dossier %1 ne peut pas être créé.";
@@ -172,7 +193,7 @@ void TestDefaultDatabase::refusals() {
     if (kind == QLatin1String("template"))
         shipped = root.filePath(QStringLiteral("share/vemo/absent.mdb"));
     else
-        QVERIFY(writeFile(shipped, kTemplateBytes));
+        QVERIFY(writeFile(shipped, templateBytes()));
     if (kind == QLatin1String("directory"))
         QVERIFY(writeFile(root.filePath(QStringLiteral("home/.local")), "not a directory"));
 
@@ -182,6 +203,120 @@ void TestDefaultDatabase::refusals() {
                 .arg(target, shipped) +
             QString(reason).replace(QLatin1String("%1"), dataDir));
     QVERIFY(!QFile::exists(target));
+}
+
+void TestDefaultDatabase::damagedTemplate_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("empty") << QByteArray() << "est vide.";
+    QTest::newRow("cut") << templateBytes().left(templateBytes().size() / 2)
+                         << "est incomplet ou n'est pas une base de vemo";
+    QTest::newRow("not a database") << QByteArray("SQLite format 3\0 but no more", 29)
+                                    << "est incomplet ou n'est pas une base de vemo";
+    QTest::newRow("another program's base") << QByteArray() << "no such table";
+}
+
+// Each damaged template: a message naming it and its package, and no base (nor a copy aside)
+// left behind, so that the next start tries again.
+void TestDefaultDatabase::damagedTemplate() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    QTemporaryDir root;
+    const QString shipped = root.filePath(QStringLiteral("share/vemo/vemo - base.mdb"));
+    const QString dataDir = root.filePath(QStringLiteral("home/.local/share/vemo"));
+    const QString target = dataDir + QStringLiteral("/vemo - base.mdb");
+    if (QByteArray(QTest::currentDataTag()) == "another program's base") {
+        QDir().mkpath(QFileInfo(shipped).absolutePath());
+        QTemporaryDir other;
+        const QString fresh = other.filePath(QStringLiteral("autre.mdb"));
+        Database::createFresh(fresh);
+        std::unique_ptr<Database> db = Database::open(fresh);
+        db->exec(QStringLiteral("DROP TABLE vemo_jour"));
+        db.reset();
+        QVERIFY(QFile::copy(fresh, shipped));
+    } else {
+        QVERIFY(writeFile(shipped, bytes));
+    }
+    const QByteArray before = readFile(shipped);
+
+    const QString message = copyTemplateDatabase(shipped, target);
+    QVERIFY2(message.contains(shipped), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("paquet vemo")), qPrintable(message));
+    QVERIFY2(message.contains(why), qPrintable(message));
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(QDir(dataDir).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(readFile(shipped), before);
+}
+
+// A base that an earlier version left half-copied blocks no longer in silence: the message says
+// which file to remove, and nothing is removed for the user.
+void TestDefaultDatabase::cutCopyLeftBefore() {
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("usr/bin"))));
+    QVERIFY(writeFile(root.filePath(QStringLiteral("usr/share/vemo/vemo - base.mdb")),
+                      templateBytes()));
+    qputenv("HOME", QFile::encodeName(root.filePath(QStringLiteral("home"))));
+    qunsetenv("XDG_DATA_HOME");
+    const DefaultDatabase base(root.filePath(QStringLiteral("usr/bin")));
+    const QByteArray cut = templateBytes().left(templateBytes().size() / 3);
+    QVERIFY(writeFile(base.path(), cut));
+
+    const QString message = base.prepare();
+    QVERIFY2(message.contains(base.path()), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Supprimez ce fichier")), qPrintable(message));
+    QCOMPARE(readFile(base.path()), cut);
+
+    // Once removed, the next start makes the base whole.
+    QVERIFY(QFile::remove(base.path()));
+    QCOMPARE(base.prepare(), QString());
+    QCOMPARE(readFile(base.path()), templateBytes());
+}
+
+void TestDefaultDatabase::dataDirectoryRules_data() {
+    QTest::addColumn<QString>("home");     // relative to the scratch root; "-" for unset
+    QTest::addColumn<QString>("dataHome"); // as given; "-" for unset
+    QTest::addColumn<QString>("expected"); // relative to the scratch root; empty for none
+    QTest::newRow("relative XDG_DATA_HOME ignored") << "home"
+                                                    << "donnees"
+                                                    << "home/.local/share/vemo/vemo - base.mdb";
+    QTest::newRow("no HOME, no XDG_DATA_HOME") << "-"
+                                               << "-"
+                                               << "";
+    QTest::newRow("no HOME, relative XDG_DATA_HOME") << "-"
+                                                     << "donnees"
+                                                     << "";
+}
+
+void TestDefaultDatabase::dataDirectoryRules() {
+    QFETCH(QString, home);
+    QFETCH(QString, dataHome);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("usr/bin"))));
+    QVERIFY(writeFile(root.filePath(QStringLiteral("usr/share/vemo/vemo - base.mdb")),
+                      templateBytes()));
+    if (home == QLatin1String("-"))
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", QFile::encodeName(root.filePath(home)));
+    if (dataHome == QLatin1String("-"))
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+
+    const DefaultDatabase base(root.filePath(QStringLiteral("usr/bin")));
+    QVERIFY(base.installed());
+    const QString message = base.prepare();
+    if (expected.isEmpty()) {
+        QCOMPARE(base.path(), QString());
+        QVERIFY2(message.contains(QStringLiteral("HOME")), qPrintable(message));
+    } else {
+        QCOMPARE(message, QString());
+        QCOMPARE(QDir::cleanPath(base.path()), root.filePath(expected));
+        QCOMPARE(readFile(base.path()), templateBytes());
+    }
+    // Nothing made in the working directory for the relative name.
+    QVERIFY(!QFileInfo::exists(QStringLiteral("donnees")));
 }
 
 QTEST_GUILESS_MAIN(TestDefaultDatabase)

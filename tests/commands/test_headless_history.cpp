@@ -5,6 +5,7 @@
 #include "import/history_recorder.h"
 #include "store/history_store.h"
 #include "support/day_files.h"
+#include "support/import_fixture.h"
 #include "support/test_db.h"
 #include "support/vemo_process.h"
 
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace vemo;
 using test::Run;
@@ -70,6 +73,8 @@ private slots:
     void refusedFilesListedOthersKept_data();
     void refusedFilesListedOthersKept();
     void failureMidwayKeepsTheDaysBefore();
+    void noDayLost();
+    void directoryOlderThanTheBase();
 
 private:
     QTemporaryDir m_files;
@@ -333,4 +338,83 @@ void TestHeadlessHistory::failureMidwayKeepsTheDaysBefore() {
 }
 
 QTEST_GUILESS_MAIN(TestHeadlessHistory)
+namespace {
+
+QByteArray twoMembers(const QString& dateText) {
+    return fixture::vemoList({fixture::Listed{QStringLiteral("Alice"), 2000, QStringLiteral("2")},
+                              fixture::Listed{QStringLiteral("Bob"), 1000, QStringLiteral("1")}},
+                             dateText);
+}
+
+} // namespace
+
+// Of two listings of a day the later is kept, times read as times; a later one refused gives
+// way to the earlier, both named; a name that is not UTF-8 is read and named.
+void TestHeadlessHistory::noDayLost() {
+    QTemporaryDir dir;
+    const QDir files(dir.path());
+    QVERIFY(fixture::writeBytes(files.filePath(QStringLiteral("a.txt")),
+                                twoMembers(QStringLiteral("10/03/2024 10:00"))));
+    QVERIFY(fixture::writeBytes(files.filePath(QStringLiteral("b.txt")),
+                                twoMembers(QStringLiteral("10/03/2024 9:00"))));
+    // 23 December: a summary without a row of the team, after the list of the morning.
+    QVERIFY(copyData(QStringLiteral("daily_user_summary_sans_equipe.txt"), dir.path(),
+                     QStringLiteral("resume.txt")));
+    QVERIFY(fixture::writeBytes(files.filePath(QStringLiteral("matin.txt")),
+                                twoMembers(QStringLiteral("23/12/2026 06:00"))));
+    // A name in Latin-1, as an old archive gives it.
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xE9.txt";
+    {
+        const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        const QByteArray bytes = twoMembers(QStringLiteral("11/03/2024 06:00"));
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+
+    test::TempDatabase tmp;
+    const Run run =
+        runHistory(tmp, dir.path(), {QStringLiteral("--equipe"), QStringLiteral("51234")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("10/03/2024 : a.txt, 2 lignes")), qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("« b.txt » donne la même journée (10/03/2024) que "
+                                             "« a.txt »")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("11/03/2024 : caf\\xe9.txt, 2 lignes")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("23/12/2026 : matin.txt, 2 lignes")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("« resume.txt », plus récent, est refusé : "
+                                             "« matin.txt »")),
+             qPrintable(run.out));
+    QVERIFY2(run.err.contains(QStringLiteral("resume.txt")), qPrintable(run.err));
+    QCOMPARE(historyDays(tmp), (QStringList{"2024-03-10", "2024-03-11", "2026-12-23"}));
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("23/12/2026 06:00"));
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("11/03/2024 06:00"));
+}
+
+// A base already on a more recent day keeps today's and the previous day's rankings: the files
+// only fill its history in.
+void TestHeadlessHistory::directoryOlderThanTheBase() {
+    test::TempDatabase tmp;
+    test::seedDay(tmp);
+    tmp.exec(QStringLiteral("UPDATE \"date-vemo-j\" SET date = '20/04/2024 06:00'"));
+    const QString jour = tmp.dump(QStringLiteral("vemo_jour"));
+    const QString hier = tmp.dump(QStringLiteral("vemo_hier"));
+    const QString missing = tmp.dump(QStringLiteral("missing"));
+    QTemporaryDir dir;
+    QVERIFY(fixture::writeBytes(QDir(dir.path()).filePath(QStringLiteral("ancien.txt")),
+                                twoMembers(QStringLiteral("01/04/2024 06:00"))));
+
+    const Run run = runHistory(tmp, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("restent tels quels")), qPrintable(run.out));
+    QCOMPARE(historyDays(tmp), QStringList{QStringLiteral("2024-04-01")});
+    QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), jour);
+    QCOMPARE(tmp.dump(QStringLiteral("vemo_hier")), hier);
+    QCOMPARE(tmp.dump(QStringLiteral("missing")), missing);
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("20/04/2024 06:00"));
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("12/03/2024 06:00"));
+}
+
 #include "test_headless_history.moc"

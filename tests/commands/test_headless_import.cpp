@@ -3,10 +3,12 @@
 #include "support/import_fixture.h"
 #include "support/vemo_process.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 #include <ctime>
+#include <unistd.h>
 
 using namespace vemo;
 using test::Run;
@@ -50,6 +52,9 @@ private slots:
     void databaseInUse();
     void sampleFileImportsIntoAFreshDatabase();
     void undatedListImportedWithoutItsHistoryDay();
+    void listingDates_data();
+    void listingDates();
+    void hardLinkWhileTheBaseIsHeld();
 };
 
 void TestHeadlessImport::initTestCase() {
@@ -90,11 +95,13 @@ void TestHeadlessImport::summary() {
     // Not a terminal: no percentage on standard error.
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.size(), 6);
     QVERIFY2(lines.at(0).startsWith(QStringLiteral("Mise à jour terminée. ")), qPrintable(run.out));
-    QCOMPARE(lines.mid(1),
-             (QStringList{QStringLiteral("Lignes chargées : 12"),
-                          QStringLiteral("Noms introuvables : 11"), test::kSummarySkipped}));
+    QCOMPARE(lines.mid(1), (QStringList{QStringLiteral("Lignes chargées : 12"),
+                                        QStringLiteral("Noms introuvables : 11"),
+                                        QStringLiteral("Nouveaux plieurs depuis la veille : 12"),
+                                        QStringLiteral("Plieurs partis depuis la veille : 3"),
+                                        test::kSummarySkipped}));
     QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterSummary());
     QCOMPARE(tmp.dump(QStringLiteral("vemo_hier")), test::reversedLines(todayBefore));
     QCOMPARE(tmp.dump(QStringLiteral("missing")), missingAfterSummary());
@@ -175,7 +182,7 @@ void TestHeadlessImport::imports() {
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 5);
     QVERIFY2(QRegularExpression(QStringLiteral("^Mise à jour terminée\\. \\d\\d:\\d\\d:\\d\\d - "
                                                "\\d\\d:\\d\\d:\\d\\d$"))
                  .match(lines.at(0))
@@ -183,6 +190,9 @@ void TestHeadlessImport::imports() {
              qPrintable(lines.at(0)));
     QCOMPARE(lines.at(1), QStringLiteral("Lignes chargées : 6"));
     QCOMPARE(lines.at(2), QStringLiteral("Noms introuvables : 3"));
+    // Five names (Inconnu twice is one member), none of them the previous day's three.
+    QCOMPARE(lines.at(3), QStringLiteral("Nouveaux plieurs depuis la veille : 5"));
+    QCOMPARE(lines.at(4), QStringLiteral("Plieurs partis depuis la veille : 3"));
 
     QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
     // A scheduled run is a fresh start: yesterday in position order.
@@ -341,4 +351,110 @@ void TestHeadlessImport::undatedListImportedWithoutItsHistoryDay() {
 }
 
 QTEST_GUILESS_MAIN(TestHeadlessImport)
+namespace {
+
+// A Vemo list of two members dated by dateText.
+QByteArray listDatedBy(const QString& dateText) {
+    return QByteArray("FOLDING@HOME\r\n---\r\n1\t10\tAlice\t100\t1\r\n2\t20\tBob\t50\t1\r\n"
+                      "---\r\n* ") +
+           dateText.toUtf8() + "\r\n";
+}
+
+QString dateTextIn(qint64 days, const char* time = "06:00") {
+    return QDate::currentDate().addDays(days).toString(QStringLiteral("dd/MM/yyyy ")) +
+           QLatin1String(time);
+}
+
+} // namespace
+
+void TestHeadlessImport::listingDates_data() {
+    QTest::addColumn<QString>("today");   // today's listing in the base
+    QTest::addColumn<QString>("listing"); // the file's
+    QTest::addColumn<bool>("older");      // --ancien
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said"); // on standard output (status 0 or 3) or error
+
+    const QString yesterday = dateTextIn(-1);
+    QTest::newRow("newer") << yesterday << dateTextIn(0) << false << 0
+                           << "Nouveaux plieurs depuis la veille : 2";
+    QTest::newRow("the same listing again")
+        << yesterday << yesterday << false << 3 << "Rien de nouveau : le fichier";
+    QTest::newRow("older, refused") << yesterday << dateTextIn(-2) << false << 1
+                                    << "avant le classement du jour (" + yesterday + ")";
+    QTest::newRow("older, with --ancien")
+        << yesterday << dateTextIn(-2) << true << 0 << "Lignes chargées : 2";
+    // Times as times: 9:00 is before 10:00 of the same day.
+    QTest::newRow("9:00 after 10:00") << dateTextIn(-1, "10:00") << dateTextIn(-1, "9:00") << false
+                                      << 1 << "avant le classement du jour";
+    QTest::newRow("more than a day ahead of the clock")
+        << yesterday << dateTextIn(3) << false << 1 << "plus d'un jour après l'horloge";
+    QTest::newRow("within a day of the clock")
+        << yesterday << dateTextIn(1, "00:00") << false << 0 << "Lignes chargées : 2";
+    QTest::newRow("today's date is no day")
+        << "15/03" << dateTextIn(-5) << false << 0 << "Lignes chargées : 2";
+    QTest::newRow("the listing's date is no day")
+        << yesterday << "hier" << false << 0 << "Lignes chargées : 2";
+}
+
+// A listing's date against today's and the clock: refused or nothing new leaves every table as
+// it was; accepted rolls today over to the previous day.
+void TestHeadlessImport::listingDates() {
+    QFETCH(QString, today);
+    QFETCH(QString, listing);
+    QFETCH(bool, older);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    test::TempDatabase tmp;
+    test::seedDay(tmp);
+    tmp.exec(QStringLiteral("UPDATE \"date-vemo-j\" SET date = '%1'").arg(today));
+    const QString before = test::dumpAll(tmp);
+    const QString todayBefore = tmp.dump(QStringLiteral("vemo_jour"));
+    const QString file = QDir(tmp.dir()).filePath(QStringLiteral("jour.txt"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(listDatedBy(listing));
+    out.close();
+
+    QStringList args{QStringLiteral("--import"), file, QStringLiteral("--db"), tmp.path()};
+    if (older)
+        args << QStringLiteral("--ancien");
+    const Run run = runVemo(args);
+    QCOMPARE(run.exitCode, status);
+    const QString shown = status == 1 ? run.err : run.out;
+    QVERIFY2(shown.contains(said), qPrintable(run.out + run.err));
+    if (status == 0) {
+        QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), listing);
+        QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j-1")), today);
+        QCOMPARE(tmp.dump(QStringLiteral("vemo_hier")), test::reversedLines(todayBefore));
+        return;
+    }
+    QCOMPARE(test::dumpAll(tmp), before);
+    if (status == 1 && said.contains(QStringLiteral("horloge"))) {
+        // Both dates in the message: the file's and the clock's.
+        QVERIFY2(run.err.contains(listing), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
+                 qPrintable(run.err));
+    }
+}
+
+// A second name of the same file (a hard link) meets the lock of the program holding it.
+void TestHeadlessImport::hardLinkWhileTheBaseIsHeld() {
+    test::TempDatabase tmp;
+    test::seedDay(tmp);
+    const QString before = test::dumpAll(tmp);
+    const QString other = QDir(tmp.dir()).filePath(QStringLiteral("autre nom.mdb"));
+    QVERIFY(::link(QFile::encodeName(tmp.path()).constData(),
+                   QFile::encodeName(other).constData()) == 0);
+    DatabaseLock held(tmp.path());
+    QVERIFY(held.acquire());
+
+    const Run run =
+        runVemo({QStringLiteral("--import"), test::dataFile(QStringLiteral("jour_court.txt")),
+                 QStringLiteral("--db"), other});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("est déjà utilisée par un autre vemo")),
+             qPrintable(run.err));
+    QCOMPARE(test::dumpAll(tmp), before);
+}
+
 #include "test_headless_import.moc"

@@ -3,6 +3,7 @@
 #include "grid/ranking_columns.h"
 #include "import/gui/frm_path.h"
 #include "import/history_recorder.h"
+#include "import/import_run.h"
 #include "main_window/frm_vemo.h"
 #include "progression/gui/frm_progression.h"
 #include "register/gui/frm_plieurs.h"
@@ -129,6 +130,10 @@ private slots:
     void importFromTheWindow();
     void summaryFromTheWindow();
     void rememberedFileAndRollOverOrder();
+    void typedName_data();
+    void typedName();
+    void olderListingAsked_data();
+    void olderListingAsked();
     void engineFailureShowsTheRankingsAgain();
     void otherWindowsDuringTheImport_data();
     void otherWindowsDuringTheImport();
@@ -219,7 +224,8 @@ void TestImportWindow::refusedFileChangesNothing_data() {
     QTest::newRow("empty list") << "liste_vide.txt" << QByteArray() << false << false << "NULL"
                                 << false << "la liste du jour est vide";
     QTest::newRow("gone before OK")
-        << "jour_court.txt" << QByteArray() << false << true << "NULL" << false << "n'existe pas";
+        << "jour_court.txt" << QByteArray() << false << true << "NULL" << false
+        << "« jour_court.txt » n'est pas un fichier du dossier";
     QTest::newRow("cut short, found late")
         << "coupe.txt" << cut << false << false << "NULL" << true << cutMessage;
     QTest::newRow("cut short, found late, after an import")
@@ -278,7 +284,8 @@ void TestImportWindow::refusedFileChangesNothing() {
     QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
     // A file refused at its head never shows the wait window; one refused late shows it.
     QCOMPARE(waitShown.seen, foundLate);
-    QVERIFY(!chooser->isVisible());
+    // A name that is no longer a file of the directory keeps the chooser open to pick another.
+    QCOMPARE(chooser->isVisible(), removeBeforeOk);
     QCOMPARE(gridTexts(window.gridJour()), jour);
     QCOMPARE(gridTexts(window.gridHier()), hier);
     QCOMPARE(child<QLabel>(&window, "nb_not_found")->text(), notFound);
@@ -318,8 +325,10 @@ void TestImportWindow::importFromTheWindow() {
 
     QCOMPARE(messages.messages().size(), size_t(1));
     QCOMPARE(messages.messages().front().icon, MessageIcon::Information);
-    const QRegularExpression end(QStringLiteral(
-        "^Mise à jour terminée\\. (\\d\\d:\\d\\d:\\d\\d) - (\\d\\d:\\d\\d:\\d\\d)$"));
+    const QRegularExpression end(
+        QStringLiteral("^Mise à jour terminée\\. (\\d\\d:\\d\\d:\\d\\d) - (\\d\\d:\\d\\d:\\d\\d)\n"
+                       "Lignes lues : 6\nNouveaux plieurs depuis la veille : 5\n"
+                       "Plieurs partis depuis la veille : 3$"));
     const QRegularExpressionMatch match = end.match(messages.last());
     QVERIFY2(match.hasMatch(), qPrintable(messages.last()));
     QVERIFY(match.captured(1) <= match.captured(2) || match.captured(1).startsWith("23"));
@@ -375,10 +384,13 @@ void TestImportWindow::summaryFromTheWindow() {
     QCOMPARE(messages.messages().size(), size_t(1));
     QCOMPARE(messages.messages().front().icon, MessageIcon::Information);
     const QStringList lines = messages.last().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 5);
     QVERIFY2(lines.at(0).startsWith(QStringLiteral("Mise à jour terminée. ")),
              qPrintable(messages.last()));
-    QCOMPARE(lines.at(1), test::kSummarySkipped);
+    QCOMPARE(lines.mid(1, 3), (QStringList{QStringLiteral("Lignes lues : 12"),
+                                           QStringLiteral("Nouveaux plieurs depuis la veille : 12"),
+                                           QStringLiteral("Plieurs partis depuis la veille : 3")}));
+    QCOMPARE(lines.at(4), test::kSummarySkipped);
 
     QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterSummary());
     QCOMPARE(window.gridJour()->rows(), 12 + 2);
@@ -414,13 +426,19 @@ void TestImportWindow::rememberedFileAndRollOverOrder() {
     QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_hier")),
              QStringLiteral("3|Trois|30|3|3|???|\n1|Un|10|1|1|???|\n2|Deux|20|2|2|???|"));
 
-    // OK without a click imports the file chosen last time, from where it is.
+    // OK without a click takes the file chosen last time, from where it is: the same listing
+    // again is nothing new, and neither day is lost.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     chooser = openChooser(window);
     QCOMPARE(child<QLineEdit>(chooser, "vemo_file")->text(), QStringLiteral("jour_court.txt"));
+    const QString before = test::dumpAll(desk.tmp);
     clickOk(chooser);
-    QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_hier")), test::todayAfterJourCourt());
-    QCOMPARE(desk.tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("14/03/2024 06:00"));
+    QCOMPARE(test::dumpAll(desk.tmp), before);
+    QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_hier")),
+             QStringLiteral("3|Trois|30|3|3|???|\n1|Un|10|1|1|???|\n2|Deux|20|2|2|???|"));
+    QCOMPARE(desk.tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("15/03"));
+    QVERIFY2(messages.last().startsWith(QStringLiteral("Rien de nouveau")),
+             qPrintable(messages.last()));
     QCOMPARE(messages.messages().size(), size_t(3));
     for (const ShownMessage& message : messages.messages())
         QCOMPARE(message.icon, MessageIcon::Information);
@@ -428,7 +446,96 @@ void TestImportWindow::rememberedFileAndRollOverOrder() {
     QVERIFY2(messages.texts().front().endsWith(QLatin1Char('\n') +
                                                undatedHistoryDayMessage(QStringLiteral("15/03"))),
              qPrintable(messages.texts().front()));
-    QVERIFY(!messages.texts().at(1).contains(QLatin1Char('\n')));
+    QVERIFY2(messages.texts().at(1).endsWith(QStringLiteral("Plieurs partis depuis la veille : 3")),
+             qPrintable(messages.texts().at(1)));
+}
+
+void TestImportWindow::typedName_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("imported");
+    QTest::newRow("a file of the directory") << "jour_court.txt" << true;
+    QTest::newRow("with blanks around") << "  jour_court.txt " << true;
+    QTest::newRow("no such file") << "absent.txt" << false;
+    QTest::newRow("a file of another directory") << "archives/ancien.txt" << false;
+    QTest::newRow("a directory") << "archives" << false;
+}
+
+// The file imported is the one the box names: a name typed over the one clicked is read, and
+// a name that is no file of the directory imports nothing.
+void TestImportWindow::typedName() {
+    QFETCH(QString, typed);
+    QFETCH(bool, imported);
+    Desk desk;
+    MessageRecorder messages;
+    FrmVemo window(desk.tmp.db());
+    window.startUp();
+    const QString before = test::dumpAll(desk.tmp);
+
+    FrmPath* chooser = openChooser(window);
+    clickFile(chooser, QStringLiteral("desordre.txt"));
+    auto* box = child<QLineEdit>(chooser, "vemo_file");
+    box->clear();
+    QTest::keyClicks(box, typed);
+    clickOk(chooser);
+
+    QCOMPARE(messages.messages().size(), size_t(1));
+    if (imported) {
+        QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
+        QCOMPARE(desk.tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("14/03/2024 06:00"));
+        QCOMPARE(desk.tmp.dump(QStringLiteral("date-vemo-j-1")),
+                 QStringLiteral("13/03/2024 06:00"));
+        return;
+    }
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
+    QVERIFY2(messages.last().contains(QStringLiteral("n'est pas un fichier du dossier")),
+             qPrintable(messages.last()));
+    QCOMPARE(test::dumpAll(desk.tmp), before);
+    QVERIFY(chooser->isVisible());
+
+    // Another directory shown: the box no longer names a file of the one left.
+    clickFile(chooser, QStringLiteral("jour_court.txt"));
+    chooser->showDirectory(desk.files + QStringLiteral("/archives"));
+    QCOMPARE(box->text(), QString());
+}
+
+void TestImportWindow::olderListingAsked_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Non") << false;
+    QTest::newRow("Oui") << true;
+}
+
+// A listing older than today's: asked first (Non leaves everything as it was), rolled over
+// on Oui.
+void TestImportWindow::olderListingAsked() {
+    QFETCH(bool, yes);
+    Desk desk;
+    desk.tmp.exec(QStringLiteral("UPDATE \"date-vemo-j\" SET date = '20/03/2024 06:00'"));
+    MessageRecorder messages;
+    messages.answerQuestions(yes);
+    FrmVemo window(desk.tmp.db());
+    window.startUp();
+    const QString before = test::dumpAll(desk.tmp);
+    const QStringList jour = gridTexts(window.gridJour());
+
+    FrmPath* chooser = openChooser(window);
+    clickFile(chooser, QStringLiteral("jour_court.txt"));
+    clickOk(chooser);
+
+    QCOMPARE(messages.messages().size(), size_t(2));
+    QCOMPARE(messages.messages().front().text,
+             olderListingQuestion(desk.files + QStringLiteral("/jour_court.txt"),
+                                  QStringLiteral("14/03/2024 06:00"),
+                                  QStringLiteral("20/03/2024 06:00")));
+    if (!yes) {
+        QCOMPARE(test::dumpAll(desk.tmp), before);
+        QCOMPARE(gridTexts(window.gridJour()), jour);
+        QVERIFY2(messages.last().contains(QStringLiteral("n'a pas été modifiée")),
+                 qPrintable(messages.last()));
+        return;
+    }
+    QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
+    QCOMPARE(desk.tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("20/03/2024 06:00"));
+    QVERIFY(messages.last().startsWith(QStringLiteral("Mise à jour terminée.")));
 }
 
 void TestImportWindow::engineFailureShowsTheRankingsAgain() {

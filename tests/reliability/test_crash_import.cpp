@@ -87,6 +87,11 @@ void TestCrashImport::killedAtAnyMoment() {
     const QString day2 = dir.filePath(QStringLiteral("jour2.txt"));
     QVERIFY(test::writeBytes(day1, test::dailyFile(kLines, 1)));
     QVERIFY(test::writeBytes(day2, test::dailyFile(kLines, 2)));
+    // The run under test imports the day after them, and the next import the one after that.
+    const QString day3 = dir.filePath(QStringLiteral("jour3.txt"));
+    const QString day4 = dir.filePath(QStringLiteral("jour4.txt"));
+    QVERIFY(test::writeBytes(day3, test::dailyFile(kLines, 3)));
+    QVERIFY(test::writeBytes(day4, test::dailyFile(kLines, 4)));
 
     // A register that knows every tenth name, then two days imported: the run under test
     // rolls 100,000 rows over and loads 100,000 more.
@@ -117,15 +122,19 @@ void TestCrashImport::killedAtAnyMoment() {
         QVERIFY(restore(saved, dbPath));
         QElapsedTimer timer;
         timer.start();
-        const test::Run run = test::runVemo(test::importArgs(day1, dbPath));
+        const test::Run run = test::runVemo(test::importArgs(day3, dbPath));
         durationMs = std::min(durationMs, timer.elapsed());
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains(QStringLiteral("Lignes chargées : 100000")));
     }
     const test::TableDigests after = test::tableDigests(dbPath);
     QVERIFY(after != before);
-    QCOMPARE(test::runVemo(test::importArgs(day1, dbPath)).exitCode, 0);
+    QCOMPARE(test::runVemo(test::importArgs(day4, dbPath)).exitCode, 0);
     const test::TableDigests afterNext = test::tableDigests(dbPath);
+    // The next import over a run that left nothing: the day after the saved state.
+    QVERIFY(restore(saved, dbPath));
+    QCOMPARE(test::runVemo(test::importArgs(day4, dbPath)).exitCode, 0);
+    const test::TableDigests nextOverBefore = test::tableDigests(dbPath);
     QVERIFY(afterNext != after);
 
     std::vector<qint64> delays;
@@ -147,7 +156,7 @@ void TestCrashImport::killedAtAnyMoment() {
             slot.delay = delays[i];
             QVERIFY(restore(saved, slot.path));
             QProcess process;
-            test::startVemo(process, test::importArgs(day1, slot.path));
+            test::startVemo(process, test::importArgs(day3, slot.path));
             QVERIFY(process.waitForStarted());
             if (!process.waitForFinished(int(slot.delay))) {
                 process.kill(); // SIGKILL
@@ -180,7 +189,7 @@ void TestCrashImport::killedAtAnyMoment() {
         std::vector<std::unique_ptr<QProcess>> nexts;
         for (const Slot& slot : runs) {
             nexts.push_back(std::make_unique<QProcess>());
-            test::startVemo(*nexts.back(), test::importArgs(day1, slot.path));
+            test::startVemo(*nexts.back(), test::importArgs(day4, slot.path));
         }
         for (size_t i = 0; i < runs.size(); ++i)
             runs[i].next = test::finishVemo(*nexts[i]);
@@ -192,7 +201,7 @@ void TestCrashImport::killedAtAnyMoment() {
                                .arg(slot.delay)
                                .arg(QString::fromLatin1(slot.lockLeft.toPercentEncoding()),
                                     slot.next.err)));
-            QVERIFY(slot.afterNext == (slot.state == before ? after : afterNext));
+            QVERIFY(slot.afterNext == (slot.state == before ? nextOverBefore : afterNext));
         }
     }
     qInfo("uninterrupted import of %d lines: %lld ms; %d runs, %d killed between 0 and %lld ms, "

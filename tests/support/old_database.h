@@ -33,8 +33,8 @@ inline bool writeOldDatabase(const QString& path) {
                         "INSERT INTO vemo_jour VALUES (1, 'Zoé', 1001, '1 234', '56', '7', '');"
                         "INSERT INTO vemo_jour VALUES (2, 'Bob', 1002, '999', '5', '?\?\?', '');"
                         "INSERT INTO vemo_hier VALUES (1, 'Bob', 1002, '900', '4', '?\?\?', '');"
-                        "UPDATE \"date-vemo-j\" SET date = '14/03/2024 06:00';"
-                        "UPDATE \"date-vemo-j-1\" SET date = '13/03/2024 06:00';"
+                        "UPDATE \"date-vemo-j\" SET date = '13/03/2024 06:00';"
+                        "UPDATE \"date-vemo-j-1\" SET date = '12/03/2024 06:00';"
                         "INSERT INTO plieurs VALUES (7, 'Zoé', '9011101233');"
                         "INSERT INTO actifs VALUES (7, 'Zoé', -1, 0);"
                         "INSERT INTO missing VALUES ('Bob', 1002);");

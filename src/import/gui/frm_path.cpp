@@ -53,7 +53,7 @@ FrmPath::FrmPath(Database& db, MainWindowLink& main)
 FrmPath::~FrmPath() = default;
 
 void FrmPath::load() {
-    ImportSession& session = ImportSession::of(m_main);
+    ImportSession& session = m_main.importSession();
     try {
         session.setLastDirectory(readSettings(m_db).path);
     } catch (const StoreError& error) {
@@ -64,8 +64,10 @@ void FrmPath::load() {
     const bool usable =
         !settingsDir.isEmpty() && settingsDir != kPathNotSet && QFileInfo(settingsDir).isDir();
     showDirectory(usable ? settingsDir : QDir::currentPath());
-    if (!session.chosenFile().isEmpty())
-        m_ui->vemo_file->setText(QFileInfo(session.chosenFile()).fileName());
+    // The file chosen last time, when it is a file of the directory shown.
+    const QFileInfo chosen(session.chosenFile());
+    if (!session.chosenFile().isEmpty() && chosen.absolutePath() == m_directory)
+        m_ui->vemo_file->setText(chosen.fileName());
 }
 
 void FrmPath::showDirectory(const QString& directory) {
@@ -104,6 +106,8 @@ void FrmPath::showDirectory(const QString& directory) {
     const int drive = m_ui->vemo_drive->findData(chain.front());
     if (drive >= 0)
         m_ui->vemo_drive->setCurrentIndex(drive);
+    // The box names a file of the directory shown, never one of the directory left.
+    m_ui->vemo_file->clear();
 }
 
 void FrmPath::directoryActivated(QListWidgetItem* item) {
@@ -112,20 +116,33 @@ void FrmPath::directoryActivated(QListWidgetItem* item) {
 }
 
 void FrmPath::fileClicked(QListWidgetItem* item) {
-    if (!item)
-        return;
-    ImportSession::of(m_main).setChosenFile(QDir(m_directory).filePath(item->text()));
-    m_ui->vemo_file->setText(item->text());
+    if (item)
+        m_ui->vemo_file->setText(item->text());
+}
+
+QString FrmPath::notInDirectoryMessage(const QString& name, const QString& directory) {
+    return QStringLiteral("« %1 » n'est pas un fichier du dossier\n%2\nChoisissez-le dans la "
+                          "liste, ou tapez son nom exact.")
+        .arg(name, QDir::toNativeSeparators(directory));
 }
 
 void FrmPath::ok() {
     if (BusyState::instance().busy())
         return;
-    const QString file = ImportSession::of(m_main).chosenFile();
-    if (file.isEmpty()) {
+    // The box is what is imported, clicked or typed: a name of this directory's files only.
+    const QString name = m_ui->vemo_file->text().trimmed();
+    if (name.isEmpty()) {
         showMessage(this, kNoFileChosen, MessageIcon::Warning);
         return;
     }
+    const QString file = QDir(m_directory).filePath(name);
+    const QFileInfo info(file);
+    if (name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
+        name == QLatin1String("..") || !info.isFile()) {
+        showMessage(this, notInDirectoryMessage(name, m_directory), MessageIcon::Warning);
+        return;
+    }
+    m_main.importSession().setChosenFile(file);
     const QString startTime = timeOfDayText(QTime::currentTime());
     // The chooser closes as the run begins, but goes away only once the run is over.
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -17,7 +17,8 @@ class Database;
 class MainWindowLink;
 
 // The daily file chooser: opens on the directory of the settings, lists its .txt and .bz2
-// files, and OK imports the file last clicked.
+// files, and OK imports the file its box names (clicked in the list, or typed), a file of the
+// directory shown.
 class FrmPath : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
                                                      QStringLiteral("*.bz2")};
     static inline const QString kNoFileChosen =
         QStringLiteral("Veuillez d'abord choisir un fichier dans la liste.");
+    // A name in the box that is no file of the directory shown.
+    static QString notInDirectoryMessage(const QString& name, const QString& directory);
 
 private:
     void load();

@@ -2,26 +2,20 @@
 
 #include "store/rankings_store.h"
 
-#include <QObject>
 #include <QString>
 
 namespace vemo {
 
-class MainWindowLink;
-
 // What the daily import keeps for the whole program run, whichever chooser is open: the
 // directory the chooser last opened on, the file last chosen (it survives the chooser's
-// closing and later runs) and the order in which the next run copies today's rows over.
-class ImportSession : public QObject {
-    Q_OBJECT
+// closing and later runs) and the order in which the next run copies today's rows over. The
+// main window owns it.
+class ImportSession {
 public:
-    // The session of that main window, made at its first use.
-    static ImportSession& of(MainWindowLink& main);
-
     const QString& lastDirectory() const { return m_lastDirectory; }
     void setLastDirectory(const QString& directory) { m_lastDirectory = directory; }
 
-    // The chosen file with its directory; empty until a file is clicked.
+    // The chosen file with its directory; empty until a file is chosen.
     const QString& chosenFile() const { return m_chosenFile; }
     void setChosenFile(const QString& path) { m_chosenFile = path; }
 
@@ -31,8 +25,6 @@ public:
     void setRollOverOrder(RankingOrder order) { m_rollOverOrder = order; }
 
 private:
-    explicit ImportSession(QObject* parent);
-
     QString m_lastDirectory;
     QString m_chosenFile;
     RankingOrder m_rollOverOrder = RankingOrder::ByPos;
