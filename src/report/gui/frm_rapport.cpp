@@ -121,7 +121,8 @@ void FrmRapport::showReport() {
             m_ui->cmb_message->addItem(
                 QStringLiteral("%1 sur %2").arg(i + 1).arg(m_messages.size()));
     }
-    m_ui->txt_apercu->setPlainText(several ? m_messages.constFirst() : m_text);
+    // A Discord report is shown and copied one message at a time.
+    m_ui->txt_apercu->setPlainText(m_messages.isEmpty() ? m_text : m_messages.constFirst());
     m_ui->lbl_taille->setText(
         chosen == ReportFormat::Markdown
             ? QStringLiteral("%1 message(s) de %2 caractères au plus")
