@@ -12,9 +12,7 @@ namespace {
 // The options of the report and the pictures, each with its command.
 QString checkReportOptions(const QStringList& args, const QString& format, const QString& days,
                            const QString& colours, CommandLine& line) {
-    const auto given = [&args](const char* option) {
-        return args.contains(QLatin1String(option));
-    };
+    const auto given = [&args](const char* option) { return args.contains(QLatin1String(option)); };
     if (given("--format") && line.reportFile.isEmpty())
         return QStringLiteral("--format va avec --rapport.");
     if (given("--tableaux-bbcode") && line.reportFile.isEmpty())
@@ -141,9 +139,8 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
 
 bool isHeadless(const CommandLine& line) {
     return !line.importFile.isEmpty() || !line.progressionFile.isEmpty() ||
-           !line.historyDir.isEmpty() || !line.tableFile.isEmpty() ||
-           !line.reportFile.isEmpty() || !line.chartFile.isEmpty() ||
-           !line.bannerFile.isEmpty() || !line.jsonFile.isEmpty();
+           !line.historyDir.isEmpty() || !line.tableFile.isEmpty() || !line.reportFile.isEmpty() ||
+           !line.chartFile.isEmpty() || !line.bannerFile.isEmpty() || !line.jsonFile.isEmpty();
 }
 
 bool drawsPictures(const CommandLine& line) {

@@ -6,9 +6,8 @@ int runHeadlessReport(const QString& dbPath, const QString& file, ReportFormat f
                       bool bbcodeTables, const ChartRenderer& chart,
                       std::optional<ReportTeamStanding> standing) {
     int status = 0;
-    const std::optional<DayReport> report =
-        readReportForCommand(dbPath, ReportTeam{std::nullopt, QString(), std::move(standing)},
-                             &status);
+    const std::optional<DayReport> report = readReportForCommand(
+        dbPath, ReportTeam{std::nullopt, QString(), std::move(standing)}, &status);
     if (!report)
         return status;
     ReportOptions options;

@@ -7,8 +7,7 @@
 namespace vemo {
 
 int runHeadlessSignature(const QString& dbPath, const QString& file, const BannerColours& colours,
-                         const BannerRenderer& render,
-                         std::optional<ReportTeamStanding> standing) {
+                         const BannerRenderer& render, std::optional<ReportTeamStanding> standing) {
     int status = 0;
     const std::optional<DayReport> report = readReportForCommand(
         dbPath, ReportTeam{std::nullopt, QString(), std::move(standing)}, &status);

@@ -176,9 +176,8 @@ void FrmVemo::updateCommands() {
     m_ui->bt_next->setEnabled(!busy && !m_pagingOver);
     m_ui->bt_maj->setEnabled(!busy);
     // Every window of the menus reads the data as it opens.
-    for (QAction* menu :
-         {m_ui->mnu_parm, m_ui->mnu_plieur, m_ui->mnu_progression, m_ui->mnu_historique,
-          m_ui->mnu_rapport})
+    for (QAction* menu : {m_ui->mnu_parm, m_ui->mnu_plieur, m_ui->mnu_progression,
+                          m_ui->mnu_historique, m_ui->mnu_rapport})
         menu->setEnabled(!busy);
 }
 

@@ -72,8 +72,8 @@ DayReport buildDayReport(const HistoryExtract& extract, const MemberTable& table
     if (latest < teamDays.size())
         report.teamPoints = teamDays[latest].points;
     if (reference.day7 && size_t(*reference.day7) < teamDays.size())
-        report.teamPpd7d = perDay(report.teamPoints - teamDays[size_t(*reference.day7)].points,
-                                  table.span7());
+        report.teamPpd7d =
+            perDay(report.teamPoints - teamDays[size_t(*reference.day7)].points, table.span7());
 
     const std::vector<HistoryRow>& today = extract.rows[latest];
     const std::vector<int> todayByName = firstRows(today, extract.names.size());
@@ -89,8 +89,8 @@ DayReport buildDayReport(const HistoryExtract& extract, const MemberTable& table
         numberOf.insert(extract.names[n], quint32(n));
     for (int i : table.byPosition) {
         const MemberRow& row = table.rows[size_t(i)];
-        ReportMember member{row.plieur, row.qvRef, row.pos, row.points, std::nullopt,
-                            row.gain1,  row.gain7, perDay(row.gain7, table.span7())};
+        ReportMember member{row.plieur,   row.qvRef, row.pos,   row.points,
+                            std::nullopt, row.gain1, row.gain7, perDay(row.gain7, table.span7())};
         if (const auto at = numberOf.constFind(row.plieur); at != numberOf.constEnd())
             member.workUnits = unitsByName[*at];
         report.feed.push_back(std::move(member));
@@ -116,9 +116,8 @@ DayReport buildDayReport(const HistoryExtract& extract, const MemberTable& table
     for (int i : table.byPosition) {
         const MemberRow& row = table.rows[size_t(i)];
         const auto name = numberOf.constFind(row.plieur);
-        const int then = name != numberOf.constEnd() && *name < beforeByName.size()
-                             ? beforeByName[*name]
-                             : -1;
+        const int then =
+            name != numberOf.constEnd() && *name < beforeByName.size() ? beforeByName[*name] : -1;
         if (then < 0)
             arrived << row.plieur;
         else
@@ -159,8 +158,9 @@ DayReport buildDayReport(const HistoryExtract& extract, const MemberTable& table
     std::vector<const Present*> byBefore;
     for (const Present& member : present)
         byBefore.push_back(&member);
-    std::stable_sort(byBefore.begin(), byBefore.end(),
-                     [](const Present* a, const Present* b) { return a->posBefore < b->posBefore; });
+    std::stable_sort(byBefore.begin(), byBefore.end(), [](const Present* a, const Present* b) {
+        return a->posBefore < b->posBefore;
+    });
     std::vector<size_t> placeBefore(table.rows.size());
     std::vector<qint64> lowestAbove(byBefore.size() + 1, std::numeric_limits<qint64>::min());
     for (size_t k = 0; k < byBefore.size(); ++k) {

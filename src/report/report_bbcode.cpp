@@ -33,7 +33,8 @@ QString lineCode(const Line& line) {
 } // namespace
 
 QString bbcodeReport(const ReportDocument& document, bool tables) {
-    QString text = QStringLiteral("[b][u]") + lineCode(document.title) + QStringLiteral("[/u][/b]\n");
+    QString text =
+        QStringLiteral("[b][u]") + lineCode(document.title) + QStringLiteral("[/u][/b]\n");
     for (const ReportBlock& block : document.blocks) {
         text += QStringLiteral("\n[b]") + block.heading + QStringLiteral("[/b]\n");
         switch (block.kind) {

@@ -32,9 +32,9 @@ Line names(const QString& label, const QStringList& teams) {
 // The last line of a list cut to its first entries.
 void addMore(ReportBlock& block, qint64 more) {
     if (more > 0)
-        block.lines.push_back(Line{Span{more == 1 ? QStringLiteral("et 1 autre")
-                                                  : QStringLiteral("et %1 autres")
-                                                        .arg(frenchNumber(more))}});
+        block.lines.push_back(
+            Line{Span{more == 1 ? QStringLiteral("et 1 autre")
+                                : QStringLiteral("et %1 autres").arg(frenchNumber(more))}});
 }
 
 ReportBlock nameList(const QString& heading, const ReportNames& list) {
@@ -82,12 +82,12 @@ ReportDocument reportDocument(const DayReport& report) {
         document.title.push_back(Span{QStringLiteral(" — historique vide")});
         return document;
     }
-    document.title.push_back(
-        Span{QStringLiteral(" — journée du %1").arg(reportDate(report.day))});
+    document.title.push_back(Span{QStringLiteral(" — journée du %1").arg(reportDate(report.day))});
 
     ReportBlock team;
     team.heading = QStringLiteral("L'équipe");
-    team.lines.push_back(fact(QStringLiteral("Points de l'équipe"), frenchNumber(report.teamPoints)));
+    team.lines.push_back(
+        fact(QStringLiteral("Points de l'équipe"), frenchNumber(report.teamPoints)));
     team.lines.push_back(fact(QStringLiteral("Membres"), frenchNumber(report.members)));
     if (report.previousDay) {
         team.lines.push_back(signedFact(
@@ -95,7 +95,8 @@ ReportDocument reportDocument(const DayReport& report) {
             report.pointsGained));
         team.lines.push_back(
             fact(QStringLiteral("Membres ayant gagné des points"), frenchNumber(report.gainers)));
-        team.lines.push_back(fact(QStringLiteral("Nouveaux membres"), frenchNumber(report.newCount)));
+        team.lines.push_back(
+            fact(QStringLiteral("Nouveaux membres"), frenchNumber(report.newCount)));
         team.lines.push_back(fact(QStringLiteral("Départs"), frenchNumber(report.departedCount)));
     }
     std::optional<qint64> ppd = report.teamPpd7d;
@@ -126,18 +127,18 @@ ReportDocument reportDocument(const DayReport& report) {
     if (!report.producers.empty()) {
         ReportBlock best;
         best.kind = ReportBlock::Kind::Table;
-        best.heading = QStringLiteral("Les %1 meilleurs producteurs du jour")
-                           .arg(report.producers.size());
+        best.heading =
+            QStringLiteral("Les %1 meilleurs producteurs du jour").arg(report.producers.size());
         if (report.producers.size() == 1)
             best.heading = QStringLiteral("Le meilleur producteur du jour");
         best.headers = QStringList{QStringLiteral("Rang"), QStringLiteral("Plieur"),
                                    QStringLiteral("Points gagnés"), QStringLiteral("Total")};
         best.numeric = {true, false, true, true};
         for (const ReportProducer& producer : report.producers)
-            best.rows.push_back({Span{QString::number(producer.rank)},
-                                 Span{producer.name, Tone::Plain, true},
-                                 Span{signedFrenchNumber(producer.gained), toneOf(producer.gained)},
-                                 Span{producer.points ? frenchNumber(*producer.points) : QString()}});
+            best.rows.push_back(
+                {Span{QString::number(producer.rank)}, Span{producer.name, Tone::Plain, true},
+                 Span{signedFrenchNumber(producer.gained), toneOf(producer.gained)},
+                 Span{producer.points ? frenchNumber(*producer.points) : QString()}});
         document.blocks.push_back(std::move(best));
     }
 
@@ -171,10 +172,10 @@ ReportDocument reportDocument(const DayReport& report) {
                 line.push_back(Span{overtake.passed[i], Tone::Plain, true});
             }
             if (overtake.morePassed > 0)
-                line.push_back(Span{overtake.morePassed == 1
-                                        ? QStringLiteral(" et 1 autre")
-                                        : QStringLiteral(" et %1 autres")
-                                              .arg(frenchNumber(overtake.morePassed))});
+                line.push_back(Span{
+                    overtake.morePassed == 1
+                        ? QStringLiteral(" et 1 autre")
+                        : QStringLiteral(" et %1 autres").arg(frenchNumber(overtake.morePassed))});
             overtakes.lines.push_back(std::move(line));
         }
         document.blocks.push_back(std::move(overtakes));

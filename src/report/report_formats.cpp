@@ -85,8 +85,8 @@ QStringList alignedTable(const QStringList& headers, const std::vector<bool>& nu
 
 QString textReport(const ReportDocument& document) {
     const QString title = plainText(document.title);
-    QString text = title + QLatin1Char('\n') + QString(title.size(), QLatin1Char('=')) +
-                   QLatin1Char('\n');
+    QString text =
+        title + QLatin1Char('\n') + QString(title.size(), QLatin1Char('=')) + QLatin1Char('\n');
     for (const ReportBlock& block : document.blocks) {
         text += QLatin1Char('\n') + block.heading + QLatin1Char('\n') +
                 QString(block.heading.size(), QLatin1Char('-')) + QLatin1Char('\n');

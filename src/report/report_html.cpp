@@ -52,12 +52,12 @@ const QString kCell = QStringLiteral("padding:2px 10px;border-bottom:1px solid #
 } // namespace
 
 QString htmlReport(const ReportDocument& document, const QByteArray& chartPng) {
-    QString page = QStringLiteral(
-                       "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
+    QString page =
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
                        "<title>%1</title>\n</head>\n"
                        "<body style=\"font-family:sans-serif;color:#222;background:#fff;"
                        "margin:20px;\">\n<h1 style=\"font-size:1.4em;\">%1</h1>\n")
-                       .arg(entities(plainText(document.title)));
+            .arg(entities(plainText(document.title)));
     for (const ReportBlock& block : document.blocks) {
         page += QStringLiteral("<h2 style=\"font-size:1.15em;margin-top:1.2em;\">%1</h2>\n")
                     .arg(entities(block.heading));
@@ -65,8 +65,9 @@ QString htmlReport(const ReportDocument& document, const QByteArray& chartPng) {
         case ReportBlock::Kind::Lines:
             page += QStringLiteral("<p style=\"line-height:1.5;\">\n");
             for (size_t i = 0; i < block.lines.size(); ++i)
-                page += lineHtml(block.lines[i]) +
-                        (i + 1 < block.lines.size() ? QStringLiteral("<br>\n") : QStringLiteral("\n"));
+                page +=
+                    lineHtml(block.lines[i]) +
+                    (i + 1 < block.lines.size() ? QStringLiteral("<br>\n") : QStringLiteral("\n"));
             page += QStringLiteral("</p>\n");
             break;
         case ReportBlock::Kind::List:

@@ -13,8 +13,8 @@ namespace vemo {
 struct ChartPicture {
     static constexpr int kDefaultDays = 30;
     QString title;
-    QDate first; // the first calendar day of the chart's span
-    QDate last;  // L
+    QDate first;               // the first calendar day of the chart's span
+    QDate last;                // L
     std::vector<TeamDay> days; // the history's days in the span that have a gain
     int width = 1200;
     int height = 600;

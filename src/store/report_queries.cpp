@@ -13,8 +13,7 @@ std::vector<std::optional<qint64>> readHistoryDayWorkUnits(Database& db, const H
         "SELECT wu FROM historique_lignes WHERE num BETWEEN ?1 AND ?2 ORDER BY num"));
     select.bind(1, day.firstRow).bind(2, day.firstRow + day.rowCount - 1);
     while (select.step())
-        units.push_back(select.isNull(0) ? std::nullopt
-                                         : std::optional<qint64>(select.int64(0)));
+        units.push_back(select.isNull(0) ? std::nullopt : std::optional<qint64>(select.int64(0)));
     return units;
 }
 

@@ -100,9 +100,8 @@ void TestHeadlessReport::formats_data() {
                          << "jour.md";
     QTest::newRow(".txt") << QStringList{} << "r.txt"
                           << "jour.txt";
-    QTest::newRow("--format over the extension")
-        << QStringList{"--format", "bbcode"} << "r.txt"
-        << "jour.bbcode";
+    QTest::newRow("--format over the extension") << QStringList{"--format", "bbcode"} << "r.txt"
+                                                 << "jour.bbcode";
     QTest::newRow("--format markdown") << QStringList{"--format", "markdown"} << "forum"
                                        << "jour.md";
     QTest::newRow("--format texte") << QStringList{"--format", "texte"} << "r.html"
@@ -134,7 +133,8 @@ void TestHeadlessReport::pageWithChart() {
                        "src=\"data:image/png;base64,([A-Za-z0-9+/=]+)\">\n"));
     const QRegularExpressionMatch match = kChart.match(page);
     QVERIFY2(match.hasMatch(), qPrintable(page.right(300)));
-    const QImage chart = QImage::fromData(QByteArray::fromBase64(match.captured(1).toLatin1()), "PNG");
+    const QImage chart =
+        QImage::fromData(QByteArray::fromBase64(match.captured(1).toLatin1()), "PNG");
     QCOMPARE(chart.size(), QSize(1200, 600));
     QString withoutChart = page;
     withoutChart.remove(match.capturedStart(), match.capturedLength());
@@ -149,9 +149,9 @@ void TestHeadlessReport::pictures_data() {
     QTest::addColumn<QString>("said");
     QTest::newRow("chart") << QStringList{"--graphique", "g.png"} << QSize(1200, 600)
                            << "Graphique des points gagnés par jour du 09/04/2024";
-    QTest::newRow("chart, 7 days") << QStringList{"--graphique", "g7.png", "--jours", "7"}
-                                   << QSize(1200, 600)
-                                   << "Graphique des points gagnés par jour du 09/04/2024";
+    QTest::newRow("chart, 7 days")
+        << QStringList{"--graphique", "g7.png", "--jours", "7"} << QSize(1200, 600)
+        << "Graphique des points gagnés par jour du 09/04/2024";
     QTest::newRow("signature") << QStringList{"--signature", "s.png"} << QSize(468, 60)
                                << "Bannière de signature du 09/04/2024";
 }
@@ -177,9 +177,9 @@ void TestHeadlessReport::bannerColours() {
     QCOMPARE(run.exitCode, 0);
     const QImage image(path, "PNG");
     QCOMPARE(image.size(), QSize(468, 60));
-    QCOMPARE(QColor(image.pixel(2, 30)), QColor(0xe0, 0x00, 0x00)); // the accent's bar
+    QCOMPARE(QColor(image.pixel(2, 30)), QColor(0xe0, 0x00, 0x00));   // the accent's bar
     QCOMPARE(QColor(image.pixel(466, 58)), QColor(0x10, 0x20, 0x30)); // the background
-    QVERIFY(colourCount(image) > 3); // the texts
+    QVERIFY(colourCount(image) > 3);                                  // the texts
 }
 
 void TestHeadlessReport::jsonAgainstTable() {
@@ -216,8 +216,8 @@ void TestHeadlessReport::jsonAgainstTable() {
         QCOMPARE(member[5], number(cells[4]));
         QCOMPARE(member[6], number(cells[5]));
         // 7-day gains over the 8 calendar days from 1 April to 9 April.
-        QCOMPARE(member[7], cells[5].isEmpty() ? QJsonValue()
-                                               : QJsonValue(qRound64(cells[5].toDouble() / 8)));
+        QCOMPARE(member[7],
+                 cells[5].isEmpty() ? QJsonValue() : QJsonValue(qRound64(cells[5].toDouble() / 8)));
     }
 }
 
@@ -228,8 +228,8 @@ void TestHeadlessReport::exitStatus_data() {
     QTest::addColumn<QString>("message"); // on the error stream
     QTest::addColumn<bool>("written");
     for (const char* command : {"--rapport", "--json", "--graphique", "--signature"}) {
-        const bool picture = QByteArray(command) == "--graphique" ||
-                             QByteArray(command) == "--signature";
+        const bool picture =
+            QByteArray(command) == "--graphique" || QByteArray(command) == "--signature";
         QTest::addRow("empty history %s", command)
             << "empty" << command << 3 << "L'historique est vide" << !picture;
         QTest::addRow("no database %s", command)
@@ -279,9 +279,8 @@ void TestHeadlessReport::refusedTargets_data() {
         QTest::addRow("the journal %s", command)
             << command << "BASE-journal"
             << "Ce fichier est le journal de la base de données ouverte : rien n'y est écrit.";
-        QTest::addRow("a directory %s", command)
-            << command << "dossier.txt"
-            << "C'est un dossier, pas un fichier.";
+        QTest::addRow("a directory %s", command) << command << "dossier.txt"
+                                                 << "C'est un dossier, pas un fichier.";
     }
 }
 
@@ -294,9 +293,8 @@ void TestHeadlessReport::refusedTargets() {
     tmp.close();
     const QDir dir(tmp.dir());
     QVERIFY(dir.mkpath(QStringLiteral("dossier.txt")));
-    QString path = target.startsWith(QLatin1String("BASE"))
-                       ? tmp.path() + target.mid(4)
-                       : dir.absoluteFilePath(target);
+    QString path = target.startsWith(QLatin1String("BASE")) ? tmp.path() + target.mid(4)
+                                                            : dir.absoluteFilePath(target);
     if (target == QLatin1String("BASE-journal")) {
         QFile journal(path);
         QVERIFY(journal.open(QIODevice::WriteOnly));
@@ -316,22 +314,22 @@ void TestHeadlessReport::refusedTargets() {
 void TestHeadlessReport::usageErrors_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown extension") << QStringList{"--rapport", "r.doc"}
-                                       << "Format du rapport « r.doc » inconnu";
-    QTest::newRow("unknown format") << QStringList{"--rapport", "r.txt", "--format", "pdf"}
-                                    << "Format « pdf » inconnu";
-    QTest::newRow("--format alone") << QStringList{"--format", "html"}
-                                    << "--format va avec --rapport.";
-    QTest::newRow("[table] in Markdown")
-        << QStringList{"--rapport", "r.md", "--tableaux-bbcode"}
-        << "--tableaux-bbcode va avec le format bbcode.";
+    QTest::newRow("unknown extension")
+        << QStringList{"--rapport", "r.doc"} << "Format du rapport « r.doc » inconnu";
+    QTest::newRow("unknown format")
+        << QStringList{"--rapport", "r.txt", "--format", "pdf"} << "Format « pdf » inconnu";
+    QTest::newRow("--format alone")
+        << QStringList{"--format", "html"} << "--format va avec --rapport.";
+    QTest::newRow("[table] in Markdown") << QStringList{"--rapport", "r.md", "--tableaux-bbcode"}
+                                         << "--tableaux-bbcode va avec le format bbcode.";
     QTest::newRow("--jours 0") << QStringList{"--graphique", "g.png", "--jours", "0"}
                                << "Nombre de jours « 0 » non valable";
     QTest::newRow("--jours alone") << QStringList{"--jours", "3"} << "--jours va avec --graphique.";
-    QTest::newRow("two colours") << QStringList{"--signature", "s.png", "--couleurs", "#000000,#fff"}
+    QTest::newRow("two colours") << QStringList{"--signature", "s.png", "--couleurs",
+                                                "#000000,#fff"}
                                  << "Couleurs « #000000,#fff » non valables";
-    QTest::newRow("--couleurs alone") << QStringList{"--couleurs", "000000,ffffff,ff0000"}
-                                      << "--couleurs va avec --signature.";
+    QTest::newRow("--couleurs alone")
+        << QStringList{"--couleurs", "000000,ffffff,ff0000"} << "--couleurs va avec --signature.";
     QTest::newRow("two commands") << QStringList{"--rapport", "r.txt", "--json", "m.json"}
                                   << "--rapport et --json ne vont pas ensemble.";
 }

@@ -88,9 +88,11 @@ void writeFortyDays(Database& db) {
         members.push_back({QStringLiteral("[b]Rapide[/b]"), 900000 + 1000 * t + leap});
         members.push_back({QStringLiteral("@everyone"), 950000 + 900 * t + leap - 30000});
         for (int i = 1; i <= 22 && t < 39; ++i)
-            members.push_back({QStringLiteral("Ancien %1").arg(i, 2, 10, QLatin1Char('0')), 100 * i});
+            members.push_back(
+                {QStringLiteral("Ancien %1").arg(i, 2, 10, QLatin1Char('0')), 100 * i});
         for (int i = 1; i <= 24 && t == 39; ++i)
-            members.push_back({QStringLiteral("Nouveau %1").arg(i, 2, 10, QLatin1Char('0')), 50 * i});
+            members.push_back(
+                {QStringLiteral("Nouveau %1").arg(i, 2, 10, QLatin1Char('0')), 50 * i});
         std::stable_sort(members.begin(), members.end(),
                          [](const Member& a, const Member& b) { return *a.points > *b.points; });
         writeDay(db, QDate(2024, 3, 1).addDays(t), members);
@@ -195,16 +197,16 @@ void TestReportFormats::content() {
 
 void TestReportFormats::oneDayGivesTheTotalsOnly() {
     test::TempDatabase tmp;
-    writeDay(tmp.db(), QDate(2024, 5, 2), {{QStringLiteral("Zoé"), 3000}, {QStringLiteral("Léo"), 1000}});
+    writeDay(tmp.db(), QDate(2024, 5, 2),
+             {{QStringLiteral("Zoé"), 3000}, {QStringLiteral("Léo"), 1000}});
     const DayReport report = readDayReport(tmp.db(), ReportTeam{});
     const ReportDocument document = reportDocument(report);
     QCOMPARE(document.blocks.size(), size_t(1));
-    QCOMPARE(render(report, ReportFormat::Text),
-             QStringLiteral("Équipe — journée du 02/05/2024\n"
-                            "==============================\n\n"
-                            "L'équipe\n--------\n"
-                            "Points de l'équipe : 4\u202F000\n"
-                            "Membres : 2\n"));
+    QCOMPARE(render(report, ReportFormat::Text), QStringLiteral("Équipe — journée du 02/05/2024\n"
+                                                                "==============================\n\n"
+                                                                "L'équipe\n--------\n"
+                                                                "Points de l'équipe : 4\u202F000\n"
+                                                                "Membres : 2\n"));
     // An empty history: the title alone.
     test::TempDatabase empty;
     const DayReport none = readDayReport(empty.db(), ReportTeam{});
@@ -272,8 +274,7 @@ void TestReportFormats::hostileNames() {
     // crosses a milestone: it shows in a table and in lists.
     test::TempDatabase tmp;
     const QString gone = name + QStringLiteral(" parti");
-    writeDay(tmp.db(), QDate(2024, 5, 1),
-             {{name, 900}, {QStringLiteral("Zoé"), 500}, {gone, 10}});
+    writeDay(tmp.db(), QDate(2024, 5, 1), {{name, 900}, {QStringLiteral("Zoé"), 500}, {gone, 10}});
     writeDay(tmp.db(), QDate(2024, 5, 2),
              {{name, 1500}, {QStringLiteral("Zoé"), 600}, {QStringLiteral("Nouveau"), 5}});
     const DayReport report = readDayReport(tmp.db(), ReportTeam{});
@@ -294,8 +295,9 @@ void TestReportFormats::discordCut() {
     std::vector<Member> before;
     std::vector<Member> after;
     for (int i = 0; i < 30; ++i) {
-        const QString name = QStringLiteral("Plieur au nom très long numéro %1 ").arg(i, 2, 10, QLatin1Char('0')) +
-                             QString(90, QLatin1Char('x'));
+        const QString name =
+            QStringLiteral("Plieur au nom très long numéro %1 ").arg(i, 2, 10, QLatin1Char('0')) +
+            QString(90, QLatin1Char('x'));
         before.push_back({name, 100000 - i * 10});
         after.push_back({name, 100000 - i * 10 + (i + 1) * 1000});
         before.push_back({QStringLiteral("Ancien %1 ").arg(i) + QString(60, QLatin1Char('y')), 5});
@@ -383,9 +385,8 @@ void TestReportFormats::jsonShape() {
     const QJsonArray members = document.object().value(QStringLiteral("membres")).toArray();
     QCOMPARE(members.size(), qsizetype(m_report.feed.size()) + 1);
     // Marc first, no register number, 2 000 000 points; 40 000 over the 8 days since R_7.
-    QCOMPARE(members[1].toArray(),
-             (QJsonArray{QStringLiteral("Marc"), QJsonValue(), 1, 2000000, 2000, 5000, 40000,
-                         5000}));
+    QCOMPARE(members[1].toArray(), (QJsonArray{QStringLiteral("Marc"), QJsonValue(), 1, 2000000,
+                                               2000, 5000, 40000, 5000}));
 }
 
 QTEST_GUILESS_MAIN(TestReportFormats)

@@ -123,12 +123,11 @@ void FrmRapport::showReport() {
     }
     // A Discord report is shown and copied one message at a time.
     m_ui->txt_apercu->setPlainText(m_messages.isEmpty() ? m_text : m_messages.constFirst());
-    m_ui->lbl_taille->setText(
-        chosen == ReportFormat::Markdown
-            ? QStringLiteral("%1 message(s) de %2 caractères au plus")
-                  .arg(m_messages.size())
-                  .arg(kDiscordMessageLimit)
-            : QStringLiteral("%1 caractères").arg(m_text.size()));
+    m_ui->lbl_taille->setText(chosen == ReportFormat::Markdown
+                                  ? QStringLiteral("%1 message(s) de %2 caractères au plus")
+                                        .arg(m_messages.size())
+                                        .arg(kDiscordMessageLimit)
+                                  : QStringLiteral("%1 caractères").arg(m_text.size()));
 }
 
 void FrmRapport::copy() {
@@ -142,10 +141,10 @@ void FrmRapport::save() {
         if (choice.format == chosen)
             suffix = QString::fromLatin1(choice.suffix);
     }
-    const QString name = m_report.empty()
-                             ? QStringLiteral("rapport.%1").arg(suffix)
-                             : QStringLiteral("rapport-%1.%2")
-                                   .arg(m_report.day.toString(Qt::ISODate), suffix);
+    const QString name =
+        m_report.empty()
+            ? QStringLiteral("rapport.%1").arg(suffix)
+            : QStringLiteral("rapport-%1.%2").arg(m_report.day.toString(Qt::ISODate), suffix);
     const QString suggested = QFileInfo(m_db.path()).dir().filePath(name);
     const QString path = m_chooseFile ? m_chooseFile(this, suggested) : QString();
     if (path.isEmpty())

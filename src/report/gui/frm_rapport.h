@@ -47,7 +47,7 @@ private:
     FileChooser m_chooseFile;
     DayReport m_report;
     std::optional<ReportTeamStanding> m_standing;
-    QString m_text;        // the whole report in the format chosen
+    QString m_text;         // the whole report in the format chosen
     QStringList m_messages; // Discord: the messages
 };
 

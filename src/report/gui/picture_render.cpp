@@ -99,7 +99,8 @@ QImage drawChart(const ChartPicture& chart) {
         const double x = plot.left() + slot * double(chart.first.daysTo(day.day));
         const int y = yOf(*day.gained);
         const QRectF bar(x + slot * 0.15, std::min(y, zero), slot * 0.7, std::abs(zero - y));
-        painter.fillRect(bar, *day.gained >= 0 ? QColor(0x2e, 0x7d, 0x32) : QColor(0xc6, 0x28, 0x28));
+        painter.fillRect(bar,
+                         *day.gained >= 0 ? QColor(0x2e, 0x7d, 0x32) : QColor(0xc6, 0x28, 0x28));
     }
     // Dates under the axis, as many as fit.
     const int dateWidth = metrics.horizontalAdvance(QStringLiteral("00/00")) + 12;
@@ -109,9 +110,9 @@ QImage drawChart(const ChartPicture& chart) {
         painter.drawText(QRectF(x - dateWidth / 2.0, plot.bottom() + 6, dateWidth, 20),
                          Qt::AlignCenter, chart.first.addDays(d).toString(QStringLiteral("dd/MM")));
     }
-    painter.drawText(QRect(0, chart.height - 50, chart.width, 20), Qt::AlignCenter,
-                     QStringLiteral("Jour (du %1 au %2)")
-                         .arg(reportDate(chart.first), reportDate(chart.last)));
+    painter.drawText(
+        QRect(0, chart.height - 50, chart.width, 20), Qt::AlignCenter,
+        QStringLiteral("Jour (du %1 au %2)").arg(reportDate(chart.first), reportDate(chart.last)));
     painter.save();
     painter.translate(14, plot.center().y());
     painter.rotate(-90);
@@ -147,9 +148,9 @@ QImage drawBanner(const BannerPicture& banner) {
     painter.setFont(font);
     painter.setPen(rgb(banner.colours.text));
     const QRect figures(16, 32, BannerPicture::kWidth - 28, 22);
-    painter.drawText(figures, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(font).elidedText(banner.figuresText(), Qt::ElideRight,
-                                                   figures.width()));
+    painter.drawText(
+        figures, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(font).elidedText(banner.figuresText(), Qt::ElideRight, figures.width()));
     return image;
 }
 
