@@ -24,7 +24,8 @@ QString bbcodeReport(const ReportDocument& document, bool tables);
 // Discord's limit on one message, in characters.
 constexpr int kDiscordMessageLimit = 2000;
 // Markdown for Discord, cut between lines into messages of at most kDiscordMessageLimit
-// characters; a table cut in two is closed and opened again.
+// characters, between two parts where one ends in the second half of a message; a table cut
+// in two is closed and opened again.
 QStringList discordMessages(const ReportDocument& document);
 // The messages one after the other, a line "--- message N ---" before each from the second.
 QString joinDiscordMessages(const QStringList& messages);

@@ -106,9 +106,26 @@ QStringList discordMessages(const ReportDocument& document) {
         const bool closes = fence && currentInCode;
         // Room for the closing fence whenever the line leaves a block open.
         const qsizetype closing = (currentInCode && !closes) || opens ? kFence.size() + 1 : 0;
-        const qsizetype wanted =
-            (current.isEmpty() ? 0 : current.size() + 1) + text.size() + closing;
-        if (!current.isEmpty() && wanted > kDiscordMessageLimit) {
+        const auto tooLong = [&] {
+            const qsizetype wanted =
+                (current.isEmpty() ? 0 : current.size() + 1) + text.size() + closing;
+            return !current.isEmpty() && wanted > kDiscordMessageLimit;
+        };
+        // Cut between two parts when one ends late enough in the message: the part being
+        // written then starts the next message whole. No blank line is inside a code block.
+        if (tooLong()) {
+            const qsizetype blank = current.lastIndexOf(QLatin1String("\n\n"));
+            if (blank >= kDiscordMessageLimit / 2) {
+                const QString carried = current.mid(blank + 2);
+                const bool carriedInCode = currentInCode;
+                current.truncate(blank);
+                currentInCode = false;
+                finish();
+                current = carried;
+                currentInCode = carriedInCode;
+            }
+        }
+        if (tooLong()) {
             const bool wasInCode = currentInCode;
             finish();
             currentInCode = false;

@@ -297,7 +297,7 @@ void TestReportFormats::discordCut() {
     for (int i = 0; i < 30; ++i) {
         const QString name =
             QStringLiteral("Plieur au nom très long numéro %1 ").arg(i, 2, 10, QLatin1Char('0')) +
-            QString(90, QLatin1Char('x'));
+            QString(220, QLatin1Char('x'));
         before.push_back({name, 100000 - i * 10});
         after.push_back({name, 100000 - i * 10 + (i + 1) * 1000});
         before.push_back({QStringLiteral("Ancien %1 ").arg(i) + QString(60, QLatin1Char('y')), 5});
@@ -323,6 +323,14 @@ void TestReportFormats::discordCut() {
     for (const QString& name : report.newMembers.shown + report.departed.shown)
         QCOMPARE(lines.count(name + QLatin1Char('\n')), 1);
     QVERIFY(lines.contains(QStringLiteral("- et 10 autres\n")));
+    // The producers' table is longer than a message: cut, closed, and opened again.
+    QVERIFY(std::any_of(messages.begin(), messages.end(), [](const QString& message) {
+        return message.startsWith(QStringLiteral("```\n   "));
+    }));
+    // A part that starts late is not cut: the new members' list starts a message.
+    QVERIFY(std::any_of(messages.begin(), messages.end(), [](const QString& message) {
+        return message.startsWith(QStringLiteral("**Nouveaux membres**\n"));
+    }));
     // The file: the messages one after the other, numbered from the second.
     const QString joined = joinDiscordMessages(messages);
     QVERIFY(joined.startsWith(messages.front() + QStringLiteral("\n--- message 2 ---\n")));
