@@ -75,10 +75,8 @@ int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
     if (!line.reportFile.isEmpty())
         return vemo::runHeadlessReport(line.dbPath, line.reportFile, line.reportFormat,
                                        line.bbcodeTables, vemo::chartPng);
-    if (!line.chartFile.isEmpty()) {
-        const int days = line.chartDays;
-        return vemo::runHeadlessChart(line.dbPath, line.chartFile, days, vemo::chartPng);
-    }
+    if (!line.chartFile.isEmpty())
+        return vemo::runHeadlessChart(line.dbPath, line.chartFile, line.chartDays, vemo::chartPng);
     if (!line.bannerFile.isEmpty())
         return vemo::runHeadlessSignature(line.dbPath, line.bannerFile, line.bannerColours,
                                           vemo::bannerPng);

@@ -11,7 +11,8 @@ int runHeadlessJson(const QString& dbPath, const QString& file) {
     if (!report)
         return status;
     return writeReportOutput(dbPath, file, reportJson(*report), *report,
-                             QStringLiteral("Membres (JSON)"));
+                             QStringLiteral("Membres (JSON)"),
+                             QStringLiteral("la ligne d'en-tête des membres"));
 }
 
 } // namespace vemo

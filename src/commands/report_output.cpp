@@ -35,7 +35,7 @@ std::optional<DayReport> readReportForCommand(const QString& dbPath, ReportTeam 
 }
 
 int writeReportOutput(const QString& dbPath, const QString& path, const QByteArray& bytes,
-                      const DayReport& report, const QString& what) {
+                      const DayReport& report, const QString& what, const QString& whatHolds) {
     QString why;
     if (!writeFileSafely(path, bytes, databaseFiles(dbPath), &why)) {
         printLine(stderr, QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
@@ -45,8 +45,8 @@ int writeReportOutput(const QString& dbPath, const QString& path, const QByteArr
     if (report.empty()) {
         printLine(stderr, QStringLiteral("L'historique est vide : aucune journée n'a encore été "
                                          "importée (vemo --historique DOSSIER ou une mise à jour "
-                                         "l'alimentent).\nLe fichier écrit ne contient que le "
-                                         "titre."));
+                                         "l'alimentent).\nLe fichier écrit ne contient que %1.")
+                              .arg(whatHolds));
         return kProgressionNothingToCompare;
     }
     printLine(stdout, QStringLiteral("%1 du %2\nFichier écrit : %3")

@@ -22,8 +22,10 @@ std::optional<DayReport> readReportForCommand(const QString& dbPath, ReportTeam 
 
 // Writes the bytes through the safe writer, refusing the base's own files; prints "what"
 // written or the reason, and returns 0, 1 when refused or not written, 3 when the history is
-// empty (the file written all the same, so that no earlier one passes for the day's).
+// empty (the file written all the same, so that no earlier one passes for the day's; whatHolds
+// says what it holds then: "le titre").
 int writeReportOutput(const QString& dbPath, const QString& path, const QByteArray& bytes,
-                      const DayReport& report, const QString& what);
+                      const DayReport& report, const QString& what,
+                      const QString& whatHolds = QStringLiteral("le titre"));
 
 } // namespace vemo

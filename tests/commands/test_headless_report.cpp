@@ -265,6 +265,10 @@ void TestHeadlessReport::exitStatus() {
     if (written && command == QLatin1String("--rapport"))
         QCOMPARE(readAll(target), QByteArray("Équipe — historique vide\n"
                                              "========================\n"));
+    if (written && command == QLatin1String("--json"))
+        QCOMPARE(readAll(target), QByteArray("{\"equipe\": null, \"nom\": \"\", \"date\": null, "
+                                             "\"membres\": [[\"name\",\"id\",\"rank\",\"score\","
+                                             "\"wus\",\"gain_24h\",\"gain_7d\",\"ppd_7d\"]]}\n"));
     QCOMPARE(readAll(tmp.path()), baseBefore); // read only
 }
 
