@@ -7,10 +7,65 @@
 
 namespace vemo {
 
+namespace {
+
+// The options of the report and the pictures, each with its command.
+QString checkReportOptions(const QStringList& args, const QString& format, const QString& days,
+                           const QString& colours, CommandLine& line) {
+    const auto given = [&args](const char* option) { return args.contains(QLatin1String(option)); };
+    if (given("--format") && line.reportFile.isEmpty())
+        return QStringLiteral("--format va avec --rapport.");
+    if (given("--tableaux-bbcode") && line.reportFile.isEmpty())
+        return QStringLiteral("--tableaux-bbcode va avec --rapport.");
+    if (given("--jours") && line.chartFile.isEmpty())
+        return QStringLiteral("--jours va avec --graphique.");
+    if (given("--couleurs") && line.bannerFile.isEmpty())
+        return QStringLiteral("--couleurs va avec --signature.");
+    if (!line.reportFile.isEmpty()) {
+        const std::optional<ReportFormat> chosen =
+            given("--format") ? reportFormatNamed(format) : reportFormatOfFile(line.reportFile);
+        if (!chosen && given("--format"))
+            return QStringLiteral("Format « %1 » inconnu : bbcode, markdown, html ou texte est "
+                                  "attendu.")
+                .arg(format);
+        if (!chosen)
+            return QStringLiteral("Format du rapport « %1 » inconnu : donnez --format bbcode, "
+                                  "markdown, html ou texte, ou un fichier .bbcode, .md, .html "
+                                  "ou .txt.")
+                .arg(line.reportFile);
+        line.reportFormat = *chosen;
+        if (line.bbcodeTables && line.reportFormat != ReportFormat::BBCode)
+            return QStringLiteral("--tableaux-bbcode va avec le format bbcode.");
+    }
+    if (given("--jours")) {
+        const std::optional<qint32> value = parseWholeNumber(days, Blanks::Spaces);
+        if (!value || *value < 1 || *value > 3660)
+            return QStringLiteral("Nombre de jours « %1 » non valable : un nombre entier de 1 à "
+                                  "3660 est attendu.")
+                .arg(days);
+        line.chartDays = *value;
+    }
+    if (given("--couleurs")) {
+        const std::optional<BannerColours> chosen = parseBannerColours(colours);
+        if (!chosen)
+            return QStringLiteral("Couleurs « %1 » non valables : trois couleurs #rrvvbb "
+                                  "séparées par des virgules (fond,texte,accent) sont "
+                                  "attendues.")
+                .arg(colours);
+        line.bannerColours = *chosen;
+    }
+    return QString();
+}
+
+} // namespace
+
 CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPath) {
     CommandLine line;
     line.dbPath = defaultDbPath;
     QString team;
+    QString format;
+    QString days;
+    QString colours;
     const std::vector<Option> options{
         {QLatin1String("--db"), {}, &line.dbPath},
         {QLatin1String("--import"), {}, &line.importFile},
@@ -19,6 +74,14 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
         {QLatin1String("--tableau"), {}, &line.tableFile},
         {QLatin1String("--equipe"), {}, &team},
         {QLatin1String("--ancien"), {}, nullptr, &line.older},
+        {QLatin1String("--rapport"), {}, &line.reportFile},
+        {QLatin1String("--format"), {}, &format},
+        {QLatin1String("--tableaux-bbcode"), {}, nullptr, &line.bbcodeTables},
+        {QLatin1String("--graphique"), {}, &line.chartFile},
+        {QLatin1String("--jours"), {}, &days},
+        {QLatin1String("--signature"), {}, &line.bannerFile},
+        {QLatin1String("--couleurs"), {}, &colours},
+        {QLatin1String("--json"), {}, &line.jsonFile},
         {QLatin1String("--help"), QLatin1String("-h"), nullptr, &line.help},
     };
     line.error = parseOptions(args, options);
@@ -35,6 +98,14 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
             given << QStringLiteral("--historique");
         if (!line.tableFile.isEmpty())
             given << QStringLiteral("--tableau");
+        if (!line.reportFile.isEmpty())
+            given << QStringLiteral("--rapport");
+        if (!line.chartFile.isEmpty())
+            given << QStringLiteral("--graphique");
+        if (!line.bannerFile.isEmpty())
+            given << QStringLiteral("--signature");
+        if (!line.jsonFile.isEmpty())
+            given << QStringLiteral("--json");
         return given;
     }();
     if (commands.size() > 1) {
@@ -61,19 +132,32 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
         }
         line.team = quint32(*value);
     }
+    if (const QString problem = checkReportOptions(args, format, days, colours, line);
+        !problem.isEmpty())
+        line.error = problem;
     return line;
 }
 
 bool isHeadless(const CommandLine& line) {
     return !line.importFile.isEmpty() || !line.progressionFile.isEmpty() ||
-           !line.historyDir.isEmpty() || !line.tableFile.isEmpty();
+           !line.historyDir.isEmpty() || !line.tableFile.isEmpty() || !line.reportFile.isEmpty() ||
+           !line.chartFile.isEmpty() || !line.bannerFile.isEmpty() || !line.jsonFile.isEmpty();
+}
+
+bool drawsPictures(const CommandLine& line) {
+    return !line.chartFile.isEmpty() || !line.bannerFile.isEmpty() ||
+           (!line.reportFile.isEmpty() && line.reportFormat == ReportFormat::Html);
 }
 
 QString usageText() {
     return QStringLiteral(
         "Utilisation : vemo [--db FICHIER] [--import FICHIER [--equipe N] [--ancien]\n"
         "                   | --historique DOSSIER [--equipe N] | --progression FICHIER.csv\n"
-        "                   | --tableau FICHIER.csv]\n"
+        "                   | --tableau FICHIER.csv\n"
+        "                   | --rapport FICHIER [--format F] [--tableaux-bbcode]\n"
+        "                   | --graphique FICHIER.png [--jours N]\n"
+        "                   | --signature FICHIER.png [--couleurs FOND,TEXTE,ACCENT]\n"
+        "                   | --json FICHIER.json]\n"
         "\n"
         "Sans option, vemo ouvre sa fenêtre principale sur la base « vemo - base.mdb » :\n"
         "celle de ~/.local/share/vemo/ quand vemo est installé (créée au premier\n"
@@ -106,6 +190,22 @@ QString usageText() {
         "                            à écrire, 2 erreur de la base de données, 3 rien à\n"
         "                            comparer : classement du jour vide, fichier réduit à\n"
         "                            l'en-tête)\n"
+        "  --rapport FICHIER         écrit le rapport du jour (points de l'équipe, meilleurs\n"
+        "                            producteurs, paliers, arrivées, départs, dépassements)\n"
+        "  --format F                bbcode (forum), markdown (Discord, messages de 2 000\n"
+        "                            caractères au plus), html (page autonome) ou texte ;\n"
+        "                            sinon d'après l'extension : .bbcode, .md, .html, .txt\n"
+        "  --tableaux-bbcode         tableaux en [table] plutôt qu'en blocs [code]\n"
+        "  --graphique FICHIER.png   dessine les points gagnés par l'équipe chaque jour\n"
+        "                            (1200 × 600) sans affichage\n"
+        "  --jours N                 sur les N derniers jours (30 par défaut)\n"
+        "  --signature FICHIER.png   dessine une bannière de signature de 468 × 60\n"
+        "  --couleurs FOND,TEXTE,ACCENT\n"
+        "                            ses couleurs, en #rrvvbb\n"
+        "  --json FICHIER.json       écrit les membres du jour en JSON (matrice des\n"
+        "                            statistiques officielles, étendue)\n"
+        "                            (ces quatre commandes : états de sortie de --tableau ;\n"
+        "                            3 : historique vide, aucune image écrite)\n"
         "  -h, --help                affiche cette aide\n"
         "\n"
         "Chaque option est donnée une fois au plus. Une valeur ne commence pas par « - » :\n"

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "report/report_formats.h"
+#include "report/report_pictures.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -14,12 +17,22 @@ struct CommandLine {
     QString tableFile;           // --tableau: the member table to write as CSV without any window
     std::optional<quint32> team; // --equipe: the team whose rows an official summary gives
     bool older = false;          // --ancien: --import takes a listing older than today's
+    QString reportFile;          // --rapport: the day's report to write without any window
+    ReportFormat reportFormat = ReportFormat::Text; // --format, or the report file's extension
+    bool bbcodeTables = false;                      // --tableaux-bbcode
+    QString chartFile;                              // --graphique: the chart of points gained
+    int chartDays = ChartPicture::kDefaultDays;     // --jours
+    QString bannerFile;                             // --signature: the signature banner
+    BannerColours bannerColours;                    // --couleurs
+    QString jsonFile;                               // --json: the day's members as JSON
     bool help = false;
     QString error; // a French message when the arguments are wrong
 };
 
 // True when one of the commands that run without any window is asked for.
 bool isHeadless(const CommandLine& line);
+// True when that command draws a picture, which needs a GUI application (never a display).
+bool drawsPictures(const CommandLine& line);
 
 // args are the program's arguments without the program name.
 CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPath);

@@ -1,11 +1,17 @@
 #include "app/command_line.h"
 #include "app/default_database.h"
 #include "commands/exit_status.h"
+#include "commands/headless_chart.h"
 #include "commands/headless_history.h"
 #include "commands/headless_import.h"
+#include "commands/headless_json.h"
 #include "commands/headless_progression.h"
 #include "commands/writable_base.h"
 #include "main_window/frm_vemo.h"
+#include "commands/headless_report.h"
+#include "commands/headless_signature.h"
+#include "main_window/frm_vemo.h"
+#include "report/gui/picture_render.h"
 #include "store/database.h"
 #include "store/open_failure.h"
 #include "store/store_error.h"
@@ -16,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
@@ -41,7 +48,18 @@ QStringList argumentsOf(int argc, char** argv) {
 }
 
 int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (vemo::drawsPictures(line)) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+        // The pictures are drawn on images and never shown: no display is needed, and one
+        // named but out of reach (a task run from cron, a closed session) must not stop them.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     if (const QString problem = prepareDatabase(line.dbPath); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
         return vemo::kDatabaseFailure; // the same status for every headless command
@@ -52,6 +70,16 @@ int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
         return vemo::runHeadlessProgression(line.dbPath, line.progressionFile);
     if (!line.historyDir.isEmpty())
         return vemo::runHeadlessHistory(line.dbPath, line.historyDir, line.team);
+    if (!line.reportFile.isEmpty())
+        return vemo::runHeadlessReport(line.dbPath, line.reportFile, line.reportFormat,
+                                       line.bbcodeTables, vemo::chartPng);
+    if (!line.chartFile.isEmpty())
+        return vemo::runHeadlessChart(line.dbPath, line.chartFile, line.chartDays, vemo::chartPng);
+    if (!line.bannerFile.isEmpty())
+        return vemo::runHeadlessSignature(line.dbPath, line.bannerFile, line.bannerColours,
+                                          vemo::bannerPng);
+    if (!line.jsonFile.isEmpty())
+        return vemo::runHeadlessJson(line.dbPath, line.jsonFile);
     return vemo::runHeadlessMemberTable(line.dbPath, line.tableFile);
 }
 

@@ -2,7 +2,12 @@ target_sources(vemo_core PRIVATE
     src/commands/exit_status.h
     src/commands/headless_base.cpp src/commands/headless_base.h
     src/commands/writable_base.cpp src/commands/writable_base.h
+    src/commands/headless_chart.cpp src/commands/headless_chart.h
     src/commands/headless_history.cpp src/commands/headless_history.h
     src/commands/headless_import.cpp src/commands/headless_import.h
+    src/commands/headless_json.cpp src/commands/headless_json.h
     src/commands/headless_progression.cpp src/commands/headless_progression.h
+    src/commands/headless_report.cpp src/commands/headless_report.h
+    src/commands/headless_signature.cpp src/commands/headless_signature.h
+    src/commands/report_output.cpp src/commands/report_output.h
 )

@@ -8,6 +8,7 @@
 #include "progression/gui/frm_progression.h"
 #include "register/folder_actions.h"
 #include "register/gui/frm_plieurs.h"
+#include "report/gui/frm_rapport.h"
 #include "settings/gui/frm_parm.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
@@ -56,6 +57,7 @@ FrmVemo::FrmVemo(Database& db, QWidget* parent)
     connect(m_ui->mnu_plieur, &QAction::triggered, this, &FrmVemo::showFolders);
     connect(m_ui->mnu_progression, &QAction::triggered, this, &FrmVemo::showProgression);
     connect(m_ui->mnu_historique, &QAction::triggered, this, &FrmVemo::showHistory);
+    connect(m_ui->mnu_rapport, &QAction::triggered, this, &FrmVemo::showReport);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmVemo::updateCommands);
 }
 
@@ -154,6 +156,8 @@ void FrmVemo::reloadAfterImport() {
             m_progression->reload();
         if (m_historique)
             m_historique->reload();
+        if (m_rapport)
+            m_rapport->reload();
         if (m_plieurs)
             m_plieurs->showNewDay();
     });
@@ -172,8 +176,8 @@ void FrmVemo::updateCommands() {
     m_ui->bt_next->setEnabled(!busy && !m_pagingOver);
     m_ui->bt_maj->setEnabled(!busy);
     // Every window of the menus reads the data as it opens.
-    for (QAction* menu :
-         {m_ui->mnu_parm, m_ui->mnu_plieur, m_ui->mnu_progression, m_ui->mnu_historique})
+    for (QAction* menu : {m_ui->mnu_parm, m_ui->mnu_plieur, m_ui->mnu_progression,
+                          m_ui->mnu_historique, m_ui->mnu_rapport})
         menu->setEnabled(!busy);
 }
 
@@ -229,6 +233,12 @@ void FrmVemo::showHistory() {
     showSingle(m_historique, m_db, this);
 }
 
+void FrmVemo::showReport() {
+    if (openOnceIdle(&FrmVemo::showReport))
+        return;
+    showSingle(m_rapport, m_db, this);
+}
+
 FrmParm* FrmVemo::settingsWindow() const {
     return m_parm;
 }
@@ -243,6 +253,9 @@ FrmProgression* FrmVemo::progressionWindow() const {
 }
 FrmHistorique* FrmVemo::historyWindow() const {
     return m_historique;
+}
+FrmRapport* FrmVemo::reportWindow() const {
+    return m_rapport;
 }
 
 void FrmVemo::closeEvent(QCloseEvent* event) {

@@ -21,6 +21,7 @@ class FrmParm;
 class FrmPath;
 class FrmPlieurs;
 class FrmProgression;
+class FrmRapport;
 class FrmWait;
 class Grid;
 
@@ -54,11 +55,13 @@ public:
     void showImportChooser();
     void showProgression();
     void showHistory();
+    void showReport();
     FrmParm* settingsWindow() const;
     FrmPlieurs* foldersWindow() const;
     FrmPath* importChooser() const;
     FrmProgression* progressionWindow() const;
     FrmHistorique* historyWindow() const;
+    FrmRapport* reportWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,6 +86,7 @@ private:
     QPointer<FrmPath> m_path;
     QPointer<FrmProgression> m_progression;
     QPointer<FrmHistorique> m_historique;
+    QPointer<FrmRapport> m_rapport;
 };
 
 } // namespace vemo

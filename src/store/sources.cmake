@@ -8,6 +8,7 @@ target_sources(vemo_core PRIVATE
     src/store/engine_advice.cpp src/store/engine_advice.h
     src/store/folder_register.cpp src/store/folder_register.h
     src/store/history_store.cpp src/store/history_store.h
+    src/store/report_queries.cpp src/store/report_queries.h
     src/store/missing_names.cpp src/store/missing_names.h
     src/store/open_failure.cpp src/store/open_failure.h
     src/store/progression_queries.cpp src/store/progression_queries.h

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "commands/report_output.h"
+
+#include <QString>
+
+namespace vemo {
+
+// The messages of the picture commands.
+QString noPictureMessage();
+QString pictureFailedMessage();
+
+// Draws the team's points gained per day over the last days (PNG) without any window.
+// Returns the exit statuses of --tableau; with an empty history nothing is written (3).
+int runHeadlessChart(const QString& dbPath, const QString& file, int days,
+                     const ChartRenderer& render);
+
+} // namespace vemo

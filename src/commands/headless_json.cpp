@@ -1,0 +1,18 @@
+#include "commands/headless_json.h"
+
+#include "commands/report_output.h"
+#include "report/report_json.h"
+
+namespace vemo {
+
+int runHeadlessJson(const QString& dbPath, const QString& file) {
+    int status = 0;
+    const std::optional<DayReport> report = readReportForCommand(dbPath, ReportTeam{}, &status);
+    if (!report)
+        return status;
+    return writeReportOutput(dbPath, file, reportJson(*report), *report,
+                             QStringLiteral("Membres (JSON)"),
+                             QStringLiteral("la ligne d'en-tête des membres"));
+}
+
+} // namespace vemo

@@ -1,0 +1,21 @@
+#include "commands/headless_report.h"
+
+namespace vemo {
+
+int runHeadlessReport(const QString& dbPath, const QString& file, ReportFormat format,
+                      bool bbcodeTables, const ChartRenderer& chart,
+                      std::optional<ReportTeamStanding> standing) {
+    int status = 0;
+    const std::optional<DayReport> report = readReportForCommand(
+        dbPath, ReportTeam{std::nullopt, QString(), std::move(standing)}, &status);
+    if (!report)
+        return status;
+    ReportOptions options;
+    options.bbcodeTables = bbcodeTables;
+    if (format == ReportFormat::Html && chart && !report->empty())
+        options.chartPng = chart(chartPicture(*report, ChartPicture::kDefaultDays));
+    return writeReportOutput(dbPath, file, reportBytes(reportDocument(*report), format, options),
+                             *report, QStringLiteral("Rapport du jour"));
+}
+
+} // namespace vemo

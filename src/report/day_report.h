@@ -1,0 +1,109 @@
+#pragma once
+
+#include "history/history_series.h"
+#include "history/member_table.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace vemo {
+
+// The team among the other teams, from the team days, as the caller knows it.
+struct ReportTeamStanding {
+    qint64 rank = 0;
+    std::optional<qint64> change24h; // places gained over 24 hours: +3 is three places up
+    std::optional<qint64> change7d;
+    std::optional<qint64> ppd7d;
+    QStringList passed;   // teams the team passed since the previous day
+    QStringList passedBy; // teams that passed the team since the previous day
+};
+
+// Who the report is about, as the caller knows it.
+struct ReportTeam {
+    std::optional<quint32> number; // the settings' team number
+    QString name;                  // empty when unknown
+    std::optional<ReportTeamStanding> standing;
+};
+
+struct ReportProducer {
+    int rank = 0; // 1 for the day's best
+    QString name;
+    qint64 gained = 0;
+    std::optional<qint64> points;
+};
+
+struct ReportMilestone {
+    QString name;
+    qint64 milestone = 0;
+};
+
+// A member who moved above others since the previous day.
+struct ReportOvertake {
+    static constexpr int kShown = 5;
+    QString name;
+    qint64 gained = 0;
+    QStringList passed; // the members now below, nearest first, kShown at most
+    qint64 morePassed = 0;
+};
+
+// A member of the day, for the feed.
+struct ReportMember {
+    QString name;
+    QString qvRef;
+    qint64 rank = 0;
+    std::optional<qint64> points;
+    std::optional<qint64> workUnits;
+    std::optional<qint64> gain24h;
+    std::optional<qint64> gain7d;
+    std::optional<qint64> ppd7d;
+};
+
+// A list cut to its first entries.
+struct ReportNames {
+    QStringList shown;
+    qint64 more = 0; // the entries left out
+};
+
+// The day's report: day L against the previous day of the history.
+struct DayReport {
+    static constexpr int kProducers = 10;
+    static constexpr int kListed = 20;
+    static constexpr int kOvertakes = 10;
+
+    QDate day; // L; null when the history is empty
+    std::optional<QDate> previousDay;
+    ReportTeam team;
+    qint64 teamPoints = 0; // the points of L's rows added up
+    int members = 0;
+    // Against the previous day; meaningful when previousDay is set.
+    qint64 pointsGained = 0; // the progression's figure
+    int gainers = 0;
+    int newCount = 0;
+    int departedCount = 0;
+    std::optional<qint64> teamPpd7d; // from the history, when it has a day 7 days back
+    std::vector<ReportProducer> producers;
+    std::vector<ReportMilestone> milestones; // kListed at most
+    qint64 moreMilestones = 0;               // the ones left out
+    ReportNames newMembers;
+    ReportNames departed;
+    std::vector<ReportOvertake> overtakes;
+    std::vector<ReportMember> feed; // every member of L by position
+    std::vector<TeamDay> teamDays;  // the team's points on each day of the history
+
+    bool empty() const { return !day.isValid(); }
+};
+
+// wuOfLatest: the work units of L's rows in row order (may be empty).
+DayReport buildDayReport(const HistoryExtract& extract, const MemberTable& table,
+                         const std::vector<std::optional<qint64>>& wuOfLatest,
+                         const std::vector<TeamDay>& teamDays, ReportTeam team);
+// Read in one read transaction and built. Throws StoreError.
+DayReport readDayReport(Database& db, ReportTeam team);
+
+// Points per day over 7 days: the gain over the calendar days it was made in, rounded.
+std::optional<qint64> perDay(const std::optional<qint64>& gain, qint64 days);
+
+} // namespace vemo

@@ -1,0 +1,188 @@
+// The window "Rapport du jour": opened from the main window's menu, the preview of each format
+// (the golden texts of the report's test), "Copier" to the clipboard (one Discord message at a
+// time), "Enregistrer…" through the file chooser, and the targets it refuses.
+#include "main_window/frm_vemo.h"
+#include "report/gui/frm_rapport.h"
+#include "store/history_store.h"
+#include "store/settings_store.h"
+#include "support/find_child.h"
+#include "support/history_fixture.h"
+#include "support/test_db.h"
+#include "widgets/message_box.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace vemo;
+using test::child;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString golden(const QString& name) {
+    return QString::fromUtf8(readAll(test::dataFile(QStringLiteral("report/") + name)));
+}
+
+void choose(QWidget* window, const QString& label) {
+    auto* formats = child<QComboBox>(window, "cmb_format");
+    QVERIFY(formats);
+    const int index = formats->findText(label);
+    QVERIFY2(index >= 0, qPrintable(label));
+    formats->setCurrentIndex(index);
+}
+
+} // namespace
+
+class TestFrmRapport : public QObject {
+    Q_OBJECT
+private slots:
+    void opensFromTheMenu();
+    void preview_data();
+    void preview();
+    void copyAndSave();
+    void discordMessages();
+};
+
+void TestFrmRapport::opensFromTheMenu() {
+    test::TempDatabase tmp;
+    tmp.setSettings(tmp.dir(), 100);
+    fixture::writeHistory(tmp.db());
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    main.startUp();
+    auto* action = child<QAction>(&main, "mnu_rapport");
+    QVERIFY(action);
+    QVERIFY(action->isVisible());
+    QCOMPARE(action->text(), QStringLiteral("Rapport du jour"));
+    action->trigger();
+    FrmRapport* window = main.reportWindow();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->isModal());
+    QCOMPARE(window->objectName(), QStringLiteral("frm_rapport"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Rapport du jour - V1.1"));
+    QCOMPARE(child<QPushButton>(window, "cmd_copier")->text(), QStringLiteral("Copier"));
+    QCOMPARE(child<QPushButton>(window, "cmd_enregistrer")->text(), QStringLiteral("Enregistrer…"));
+    action->trigger();
+    QCOMPARE(main.reportWindow(), window);
+    QVERIFY(messages.messages().empty());
+}
+
+void TestFrmRapport::preview_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("tables");
+    QTest::addColumn<QString>("goldenFile");
+    QTest::newRow("bbcode") << "BBCode (forum)" << false << "jour.bbcode";
+    QTest::newRow("bbcode [table]") << "BBCode (forum)" << true << "jour.tableaux.bbcode";
+    QTest::newRow("markdown") << "Markdown (Discord)" << false << "jour.md";
+    QTest::newRow("texte") << "Texte" << false << "jour.txt";
+}
+
+void TestFrmRapport::preview() {
+    QFETCH(QString, format);
+    QFETCH(bool, tables);
+    QFETCH(QString, goldenFile);
+    test::TempDatabase tmp;
+    fixture::writeHistory(tmp.db());
+    writeTeamNumber(tmp.db(), 51234);
+    MessageRecorder messages;
+    FrmRapport window(tmp.db(), nullptr);
+    choose(&window, format);
+    child<QCheckBox>(&window, "chk_tableaux_bbcode")->setChecked(tables);
+    const QString shown = child<QPlainTextEdit>(&window, "txt_apercu")->toPlainText();
+    // A Discord message (one here) has no line end after its last line.
+    QString expected = golden(goldenFile);
+    if (goldenFile.endsWith(QLatin1String(".md")))
+        expected.chop(1);
+    QCOMPARE(shown, expected);
+    QCOMPARE(window.copiedText(), expected);
+}
+
+void TestFrmRapport::copyAndSave() {
+    test::TempDatabase tmp;
+    fixture::writeHistory(tmp.db());
+    writeTeamNumber(tmp.db(), 51234);
+    MessageRecorder messages;
+    FrmRapport window(tmp.db(), nullptr);
+    choose(&window, QStringLiteral("Texte"));
+    QTest::mouseClick(child<QPushButton>(&window, "cmd_copier"), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), golden(QStringLiteral("jour.txt")));
+
+    // Saved where the chooser says, starting beside the base with the day in the name.
+    QString suggested;
+    const QString path = QDir(tmp.dir()).filePath(QStringLiteral("rapport.txt"));
+    window.setFileChooser([&](QWidget*, const QString& start) {
+        suggested = start;
+        return path;
+    });
+    QTest::mouseClick(child<QPushButton>(&window, "cmd_enregistrer"), Qt::LeftButton);
+    QCOMPARE(suggested, QDir(tmp.dir()).filePath(QStringLiteral("rapport-2024-04-09.txt")));
+    QCOMPARE(readAll(path), golden(QStringLiteral("jour.txt")).toUtf8());
+    QCOMPARE(messages.messages().size(), size_t(1));
+    QCOMPARE(messages.messages().back().icon, MessageIcon::Information);
+
+    // The page is saved with its chart.
+    choose(&window, QStringLiteral("Page web (HTML)"));
+    QTest::mouseClick(child<QPushButton>(&window, "cmd_enregistrer"), Qt::LeftButton);
+    QVERIFY(readAll(path).contains("src=\"data:image/png;base64,"));
+
+    // The base itself is refused, and stays as it was.
+    messages.clear();
+    const QByteArray base = readAll(tmp.path());
+    window.setFileChooser([&](QWidget*, const QString&) { return tmp.path(); });
+    QTest::mouseClick(child<QPushButton>(&window, "cmd_enregistrer"), Qt::LeftButton);
+    QCOMPARE(messages.messages().size(), size_t(1));
+    QCOMPARE(messages.messages().back().icon, MessageIcon::Warning);
+    QVERIFY(messages.last().contains(QStringLiteral("la base de données ouverte")));
+    QCOMPARE(readAll(tmp.path()), base);
+    // Given up: nothing.
+    messages.clear();
+    window.setFileChooser([](QWidget*, const QString&) { return QString(); });
+    QTest::mouseClick(child<QPushButton>(&window, "cmd_enregistrer"), Qt::LeftButton);
+    QVERIFY(messages.messages().empty());
+}
+
+void TestFrmRapport::discordMessages() {
+    // Long names: more than one Discord message; "Copier" copies the one chosen.
+    test::TempDatabase tmp;
+    for (int day = 1; day <= 2; ++day) {
+        Transaction transaction(tmp.db());
+        HistoryDayWriter writer(tmp.db());
+        for (int i = 0; i < 40; ++i)
+            writer.add(i + 1, QStringLiteral("Plieur %1 ").arg(i) + QString(250, QLatin1Char('x')),
+                       1, 100000 - 100 * i + day * (i + 1) * 1000, 1);
+        writer.finish(QDate(2024, 5, day));
+        transaction.commit();
+    }
+    MessageRecorder messages;
+    FrmRapport window(tmp.db(), nullptr);
+    choose(&window, QStringLiteral("Markdown (Discord)"));
+    auto* chosen = child<QComboBox>(&window, "cmb_message");
+    QVERIFY(chosen->count() >= 2);
+    QVERIFY(!chosen->isHidden());
+    QCOMPARE(chosen->itemText(0), QStringLiteral("1 sur %1").arg(chosen->count()));
+    chosen->setCurrentIndex(1);
+    const QString second = child<QPlainTextEdit>(&window, "txt_apercu")->toPlainText();
+    QVERIFY(second.size() <= 2000);
+    QTest::mouseClick(child<QPushButton>(&window, "cmd_copier"), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), second);
+    QCOMPARE(window.copiedText(), second);
+    // Other formats have a single text: no message to choose.
+    choose(&window, QStringLiteral("Texte"));
+    QVERIFY(chosen->isHidden());
+}
+
+QTEST_MAIN(TestFrmRapport)
+#include "test_frm_rapport.moc"

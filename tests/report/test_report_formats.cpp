@@ -1,0 +1,401 @@
+// The day's report in every format: exact texts for a forty-day history (golden files in
+// tests/data/report), with and without the team's standing among teams; names that look like
+// markup shown as themselves in each format; the Discord cut at 2,000 characters; the JSON feed.
+#include "report/day_report.h"
+#include "report/report_document.h"
+#include "report/report_formats.h"
+#include "report/report_json.h"
+#include "store/history_store.h"
+#include "store/settings_store.h"
+#include "support/history_fixture.h"
+#include "support/test_db.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace vemo;
+
+Q_DECLARE_METATYPE(vemo::ReportFormat)
+
+namespace {
+
+// VEMO_WRITE_GOLDEN=1 rewrites the golden files from the program's output, to be read over
+// before they are committed.
+void compareWithGolden(const QByteArray& actual, const QString& name) {
+    const QString path = test::dataFile(QStringLiteral("report/") + name);
+    if (qEnvironmentVariableIsSet("VEMO_WRITE_GOLDEN")) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(actual);
+        return;
+    }
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const QByteArray expected = file.readAll();
+    if (actual != expected) {
+        const QList<QByteArray> a = actual.split('\n');
+        const QList<QByteArray> e = expected.split('\n');
+        for (qsizetype i = 0; i < std::max(a.size(), e.size()); ++i) {
+            const QByteArray got = i < a.size() ? a[i] : QByteArray("<none>");
+            const QByteArray want = i < e.size() ? e[i] : QByteArray("<none>");
+            if (got != want)
+                QFAIL(qPrintable(QStringLiteral("%1, line %2:\n got  %3\n want %4")
+                                     .arg(name)
+                                     .arg(i + 1)
+                                     .arg(QString::fromUtf8(got), QString::fromUtf8(want))));
+        }
+    }
+}
+
+ReportTeamStanding standing() {
+    ReportTeamStanding team;
+    team.rank = 1234;
+    team.change24h = 3;
+    team.change7d = -2;
+    team.ppd7d = 1250000;
+    team.passed = QStringList{QStringLiteral("Les <b>Rapides</b>"), QStringLiteral("[b]Nord[/b]")};
+    team.passedBy = QStringList{QStringLiteral("@everyone")};
+    return team;
+}
+
+struct Member {
+    QString name;
+    std::optional<qint64> points;
+};
+
+void writeDay(Database& db, const QDate& day, const std::vector<Member>& members) {
+    Transaction transaction(db);
+    HistoryDayWriter writer(db);
+    for (size_t i = 0; i < members.size(); ++i)
+        writer.add(qint64(i) + 1, members[i].name, 1000 + qint64(i), members[i].points, 7);
+    writer.finish(day);
+    transaction.commit();
+}
+
+// A second forty-day history, 1 March to 9 April 2024, every day imported: thirty members
+// gaining more the lower they stand (so they pass one another), two of them with names that
+// look like markup leaping forward on the last day, 24 who join on it and 22 who leave.
+void writeFortyDays(Database& db) {
+    for (int t = 0; t < 40; ++t) {
+        std::vector<Member> members;
+        for (int i = 1; i <= 30; ++i)
+            members.push_back({QStringLiteral("Plieur %1").arg(i, 2, 10, QLatin1Char('0')),
+                               2000000 - 40000 * i + (500 + 1100 * i) * t});
+        const qint64 leap = t == 39 ? 1200000 : 0;
+        members.push_back({QStringLiteral("[b]Rapide[/b]"), 900000 + 1000 * t + leap});
+        members.push_back({QStringLiteral("@everyone"), 950000 + 900 * t + leap - 30000});
+        for (int i = 1; i <= 22 && t < 39; ++i)
+            members.push_back(
+                {QStringLiteral("Ancien %1").arg(i, 2, 10, QLatin1Char('0')), 100 * i});
+        for (int i = 1; i <= 24 && t == 39; ++i)
+            members.push_back(
+                {QStringLiteral("Nouveau %1").arg(i, 2, 10, QLatin1Char('0')), 50 * i});
+        std::stable_sort(members.begin(), members.end(),
+                         [](const Member& a, const Member& b) { return *a.points > *b.points; });
+        writeDay(db, QDate(2024, 3, 1).addDays(t), members);
+    }
+}
+
+QString render(const DayReport& report, ReportFormat format, bool tables = false) {
+    ReportOptions options;
+    options.bbcodeTables = tables;
+    return QString::fromUtf8(reportBytes(reportDocument(report), format, options));
+}
+
+const QStringList& markupNames() {
+    static const QStringList names{QStringLiteral("[b]x[/b]"), QStringLiteral("[url=http://a]"),
+                                   QStringLiteral("*x*"),      QStringLiteral("`x`"),
+                                   QStringLiteral("<script>"), QStringLiteral("@everyone")};
+    return names;
+}
+
+} // namespace
+
+class TestReportFormats : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void golden_data();
+    void golden();
+    void content();
+    void oneDayGivesTheTotalsOnly();
+    void hostileNames_data();
+    void hostileNames();
+    void discordCut();
+    void listsAreCut();
+    void jsonShape();
+
+private:
+    test::TempDatabase m_tmp;
+    DayReport m_report;
+    test::TempDatabase m_forty;
+    DayReport m_fortyReport;
+};
+
+void TestReportFormats::initTestCase() {
+    fixture::writeHistory(m_tmp.db());
+    writeTeamNumber(m_tmp.db(), 51234);
+    m_report = readDayReport(m_tmp.db(), ReportTeam{});
+    writeFortyDays(m_forty.db());
+    m_fortyReport = readDayReport(
+        m_forty.db(),
+        ReportTeam{51234, QStringLiteral("Les *Plieurs* [i]de[/i] <France>"), standing()});
+}
+
+void TestReportFormats::golden_data() {
+    QTest::addColumn<ReportFormat>("format");
+    QTest::addColumn<bool>("tables");
+    QTest::addColumn<bool>("withStanding");
+    QTest::addColumn<QString>("file");
+    const struct {
+        ReportFormat format;
+        bool tables;
+        const char* suffix;
+    } formats[] = {{ReportFormat::BBCode, false, "bbcode"},
+                   {ReportFormat::BBCode, true, "tableaux.bbcode"},
+                   {ReportFormat::Markdown, false, "md"},
+                   {ReportFormat::Html, false, "html"},
+                   {ReportFormat::Text, false, "txt"}};
+    for (const auto& format : formats) {
+        for (const bool with : {false, true}) {
+            // The shared history without the team's standing, the second one with it.
+            const QString file = QStringLiteral("%1jour.%2")
+                                     .arg(with ? QStringLiteral("quarante-jours-") : QString(),
+                                          QLatin1String(format.suffix));
+            QTest::newRow(qPrintable(file)) << format.format << format.tables << with << file;
+        }
+    }
+}
+
+void TestReportFormats::golden() {
+    QFETCH(ReportFormat, format);
+    QFETCH(bool, tables);
+    QFETCH(bool, withStanding);
+    QFETCH(QString, file);
+    const DayReport& report = withStanding ? m_fortyReport : m_report;
+    compareWithGolden(render(report, format, tables).toUtf8(), file);
+}
+
+void TestReportFormats::content() {
+    // L is 9 April, compared with 8 April.
+    QCOMPARE(m_report.day, QDate(2024, 4, 9));
+    QCOMPARE(m_report.previousDay, QDate(2024, 4, 8));
+    QCOMPARE(m_report.team.number, std::optional<quint32>(51234));
+    // Alice +10 000, Chloé +30 000, Marc +5 000, Twin +100, Broken +2 000, Fanny -10 000;
+    // Twin's second row and alice are new; Éric's gain counts.
+    QCOMPARE(m_report.producers.front().name, QStringLiteral("Chloé"));
+    QCOMPARE(m_report.producers.front().gained, 30000);
+    QCOMPARE(m_report.newMembers.shown, QStringList{QStringLiteral("alice")});
+    QCOMPARE(m_report.departed.shown, QStringList{QStringLiteral("Dédé")});
+    QCOMPARE(m_report.milestones.front().name, QStringLiteral("Marc"));
+    QCOMPARE(m_report.milestones.front().milestone, 2000000);
+    QCOMPARE(qsizetype(m_report.feed.size()), qsizetype(m_report.members));
+}
+
+void TestReportFormats::oneDayGivesTheTotalsOnly() {
+    test::TempDatabase tmp;
+    writeDay(tmp.db(), QDate(2024, 5, 2),
+             {{QStringLiteral("Zoé"), 3000}, {QStringLiteral("Léo"), 1000}});
+    const DayReport report = readDayReport(tmp.db(), ReportTeam{});
+    const ReportDocument document = reportDocument(report);
+    QCOMPARE(document.blocks.size(), size_t(1));
+    QCOMPARE(render(report, ReportFormat::Text), QStringLiteral("Équipe — journée du 02/05/2024\n"
+                                                                "==============================\n\n"
+                                                                "L'équipe\n--------\n"
+                                                                "Points de l'équipe : 4\u202F000\n"
+                                                                "Membres : 2\n"));
+    // An empty history: the title alone.
+    test::TempDatabase empty;
+    const DayReport none = readDayReport(empty.db(), ReportTeam{});
+    QVERIFY(none.empty());
+    QCOMPARE(render(none, ReportFormat::Text),
+             QStringLiteral("Équipe — historique vide\n========================\n"));
+}
+
+void TestReportFormats::hostileNames_data() {
+    QTest::addColumn<ReportFormat>("format");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    const QString z = QStringLiteral("\u200B");
+    const auto row = [](const char* tag, ReportFormat format, const QString& name,
+                        const QStringList& present, const QStringList& absent) {
+        QTest::newRow(tag) << format << name << present << absent;
+    };
+    // BBCode: every "[" of a name is followed by a zero-width space, so no tag is one.
+    row("bbcode [b]", ReportFormat::BBCode, QStringLiteral("[b]x[/b]"),
+        {QStringLiteral("[") + z + QStringLiteral("b]x[") + z + QStringLiteral("/b]")},
+        {QStringLiteral("[b]x[/b]")});
+    row("bbcode [url]", ReportFormat::BBCode, QStringLiteral("[url=http://a]"),
+        {QStringLiteral("[") + z + QStringLiteral("url=http://a]")}, {QStringLiteral("[url=")});
+    row("bbcode *x*", ReportFormat::BBCode, QStringLiteral("*x*"), {QStringLiteral("[*]*x*")}, {});
+    row("bbcode `x`", ReportFormat::BBCode, QStringLiteral("`x`"), {QStringLiteral("[*]`x`")}, {});
+    row("bbcode <script>", ReportFormat::BBCode, QStringLiteral("<script>"),
+        {QStringLiteral("[*]<script>")}, {});
+    row("bbcode @everyone", ReportFormat::BBCode, QStringLiteral("@everyone"),
+        {QStringLiteral("[*]@everyone")}, {});
+    // Markdown: escaped outside code, mentions broken everywhere, no fence closed by a name.
+    row("markdown [b]", ReportFormat::Markdown, QStringLiteral("[b]x[/b]"),
+        {QStringLiteral("- \\[b\\]x\\[/b\\]")}, {QStringLiteral("- [b]")});
+    row("markdown [url]", ReportFormat::Markdown, QStringLiteral("[url=http://a]"),
+        {QStringLiteral("- \\[url=http\\://a\\]")}, {QStringLiteral("- [url")});
+    row("markdown *x*", ReportFormat::Markdown, QStringLiteral("*x*"),
+        {QStringLiteral("- \\*x\\*")}, {QStringLiteral("- *x*")});
+    row("markdown `x`", ReportFormat::Markdown, QStringLiteral("`x`"),
+        {QStringLiteral("- \\`x\\`"), QStringLiteral("`") + z + QStringLiteral("x`") + z},
+        {QStringLiteral("- `x`")});
+    row("markdown <script>", ReportFormat::Markdown, QStringLiteral("<script>"),
+        {QStringLiteral("- \\<script\\>")}, {QStringLiteral("- <script>")});
+    row("markdown @everyone", ReportFormat::Markdown, QStringLiteral("@everyone"),
+        {QStringLiteral("- @") + z + QStringLiteral("everyone")}, {QStringLiteral("@everyone")});
+    // HTML: entities; a name is text, whatever it holds.
+    row("html [b]", ReportFormat::Html, QStringLiteral("[b]x[/b]"),
+        {QStringLiteral("<li>[b]x[/b] :")}, {});
+    row("html <script>", ReportFormat::Html, QStringLiteral("<script>"),
+        {QStringLiteral("<li>&lt;script&gt; :")}, {QStringLiteral("<script>")});
+    row("html `x`", ReportFormat::Html, QStringLiteral("`x`"), {QStringLiteral("<li>`x` :")}, {});
+    row("html @everyone", ReportFormat::Html, QStringLiteral("@everyone"),
+        {QStringLiteral("<li>@everyone :")}, {});
+    // Text: as written.
+    for (const QString& name : markupNames())
+        row(qPrintable(QStringLiteral("texte ") + name), ReportFormat::Text, name,
+            {QStringLiteral("- ") + name + QStringLiteral(" : ")}, {});
+}
+
+void TestReportFormats::hostileNames() {
+    QFETCH(ReportFormat, format);
+    QFETCH(QString, name);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    // The name is the day's best producer, a new member's neighbour, a departed member, and
+    // crosses a milestone: it shows in a table and in lists.
+    test::TempDatabase tmp;
+    const QString gone = name + QStringLiteral(" parti");
+    writeDay(tmp.db(), QDate(2024, 5, 1), {{name, 900}, {QStringLiteral("Zoé"), 500}, {gone, 10}});
+    writeDay(tmp.db(), QDate(2024, 5, 2),
+             {{name, 1500}, {QStringLiteral("Zoé"), 600}, {QStringLiteral("Nouveau"), 5}});
+    const DayReport report = readDayReport(tmp.db(), ReportTeam{});
+    QCOMPARE(report.producers.front().name, name);
+    QCOMPARE(report.departed.shown, QStringList{gone});
+    for (const bool tables : {false, true}) {
+        const QString text = render(report, format, tables);
+        for (const QString& expected : present)
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n") + text));
+        for (const QString& unwanted : absent)
+            QVERIFY2(!text.contains(unwanted), qPrintable(unwanted + QStringLiteral("\n") + text));
+    }
+}
+
+void TestReportFormats::discordCut() {
+    // Long names make the producers' table and the lists longer than one message.
+    test::TempDatabase tmp;
+    std::vector<Member> before;
+    std::vector<Member> after;
+    for (int i = 0; i < 30; ++i) {
+        const QString name =
+            QStringLiteral("Plieur au nom très long numéro %1 ").arg(i, 2, 10, QLatin1Char('0')) +
+            QString(220, QLatin1Char('x'));
+        before.push_back({name, 100000 - i * 10});
+        after.push_back({name, 100000 - i * 10 + (i + 1) * 1000});
+        before.push_back({QStringLiteral("Ancien %1 ").arg(i) + QString(60, QLatin1Char('y')), 5});
+        after.push_back({QStringLiteral("Nouveau %1 ").arg(i) + QString(60, QLatin1Char('z')), 5});
+    }
+    writeDay(tmp.db(), QDate(2024, 5, 1), before);
+    writeDay(tmp.db(), QDate(2024, 5, 2), after);
+    const DayReport report = readDayReport(tmp.db(), ReportTeam{});
+    const QStringList messages = discordMessages(reportDocument(report));
+    QVERIFY(messages.size() >= 3);
+    QString lines;
+    for (const QString& message : messages) {
+        QVERIFY(message.size() <= kDiscordMessageLimit);
+        QVERIFY(!message.isEmpty());
+        // A table cut in two is closed in one message and opened again in the next.
+        QCOMPARE(message.count(QStringLiteral("```")) % 2, 0);
+        lines += message + QLatin1Char('\n');
+    }
+    // Nothing lost, nothing twice, in order: every listed name once.
+    // A table row: the name, its padding, then the gap before the next column.
+    for (const ReportProducer& producer : report.producers)
+        QCOMPARE(lines.count(producer.name + QStringLiteral("  ")), 1);
+    for (const QString& name : report.newMembers.shown + report.departed.shown)
+        QCOMPARE(lines.count(name + QLatin1Char('\n')), 1);
+    QVERIFY(lines.contains(QStringLiteral("- et 10 autres\n")));
+    // The producers' table is longer than a message: cut, closed, and opened again.
+    QVERIFY(std::any_of(messages.begin(), messages.end(), [](const QString& message) {
+        return message.startsWith(QStringLiteral("```\n   "));
+    }));
+    // A part that starts late is not cut: the new members' list starts a message.
+    QVERIFY(std::any_of(messages.begin(), messages.end(), [](const QString& message) {
+        return message.startsWith(QStringLiteral("**Nouveaux membres**\n"));
+    }));
+    // The file: the messages one after the other, numbered from the second.
+    const QString joined = joinDiscordMessages(messages);
+    QVERIFY(joined.startsWith(messages.front() + QStringLiteral("\n--- message 2 ---\n")));
+    QVERIFY(joined.contains(QStringLiteral("--- message %1 ---\n").arg(messages.size())));
+    QVERIFY(!joined.contains(QStringLiteral("--- message 1 ---")));
+}
+
+void TestReportFormats::listsAreCut() {
+    // 20 names at most, then "et N autres"; 10 producers, 10 overtakes at most.
+    QCOMPARE(m_report.producers.size() <= 10, true);
+    test::TempDatabase tmp;
+    std::vector<Member> before;
+    std::vector<Member> after;
+    for (int i = 0; i < 25; ++i) {
+        before.push_back({QStringLiteral("Parti %1").arg(i, 2, 10, QLatin1Char('0')), 5});
+        after.push_back({QStringLiteral("Venu %1").arg(i, 2, 10, QLatin1Char('0')), 5});
+    }
+    // Fifteen members turn their order over: many overtakes.
+    for (int i = 0; i < 15; ++i) {
+        before.push_back({QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0')), 1000 - i});
+        after.push_back({QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0')), 1000 + 10 * i});
+    }
+    std::stable_sort(after.begin(), after.end(),
+                     [](const Member& a, const Member& b) { return *a.points > *b.points; });
+    std::stable_sort(before.begin(), before.end(),
+                     [](const Member& a, const Member& b) { return *a.points > *b.points; });
+    writeDay(tmp.db(), QDate(2024, 5, 1), before);
+    writeDay(tmp.db(), QDate(2024, 5, 2), after);
+    const DayReport report = readDayReport(tmp.db(), ReportTeam{});
+    QCOMPARE(report.newMembers.shown.size(), 20);
+    QCOMPARE(report.newMembers.more, 5);
+    QCOMPARE(report.departed.shown.size(), 20);
+    QCOMPARE(report.departed.more, 5);
+    QCOMPARE(report.newCount, 25);
+    QCOMPARE(report.producers.size(), size_t(10));
+    QCOMPARE(report.producers.front().name, QStringLiteral("M14"));
+    // Every M but M00 passed those above it: the largest gain first, the members passed
+    // nearest first, five of them then the count of the others.
+    QCOMPARE(report.overtakes.size(), size_t(10));
+    QCOMPARE(report.overtakes.front().name, QStringLiteral("M14"));
+    QCOMPARE(report.overtakes.front().passed,
+             (QStringList{QStringLiteral("M13"), QStringLiteral("M12"), QStringLiteral("M11"),
+                          QStringLiteral("M10"), QStringLiteral("M09")}));
+    QCOMPARE(report.overtakes.front().morePassed, 9);
+    QCOMPARE(report.overtakes.back().name, QStringLiteral("M05"));
+    QCOMPARE(report.overtakes.back().passed.size(), 5);
+    QCOMPARE(report.overtakes.back().morePassed, 0);
+    QVERIFY(render(report, ReportFormat::Text).contains(QStringLiteral("- et 5 autres\n")));
+}
+
+void TestReportFormats::jsonShape() {
+    const QByteArray json = reportJson(m_report);
+    QVERIFY(json.startsWith("{\"equipe\": 51234, \"nom\": \"\", \"date\": \"2024-04-09\", "
+                            "\"membres\": [[\"name\",\"id\",\"rank\",\"score\",\"wus\","
+                            "\"gain_24h\",\"gain_7d\",\"ppd_7d\"],"));
+    compareWithGolden(json, QStringLiteral("jour.json"));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray members = document.object().value(QStringLiteral("membres")).toArray();
+    QCOMPARE(members.size(), qsizetype(m_report.feed.size()) + 1);
+    // Marc first, no register number, 2 000 000 points; 40 000 over the 8 days since R_7.
+    QCOMPARE(members[1].toArray(), (QJsonArray{QStringLiteral("Marc"), QJsonValue(), 1, 2000000,
+                                               2000, 5000, 40000, 5000}));
+}
+
+QTEST_GUILESS_MAIN(TestReportFormats)
+#include "test_report_formats.moc"
