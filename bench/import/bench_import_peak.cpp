@@ -100,12 +100,12 @@ int main(int argc, char** argv) {
         shares.emplace_back(phase.peak - before, phase.name);
         before = std::max(before, phase.peak);
     }
-    std::sort(shares.begin(), shares.end(), [](const auto& a, const auto& b) {
-        return a.first > b.first;
-    });
-    std::printf("  d'où vient le pic de %.1f Mo (%lld lignes ; moteur SQLite : %.1f Mo au plus) :\n",
-                double(before) / 1024, static_cast<long long>(result.linesLoaded),
-                double(sqlite3_memory_highwater(0)) / (1024 * 1024));
+    std::sort(shares.begin(), shares.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::printf(
+        "  d'où vient le pic de %.1f Mo (%lld lignes ; moteur SQLite : %.1f Mo au plus) :\n",
+        double(before) / 1024, static_cast<long long>(result.linesLoaded),
+        double(sqlite3_memory_highwater(0)) / (1024 * 1024));
     for (size_t i = 0; i < std::min<size_t>(3, shares.size()); ++i)
         std::printf("    %6.1f Mo  %s\n", double(shares[i].first) / 1024, shares[i].second);
     return 0;
