@@ -2,6 +2,7 @@
 // runs it, with the process's peak resident memory (VmHWM) read between its phases, so that
 // each phase's share of the peak shows (the peak only grows: a phase's share is how much it
 // raised it). The engine's own peak (its page cache and sorter among them) is shown beside.
+// This program loads no window library, so its start-up takes a few MB less than vemo's.
 //   bench_import_peak BASE LIST
 #include "formats/day_source_factory.h"
 #include "import/import_run.h"
