@@ -12,7 +12,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build="${VEMO_BENCH_BUILD_DIR:-$root/build-bench}"
 lines="${VEMO_BENCH_LINES:-100000}"
-runs="${VEMO_BENCH_RUNS:-3}"
+runs="${VEMO_BENCH_RUNS:-7}"
 big="${VEMO_BENCH_BIG_LINES:-1000000}"
 # Always rebuilt (incremental), so the figures are those of the code as it stands.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEMO_BENCH=ON >/dev/null
@@ -22,16 +22,18 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$build/bench/import/bench_import_data" "$work" "$lines"
 
-# Wall time in seconds and peak memory in kB of one command, on a fresh copy of the database.
+# Wall time in microseconds, peak memory in kB and processor time (user and system, in
+# seconds) of one command, on a fresh copy of the database. The processor time is told apart
+# because other work on a shared machine stretches the wall time of both sides unevenly.
 measure() {
     local db="$1"; shift
     cp "$work/base.mdb" "$work/$db"
     sync
     local start end
     start=$(date +%s%N)
-    (cd "$work" && /usr/bin/time -f "%M" -o "$work/mem" "$@" >/dev/null)
+    (cd "$work" && /usr/bin/time -f "%M %U %S" -o "$work/mem" "$@" >/dev/null)
     end=$(date +%s%N)
-    echo "$(( (end - start) / 1000 )) $(cat "$work/mem")"
+    echo "$(( (end - start) / 1000 )) $(awk '{ print $1, $2 + $3 }' "$work/mem")"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
@@ -56,12 +58,18 @@ vemo_us=$(cut -d' ' -f1 "$work/vemo.times" | median)
 shell_us=$(cut -d' ' -f1 "$work/shell.times" | median)
 vemo_kb=$(cut -d' ' -f2 "$work/vemo.times" | sort -n | tail -1)
 shell_kb=$(cut -d' ' -f2 "$work/shell.times" | sort -n | tail -1)
+vemo_cpu=$(cut -d' ' -f3 "$work/vemo.times" | median)
+shell_cpu=$(cut -d' ' -f3 "$work/shell.times" | median)
 echo "import sans fenêtre de $lines lignes (médiane de $runs) :"
-awk -v v="$vemo_us" -v s="$shell_us" -v vm="$vemo_kb" -v sm="$shell_kb" 'BEGIN {
-    printf "  vemo --import     %.3f s, mémoire max %.1f Mo\n", v / 1e6, vm / 1024
-    printf "  shell sqlite3     %.3f s, mémoire max %.1f Mo\n", s / 1e6, sm / 1024
-    printf "  rapport vemo / shell : %.2f (objectif <= 1.05), mémoire < 100 Mo : %s\n", v / s,
-           (vm < 100 * 1024) ? "oui" : "non"
+awk -v v="$vemo_us" -v s="$shell_us" -v vm="$vemo_kb" -v sm="$shell_kb" -v vc="$vemo_cpu" \
+    -v sc="$shell_cpu" 'BEGIN {
+    printf "  vemo --import     %.3f s (processeur %.2f s), mémoire max %.1f Mo\n", v / 1e6, vc,
+           vm / 1024
+    printf "  shell sqlite3     %.3f s (processeur %.2f s), mémoire max %.1f Mo\n", s / 1e6, sc,
+           sm / 1024
+    printf "  rapport vemo / shell : %.2f (objectif <= 1.05 : %s ; temps processeur : %.2f), " \
+           "mémoire < 100 Mo : %s\n", v / s, (v <= 1.05 * s) ? "oui" : "non",
+           (sc > 0) ? vc / sc : 0, (vm < 100 * 1024) ? "oui" : "non"
 }'
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" QT_LOGGING_RULES="*.warning=false" \
     "$build/bench/import/bench_import_window" "$work"
