@@ -1,13 +1,20 @@
 // Writes the inputs of the import benchmark into a directory:
-//   base.mdb  a register of R folders (N unless given), half of them keyed to a name of the
-//             day's list, and yesterday's import of N rows in today's ranking;
-//   jour.txt  the day's list of N lines (Windows-1252, CR LF), as the team's site gives it;
-//   jour.tsv  the same list already split, in UTF-8, with each name's key in a sixth column,
-//             for the sqlite3 shell's baseline.
+//   base.mdb       a register of R folders (N unless given), half of them keyed to a name of
+//                  the day's list, and yesterday's import of N rows in today's ranking and as
+//                  the history's one day; with R = 0, the base as the program delivers it
+//                  (nothing registered, no previous day, no history);
+//   jour.txt       the day's list of N lines (Windows-1252, CR LF), as the team's site gives it;
+//   jour-utf8.txt  the same list in UTF-8 behind a byte-order mark;
+//   jour.tsv       the same list already split, in UTF-8, with each name's key in a sixth
+//                  column, for the sqlite3 shell's baseline;
+//   jour.noms      the history's number of each line's name, 4 bytes each, little-endian: the
+//                  day's row of historique_jours, which the shell cannot compute.
+#include "common/grouped_number.h"
 #include "register/name_key.h"
 #include "store/database.h"
 #include "store/day_dates.h"
 #include "store/folder_register.h"
+#include "store/history_store.h"
 #include "store/rankings_store.h"
 #include "store/store_error.h"
 
@@ -15,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QtEndian>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -56,6 +64,7 @@ int main(int argc, char** argv) {
 
     const QString dbPath = out.filePath(QStringLiteral("base.mdb"));
     QFile::remove(dbPath);
+    QByteArray dayNames;
     try {
         vemo::Database::createFresh(dbPath);
         std::unique_ptr<vemo::Database> db = vemo::Database::open(dbPath);
@@ -72,31 +81,54 @@ int main(int argc, char** argv) {
             vemo::addFolder(*db, vemo::FolderRecord{number, name, vemo::calcul_ascii(name)});
         }
 
-        // Yesterday's import, stored in the order of its file.
-        vemo::TodayRankingWriter today(*db);
-        numbers.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            numbers[size_t(i)] = i + 1;
-        std::shuffle(numbers.begin(), numbers.end(), random);
-        for (int pos : numbers)
-            today.add(pos, nameOf(pos), 1000 + pos, points(pos, n), QString::number(pos % 900),
-                      pos % 2 == 0 ? QString::number(pos) : QStringLiteral("???"));
-        vemo::writeDayDate(*db, vemo::Day::Today, QStringLiteral("14/03/2024 06:00"));
-        vemo::writeDayDate(*db, vemo::Day::Yesterday, QStringLiteral("13/03/2024 06:00"));
+        if (folders > 0) {
+            // Yesterday's import, stored in the order of its file, and its day of history.
+            vemo::TodayRankingWriter today(*db);
+            vemo::HistoryDayWriter history(*db);
+            numbers.resize(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                numbers[size_t(i)] = i + 1;
+            std::shuffle(numbers.begin(), numbers.end(), random);
+            for (int pos : numbers) {
+                const QString wu = QString::number(pos % 900);
+                today.add(pos, nameOf(pos), 1000 + pos, points(pos, n), wu,
+                          pos % 2 == 0 ? QString::number(pos) : QStringLiteral("???"));
+                history.add(pos, nameOf(pos), 1000 + pos, vemo::readGroupedNumber(points(pos, n)),
+                            vemo::readGroupedNumber(wu));
+            }
+            history.finish(QDate(2024, 3, 14));
+            vemo::writeDayDate(*db, vemo::Day::Today, QStringLiteral("14/03/2024 06:00"));
+            vemo::writeDayDate(*db, vemo::Day::Yesterday, QStringLiteral("13/03/2024 06:00"));
+
+            // Every name of the day's list is one of yesterday's.
+            for (int line = 1; line <= n; ++line) {
+                char bytes[4];
+                qToLittleEndian(*vemo::historyNameNumber(*db, nameOf(line)), bytes);
+                dayNames.append(bytes, 4);
+            }
+        }
         transaction.commit();
     } catch (const vemo::StoreError& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.describe()));
         return 1;
     }
 
-    QFile text(out.filePath(QStringLiteral("jour.txt")));
-    QFile split(out.filePath(QStringLiteral("jour.tsv")));
-    if (!text.open(QIODevice::WriteOnly) || !split.open(QIODevice::WriteOnly))
+    QFile noms(out.filePath(QStringLiteral("jour.noms")));
+    if (!noms.open(QIODevice::WriteOnly) || noms.write(dayNames) != dayNames.size())
         return 1;
-    QByteArray head = windows1252(QStringLiteral(
+    noms.close();
+
+    QFile text(out.filePath(QStringLiteral("jour.txt")));
+    QFile utf8(out.filePath(QStringLiteral("jour-utf8.txt")));
+    QFile split(out.filePath(QStringLiteral("jour.tsv")));
+    if (!text.open(QIODevice::WriteOnly) || !utf8.open(QIODevice::WriteOnly) ||
+        !split.open(QIODevice::WriteOnly))
+        return 1;
+    const QString head = QStringLiteral(
         "Statistiques FOLDING@HOME de l'équipe\r\nClassement des membres\r\n\r\n"
-        "Rang\tN°\tPlieur\tPoints\tWU\r\n----------------------------------------\r\n"));
-    text.write(head);
+        "Rang\tN°\tPlieur\tPoints\tWU\r\n----------------------------------------\r\n");
+    text.write(windows1252(head));
+    utf8.write("\xEF\xBB\xBF" + head.toUtf8());
     for (int line = 1; line <= n; ++line) {
         const QString name = nameOf(line);
         const QString fields = QStringLiteral("%1\t%2\t%3\t%4\t%5")
@@ -104,8 +136,11 @@ int main(int argc, char** argv) {
                                    .arg(2000 + line)
                                    .arg(name, points(line, n), QString::number(line % 700));
         text.write(windows1252(fields) + "\r\n");
+        utf8.write(fields.toUtf8() + "\r\n");
         split.write(fields.toUtf8() + '\t' + vemo::calcul_ascii(name).toLatin1() + '\n');
     }
-    text.write("----------------------------------------\r\n* 15/03/2024 06:00\r\n");
+    const QByteArray tail = "----------------------------------------\r\n* 15/03/2024 06:00\r\n";
+    text.write(tail);
+    utf8.write(tail);
     return 0;
 }

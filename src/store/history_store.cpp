@@ -216,6 +216,7 @@ HistoryDayWriter::HistoryDayWriter(Database& db)
     : m_db(withHistory(db)),
       // The engine numbers the rows: one more than the last, which appends without a search.
       m_insertRow(db, insertRowsSql(1)), m_insertRows(db, insertRowsSql(kRowsPerInsert)),
+      m_findName(db, QStringLiteral("SELECT num FROM historique_noms WHERE plieur = ?1")),
       m_insertName(db,
                    QStringLiteral("INSERT INTO historique_noms (num, plieur) VALUES (?1, ?2)")) {
     // Rows an earlier writer left without a day can only follow the last day's rows.
@@ -231,27 +232,24 @@ HistoryDayWriter::HistoryDayWriter(Database& db)
                          QStringLiteral("historique_noms"));
     m_nextName = quint32(lastName) + 1;
     m_firstNewName = m_nextName;
-    {
-        Statement count = db.prepare(QStringLiteral("SELECT count(*) FROM historique_noms"));
-        count.step();
-        m_names.reserve(count.int64(0) + 1024);
-    }
-    Statement names = db.prepare(QStringLiteral("SELECT num, plieur FROM historique_noms"));
-    while (names.step())
-        m_names.insert(names.text(1), quint32(names.int64(0)));
 }
 
 quint32 HistoryDayWriter::nameNumber(const QString& plieur) {
-    const auto found = m_names.constFind(plieur);
-    if (found != m_names.constEnd())
-        return found.value();
+    // The names already known are found through the engine's unique index of names, so that
+    // memory does not grow with every name the history has ever seen.
+    m_findName.reset();
+    m_findName.bind(1, plieur);
+    if (m_findName.step()) {
+        const quint32 known = quint32(m_findName.int64(0));
+        m_findName.reset();
+        return known;
+    }
     if (m_nextName == std::numeric_limits<quint32>::max())
         throw StoreError(SQLITE_FULL, QStringLiteral("history names are numbered up to 2^32"),
                          QStringLiteral("historique_noms"));
     const quint32 number = m_nextName++;
     m_insertName.reset();
     m_insertName.bind(1, qint64(number)).bind(2, plieur).run();
-    m_names.insert(plieur, number);
     return number;
 }
 
@@ -355,12 +353,6 @@ void HistoryDayWriter::discard() {
     rows.bind(1, m_firstRow).run();
     Statement names = m_db.prepare(QStringLiteral("DELETE FROM historique_noms WHERE num >= ?1"));
     names.bind(1, qint64(m_firstNewName)).run();
-    for (auto it = m_names.begin(); it != m_names.end();) {
-        if (it.value() >= m_firstNewName)
-            it = m_names.erase(it);
-        else
-            ++it;
-    }
     m_nextName = m_firstNewName;
     m_pending.clear();
     m_rows = 0;

@@ -3,7 +3,6 @@
 #include "store/database.h"
 
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -92,12 +91,12 @@ private:
     qint64 m_points = 0;
     quint32 m_firstNewName = 0;
     quint32 m_nextName = 0;
-    QHash<QString, quint32> m_names;
     QByteArray m_dayNames;             // the day's name numbers, 4 bytes each, little-endian
     std::vector<PendingRow> m_pending; // added, not yet written
     qint64 m_flushed = 0;              // rows of the day written
     Statement m_insertRow;
     Statement m_insertRows;
+    Statement m_findName;
     Statement m_insertName;
 };
 

@@ -82,6 +82,7 @@ class TestHistoryStore : public QObject {
 private slots:
     void dayWrittenAndReadBack();
     void namesExactlyAsWritten();
+    void namesKeepTheirNumberFromDayToDay();
     void dayWrittenTwiceReplaces();
     void daysWrittenOutOfOrder();
     void emptyDay();
@@ -139,6 +140,34 @@ void TestHistoryStore::namesExactlyAsWritten() {
         readHistoryRows(tmp.db(), readHistoryDays(tmp.db()).front());
     QCOMPARE(rows[5].name, rows[0].name);
     QCOMPARE(historyNameNumber(tmp.db(), QStringLiteral("ZOÉ")), std::optional<quint32>());
+}
+
+void TestHistoryStore::namesKeepTheirNumberFromDayToDay() {
+    test::TempDatabase tmp;
+    writeDay(tmp.db(), kDay, {{"Zoé", 1}, {"Bob", 2}});
+    {
+        // A name taken back out with the rows of an unknown day is new again afterwards.
+        Transaction transaction(tmp.db());
+        HistoryDayWriter writer(tmp.db());
+        writer.add(1, QStringLiteral("Ann"), 1, 1, 0);
+        writer.discard();
+        writer.add(1, QStringLiteral("Bob"), 1, 3, 0);
+        writer.add(2, QStringLiteral("Ann"), 2, 4, 0);
+        writer.add(3, QStringLiteral("Zoé"), 3, 5, 0);
+        writer.add(4, QStringLiteral("Ann"), 4, 6, 0);
+        writer.finish(kDay.addDays(1));
+        transaction.commit();
+    }
+    const std::vector<HistoryDay> days = readHistoryDays(tmp.db());
+    const std::vector<quint32> first = readHistoryDayNames(tmp.db(), days[0]);
+    const std::vector<quint32> second = readHistoryDayNames(tmp.db(), days[1]);
+    QCOMPARE(second.size(), size_t(4));
+    QCOMPARE(second[0], first[1]);
+    QCOMPARE(second[2], first[0]);
+    QCOMPARE(second[3], second[1]);
+    QVERIFY(second[1] != first[0] && second[1] != first[1]);
+    QCOMPARE(storedNames(tmp.db()), (QStringList{"Ann", "Bob", "Zoé"}));
+    QCOMPARE(historyNameNumber(tmp.db(), QStringLiteral("Ann")), std::optional(second[1]));
 }
 
 void TestHistoryStore::dayWrittenTwiceReplaces() {
