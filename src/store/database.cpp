@@ -274,8 +274,10 @@ void Database::createFresh(const QString& path) {
 }
 
 void Database::connect(int flags, const QString& context) {
-    const int rc =
-        sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_handle, flags, nullptr);
+    // A connection is only ever used by the thread that opened it (the readers' threads hand
+    // rows over and never touch the base), so the engine's per-call mutex is pure cost.
+    const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_handle,
+                                   flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
         raise(rc, context);
     // A double-quoted name that matches no column must be an error, not a text: otherwise a
