@@ -2,9 +2,11 @@
 
 #include "app_version.h"
 #include "common/french_digits.h"
+#include "common/one_line.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
 #include "grid/ranking_columns.h"
+#include "grid/row_copy.h"
 #include "history/gui/history_chart.h"
 #include "history/milestones.h"
 #include "history/overtake_radar.h"
@@ -162,6 +164,7 @@ void FrmHistorique::setUpGrids() {
     m_ui->grille_radar->setRows(1);
     headGrid(*m_ui->grille_radar, radarGridColumns());
     m_ui->chart_historique->setRenderHint(QPainter::Antialiasing);
+    enableRowCopy(m_ui->liste_jalons);
 }
 
 void FrmHistorique::reload() {
@@ -363,8 +366,10 @@ void FrmHistorique::fillMilestones() {
     list->clear();
     const std::vector<int> rows = dayMilestones(m_table);
     for (int row : rows) {
-        auto* item = new QListWidgetItem(milestoneText(m_table.rows[size_t(row)]), list);
+        const QString text = milestoneText(m_table.rows[size_t(row)]);
+        auto* item = new QListWidgetItem(oneLine(text), list);
         item->setData(Qt::UserRole, row);
+        item->setData(kExactTextRole, text);
     }
     if (m_table.empty())
         m_ui->lbl_jalons->setText(QStringLiteral("Jalons du jour"));
