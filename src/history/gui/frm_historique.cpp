@@ -3,6 +3,7 @@
 #include "app_version.h"
 #include "common/french_digits.h"
 #include "common/one_line.h"
+#include "common/search_fold.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
 #include "grid/ranking_columns.h"
@@ -58,6 +59,9 @@ std::vector<GridColumn> memberGridColumns() {
     return columns;
 }
 
+// Why the days to catch up are empty on a history of less than seven days.
+const QString kSevenDaysNeeded = QStringLiteral("7 jours d'historique sont nécessaires");
+
 struct RadarColumn {
     enum : int { Rank, Plieur, Gap, Days, Count };
 };
@@ -69,7 +73,7 @@ std::vector<GridColumn> radarGridColumns() {
             {QStringLiteral("Jours pour rattraper"),
              1000,
              false,
-             {QStringLiteral("jamais"), frenchDigits(qint64(9999999))}}};
+             {QStringLiteral("jamais"), frenchDigits(qint64(9999999)), kSevenDaysNeeded}}};
 }
 
 QString radarCell(const MemberTable& table, const RadarEntry& entry, int column) {
@@ -82,8 +86,11 @@ QString radarCell(const MemberTable& table, const RadarEntry& entry, int column)
     case RadarColumn::Gap:
         return entry.gap ? frenchDigits(*entry.gap) : QString();
     case RadarColumn::Days:
-        return entry.close.kind == CloseTime::Kind::Days ? frenchDigits(entry.close.days)
-                                                         : closeTimeText(entry.close);
+        if (entry.close.kind == CloseTime::Kind::Days)
+            return frenchDigits(entry.close.days);
+        if (entry.close.kind == CloseTime::Kind::Unknown && !table.day7)
+            return kSevenDaysNeeded;
+        return closeTimeText(entry.close);
     }
     return QString();
 }
@@ -176,6 +183,7 @@ void FrmHistorique::reload() {
         // Nothing may point into the rows while they are replaced.
         m_order.clear();
         m_sorted.clear();
+        m_foldedNames.clear();
         m_sorter.reset();
         m_chosen = -1;
         m_chosenDays.clear();
@@ -271,13 +279,21 @@ void FrmHistorique::filterChanged() {
 
 void FrmHistorique::applyFilter() {
     const MemberFilter filter = currentFilter();
-    const QString search = m_ui->txt_recherche->text().trimmed();
+    // Case and accents aside: "dupre" finds "Dupré".
+    const QString search = searchFold(m_ui->txt_recherche->text().trimmed());
+    // The names folded once per reading of the history, not at every key typed.
+    if (!search.isEmpty() && m_foldedNames.size() != m_table.rows.size()) {
+        m_foldedNames.clear();
+        m_foldedNames.reserve(m_table.rows.size());
+        for (const MemberRow& row : m_table.rows)
+            m_foldedNames.push_back(searchFold(row.plieur));
+    }
     m_order.clear();
     m_order.reserve(m_sorted.size());
     for (int i : m_sorted) {
         const MemberRow& row = m_table.rows[size_t(i)];
         if (memberMatches(row, filter) &&
-            (search.isEmpty() || row.plieur.contains(search, Qt::CaseInsensitive)))
+            (search.isEmpty() || m_foldedNames[size_t(i)].contains(search)))
             m_order.push_back(i);
     }
     fillGrid();
@@ -409,9 +425,15 @@ void FrmHistorique::fillChart() {
     if (!empty && !drawn)
         m_ui->lbl_historique_vide->setText(
             QStringLiteral("Rien à tracer : l'historique n'a encore qu'un jour."));
-    // Bare axes would say nothing: a sentence says why there is no chart.
-    m_ui->chart_historique->setVisible(drawn);
-    m_ui->lbl_historique_vide->setVisible(!drawn);
+    // Bare axes would say nothing: a sentence says why there is no chart. The one leaving
+    // goes first: both shown for an instant would raise the window's minimum height, and the
+    // window would grow to it for good.
+    QWidget* shown =
+        drawn ? static_cast<QWidget*>(m_ui->chart_historique) : m_ui->lbl_historique_vide;
+    QWidget* hidden =
+        drawn ? static_cast<QWidget*>(m_ui->lbl_historique_vide) : m_ui->chart_historique;
+    hidden->setVisible(false);
+    shown->setVisible(true);
     if (!drawn)
         return;
     QChart* chart = historyChart(m_team, plieur, m_chosenDays);
