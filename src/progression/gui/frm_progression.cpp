@@ -87,8 +87,9 @@ FrmProgression::FrmProgression(Database& db, QWidget* parent)
     m_ui->setupUi(this);
     applyDesignFont(this);
     setWindowTitle(QStringLiteral("Progression du jour") + kVersionSuffix);
-    restoreWindowPlace(this, QStringLiteral("frm_progression"));
+    // The grids first: the progression's columns set the window's smallest width.
     setUpGrids();
+    restoreWindowPlace(this, QStringLiteral("frm_progression"));
 
     connect(m_ui->grille_progression, &Grid::headerClicked, this, &FrmProgression::headerClicked);
     connect(m_ui->bt_exporter, &QPushButton::clicked, this, &FrmProgression::exportCsv);
@@ -112,6 +113,8 @@ void FrmProgression::setUpGrids() {
     Grid* grid = m_ui->grille_progression;
     grid->setRows(1);
     headGrid(*grid, columnsOf(progressionHeaders(), kColumnTwips, widestProgressionValues()));
+    // Up to the last column, "Gain WU", at the opening size.
+    keepEveryColumnInView(*grid);
     grid->setHeaderClickable(true);
     grid->horizontalHeader()->setSortIndicatorShown(true);
     grid->setTextSource([this](int row, int col) {

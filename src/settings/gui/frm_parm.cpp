@@ -9,9 +9,7 @@
 #include "widgets/design_font.h"
 #include "widgets/escape_closes.h"
 #include "widgets/message_box.h"
-
-#include <QGuiApplication>
-#include <QScreen>
+#include "widgets/window_place.h"
 
 namespace vemo {
 
@@ -25,8 +23,7 @@ FrmParm::FrmParm(Database& db, QWidget* parent)
     // The layout sizes the labels to their texts: as wide as drawn (or wider), as tall as the
     // boxes need.
     setFixedSize(qMax(width(), sizeHint().width()), sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreWindow(this);
 
     connect(m_ui->bt_ok, &QPushButton::clicked, this, &FrmParm::accept);
     closeOnEscape(this);
