@@ -42,6 +42,7 @@ private slots:
     void memberGains();
     void seriesOnePointPerDay();
     void flatMemberSeries();
+    void memberNameStaysText();
 };
 
 void TestHistoryChart::dateLabels_data() {
@@ -149,6 +150,14 @@ void TestHistoryChart::flatMemberSeries() {
     auto* axis = qobject_cast<QCategoryAxis*>(memberLine->attachedAxes().at(1));
     QVERIFY(axis);
     QCOMPARE(axis->categoriesLabels(), (QStringList{"0", "1", "2", "3", "4"}));
+}
+
+void TestHistoryChart::memberNameStaysText() {
+    // The legend draws HTML: a name with tags and a TAB shows as written, on one line.
+    const std::vector<TeamDay> team = teamOver(QDate(2026, 12, 1), 3);
+    std::unique_ptr<QChart> chart(historyChart(team, QStringLiteral("<b>oslo</b>\t60p"), {}));
+    QCOMPARE(chart->series().at(1)->name(),
+             QStringLiteral("Points gagnés par &lt;b&gt;oslo&lt;/b&gt;⇥60p"));
 }
 
 QTEST_MAIN(TestHistoryChart)

@@ -172,6 +172,8 @@ void FrmHistorique::setUpGrids() {
     headGrid(*m_ui->grille_radar, radarGridColumns());
     m_ui->chart_historique->setRenderHint(QPainter::Antialiasing);
     enableRowCopy(m_ui->liste_jalons);
+    // A member's name in the sentence is text, never markup.
+    m_ui->lbl_radar->setTextFormat(Qt::PlainText);
 }
 
 void FrmHistorique::reload() {
@@ -403,7 +405,7 @@ void FrmHistorique::fillRadar() {
     if (m_chosen < 0) {
         m_ui->lbl_radar->setText(QStringLiteral("Radar : choisissez un plieur dans la liste"));
     } else {
-        const QString& name = m_table.rows[size_t(m_chosen)].plieur;
+        const QString name = oneLine(m_table.rows[size_t(m_chosen)].plieur);
         radar = overtakeRadar(m_table, m_chosen);
         m_ui->lbl_radar->setText(
             radar.empty() ? QStringLiteral("Radar : personne devant %1").arg(name)

@@ -1,5 +1,6 @@
 #include "history/gui/history_chart.h"
 
+#include "common/one_line.h"
 #include "widgets/french_value_axis.h"
 
 #include <QCategoryAxis>
@@ -124,7 +125,10 @@ QChart* historyChart(const std::vector<TeamDay>& team, const QString& plieur,
     Range memberRange;
     QLineSeries* memberLine = nullptr;
     if (!plieur.isEmpty()) {
-        memberLine = lineOf(QStringLiteral("Points gagnés par %1").arg(plieur), kMemberColour);
+        // The legend draws its text as HTML: a name stays text, on one line.
+        memberLine =
+            lineOf(QStringLiteral("Points gagnés par %1").arg(oneLine(plieur).toHtmlEscaped()),
+                   kMemberColour);
         for (const MemberGain& day : memberGainsPerDay(days, member)) {
             memberLine->append(xOf(day.day), qreal(day.gained));
             memberRange.add(day.gained);

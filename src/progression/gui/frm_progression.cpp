@@ -2,6 +2,7 @@
 
 #include "app_version.h"
 #include "common/french_digits.h"
+#include "common/one_line.h"
 #include "common/safe_file_write.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
@@ -246,13 +247,14 @@ void FrmProgression::fillChart() {
     // The axis lists its categories from the bottom up: the largest gain goes last, on top.
     for (auto it = top.rbegin(); it != top.rend(); ++it) {
         const ProgressionRow& row = m_progression.rows[size_t(*it)];
-        QString label = row.plieur;
+        QString label = oneLine(row.plieur);
         if (label.size() > kChartNameLength) // a long name would squeeze the bars
             label = label.left(kChartNameLength - 1) + QChar(0x2026);
         if (used.contains(label)) // a repeated name: the axis needs distinct categories
             label += QStringLiteral(" (%1)").arg(row.pos);
         used.insert(label);
-        categories << label;
+        // The axis draws its labels as HTML: a name stays text.
+        categories << label.toHtmlEscaped();
         set->append(double(*row.gain()));
     }
     series->append(set);
