@@ -102,6 +102,9 @@ void restoreWindowPlace(QWidget* window, const QString& name) {
     const PlaceSettings settings;
     const QByteArray saved = settings.value(key(name)).toByteArray();
     if (!saved.isEmpty() && window->restoreGeometry(saved)) {
+        // Maximised or full screen: the window manager fits it to the screen.
+        if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            return;
         QMargins frame = windowFrameMargins(window);
         const QStringList sides = settings.value(frameKey(name)).toString().split(u',');
         bool read = sides.size() == 4;
