@@ -35,6 +35,11 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work"
 
+echo "== Recommends"
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+grep -qw "fonts-noto-color-emoji" <<<"$recommends" ||
+    { echo "Le paquet ne recommande pas fonts-noto-color-emoji : « $recommends »" >&2; exit 1; }
+echo "$recommends"
 echo "== desktop-file-validate"
 for entry in "$work"/usr/share/applications/*.desktop; do
     desktop-file-validate "$entry"

@@ -5,6 +5,8 @@ target_sources(vemo_core PRIVATE
     src/common/file_location.cpp src/common/file_location.h
     src/common/french_digits.cpp src/common/french_digits.h
     src/common/grouped_number.cpp src/common/grouped_number.h
+    src/common/search_fold.cpp src/common/search_fold.h
+    src/common/one_line.cpp src/common/one_line.h
     src/common/progress_throttle.h
     src/common/safe_file_write.cpp src/common/safe_file_write.h
     src/common/table_cells.cpp src/common/table_cells.h

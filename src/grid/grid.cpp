@@ -1,9 +1,12 @@
 #include "grid/grid.h"
 
 #include "grid/grid_model.h"
+#include "grid/row_copy.h"
 #include "grid/twips.h"
 #include "widgets/design_font.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -18,8 +21,7 @@ constexpr int kDesignCols = 2;
 Grid::Grid(QWidget* parent)
     : QTableView(parent), m_model(new GridModel(kDesignRows, kDesignCols, this)) {
     setModel(m_model);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
+    enableRowCopy(this);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
@@ -29,9 +31,7 @@ Grid::Grid(QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        m_row = index.row() + 1;
-        m_col = index.column();
-        emit cellClicked(m_row, m_col);
+        emit cellClicked(index.row() + 1, index.column());
     });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { emit headerClicked(section); });
@@ -48,16 +48,6 @@ int Grid::cols() const {
 }
 void Grid::setCols(int cols) {
     m_model->setGridCols(cols);
-}
-
-QString Grid::text() const {
-    return m_model->cell(m_row, m_col);
-}
-void Grid::setText(const QString& text) {
-    m_model->setCell(m_row, m_col, text);
-}
-void Grid::setCellCentered(bool centered) {
-    m_model->setCentered(m_row, m_col, centered);
 }
 
 QString Grid::textAt(int row, int col) const {
@@ -164,6 +154,12 @@ void Grid::keyPressEvent(QKeyEvent* event) {
     }
     if (event->text() == QLatin1String("#")) {
         setTopRow(rows() - 1);
+        return;
+    }
+    // The copy shortcut reaches the view itself when no action took it (a grid outside a
+    // window): rows, as the action copies them, not the current cell alone.
+    if (event->matches(QKeySequence::Copy)) {
+        QGuiApplication::clipboard()->setText(selectedRowsText(*this));
         return;
     }
     QTableView::keyPressEvent(event);

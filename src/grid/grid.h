@@ -10,9 +10,9 @@ namespace vemo {
 class GridModel;
 
 // The table control every window shows. It speaks the vocabulary the windows are written in:
-// row 0 is the header row and the row count includes it, a current row and column select the
-// cell that text() and setText() address, and the first visible row can be set.
-// Behind it is a model of plain strings, so that a hundred thousand rows stay cheap.
+// row 0 is the header row and the row count includes it, and the first visible row can be set.
+// Behind it is a model of plain strings, so that a hundred thousand rows stay cheap. A name is
+// shown on one line; rows can be selected and copied (Ctrl+A, Ctrl+C, "Copier").
 class Grid : public QTableView {
     Q_OBJECT
 public:
@@ -22,16 +22,6 @@ public:
     void setRows(int rows);
     int cols() const;
     void setCols(int cols);
-
-    int row() const { return m_row; }
-    void setRow(int row) { m_row = row; }
-    int col() const { return m_col; }
-    void setCol(int col) { m_col = col; }
-
-    // The current cell.
-    QString text() const;
-    void setText(const QString& text);
-    void setCellCentered(bool centered = true);
 
     QString textAt(int row, int col) const;
     // The text a data cell shows, which may differ from the one it holds (numbers in threes).
@@ -58,8 +48,9 @@ public:
 
     // Empties every cell, the header row's included; the row and column counts stay.
     void clearTexts();
-    QString tag() const { return m_tag; }
-    void setTag(const QString& tag) { m_tag = tag; }
+    // A row number a window keeps with the grid (0 for none).
+    int tag() const { return m_tag; }
+    void setTag(int row) { m_tag = row; }
     void removeRow(int row);
 
     // Writes count rows from firstRow in one go (growing the grid when needed), for loads of
@@ -83,7 +74,7 @@ public:
     void setHeaderClickable(bool clickable);
 
 signals:
-    // A click on a data cell; it has become the current cell.
+    // A click on a data cell.
     void cellClicked(int row, int col);
     // A click on the header row, when it is clickable.
     void headerClicked(int col);
@@ -93,10 +84,8 @@ protected:
 
 private:
     GridModel* m_model;
-    int m_row = 0;
-    int m_col = 0;
     int m_topRow = 1;
-    QString m_tag;
+    int m_tag = 0;
 };
 
 } // namespace vemo

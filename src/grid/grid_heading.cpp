@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -31,6 +32,13 @@ void writeGridHeader(Grid& grid, const std::vector<GridColumn>& columns) {
         grid.setCenteredAt(0, c, columns[size_t(c)].centered);
     }
     grid.setFontSize(kGridFontSize);
+}
+
+void keepEveryColumnInView(Grid& grid) {
+    int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < grid.cols(); ++c)
+        width += grid.columnWidth(c);
+    grid.setMinimumWidth(width);
 }
 
 int columnWidthPixels(const Grid& grid, const GridColumn& column) {

@@ -31,6 +31,9 @@ struct GridColumn {
 void headGrid(Grid& grid, const std::vector<GridColumn>& columns);
 // The header texts and the font size again, as after Grid::clearTexts().
 void writeGridHeader(Grid& grid, const std::vector<GridColumn>& columns);
+// Every column in view at once: the grid is never narrower than its columns and a vertical
+// scroll bar, and its window grows rather than hide the last one.
+void keepEveryColumnInView(Grid& grid);
 // The width a column gets in the grid's font: its design width, or more when its header or
 // its widest value would not fit.
 int columnWidthPixels(const Grid& grid, const GridColumn& column);

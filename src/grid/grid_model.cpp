@@ -1,6 +1,8 @@
 #include "grid/grid_model.h"
 
 #include "common/french_digits.h"
+#include "common/one_line.h"
+#include "grid/row_copy.h"
 
 #include <algorithm>
 
@@ -190,6 +192,10 @@ void GridModel::setFrenchDigitsColumn(int col, bool grouped) {
         emit dataChanged(index(0, col), index(m_rows - 2, col));
 }
 
+bool GridModel::isFrenchDigits(int col) const {
+    return col >= 0 && size_t(col) < m_frenchDigits.size() && m_frenchDigits[size_t(col)];
+}
+
 void GridModel::notifyCell(int row, int col) {
     if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, col, col);
@@ -213,11 +219,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const int row = index.row() + 1;
     if (role == Qt::DisplayRole) {
         const QString text = cell(row, index.column());
-        if (size_t(index.column()) < m_frenchDigits.size() &&
-            m_frenchDigits[size_t(index.column())])
+        if (isFrenchDigits(index.column()))
             return frenchDigits(QStringView(text));
-        return text;
+        return oneLine(text);
     }
+    if (role == kExactTextRole)
+        return cell(row, index.column());
     if (role == Qt::TextAlignmentRole && m_centered[at(row, index.column())])
         return int(Qt::AlignCenter);
     if (role == Qt::ForegroundRole && m_foreground) {
@@ -233,6 +240,9 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
         return stored(0, section);
+    // A column of numbers: copied in plain digits whatever separators its cells hold.
+    if (role == kExactTextRole)
+        return isFrenchDigits(section);
     if (role == Qt::TextAlignmentRole)
         return int(m_centered[at(0, section)] ? Qt::AlignCenter
                                               : (Qt::AlignLeft | Qt::AlignVCenter));

@@ -47,6 +47,7 @@ public:
 private:
     size_t at(int row, int col) const { return size_t(row) * size_t(m_cols) + size_t(col); }
     void notifyCell(int row, int col);
+    bool isFrenchDigits(int col) const;
     void resizeRows(int rows);
     QString stored(int row, int col) const;
     void store(int row, int col, const QString& text);

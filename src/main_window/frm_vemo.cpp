@@ -73,13 +73,13 @@ Grid* FrmVemo::gridHier() const {
 void FrmVemo::startUp() {
     setWindowTitle(windowTitle() + kVersionSuffix);
     m_ui->bt_next->setEnabled(true);
-    restoreWindowPlace(this, QStringLiteral("frm_vemo"));
-    show();
-
     // Headed before anything else, so that a first start shows titled columns of the right
-    // widths while the settings are being given.
+    // widths while the settings are being given, and before the window is placed: the
+    // columns set its smallest width.
     m_jour->setUpGrid();
     m_hier->setUpGrid();
+    restoreWindowPlace(this, QStringLiteral("frm_vemo"));
+    show();
     // The count beside today's grid says what its rows show, from the first start on.
     setNotFoundCount(int(qMin<qint64>(countTodayNamesNotFound(m_db), INT_MAX)));
     const Settings settings = readSettings(m_db);

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QScrollBar>
 #include <algorithm>
 
 namespace vemo {
@@ -21,11 +20,7 @@ RankingPager::RankingPager(Database& db, Day day, Widgets widgets)
 void RankingPager::setUpGrid() {
     Grid& grid = *m_w.grid;
     headGrid(grid, rankingColumns());
-    // Every column in view at once: the window grows rather than hide the last one.
-    int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < grid.cols(); ++c)
-        width += grid.columnWidth(c);
-    grid.setMinimumWidth(width);
+    keepEveryColumnInView(grid);
 }
 
 void RankingPager::writeHeader() {

@@ -2,9 +2,7 @@
 
 #include "ui_frm_wait.h"
 #include "widgets/design_font.h"
-
-#include <QGuiApplication>
-#include <QScreen>
+#include "widgets/window_place.h"
 
 namespace vemo {
 
@@ -21,8 +19,7 @@ void FrmWait::start(const QString& message) {
     m_ui->tbl->setText(message);
     m_ui->nb_load->setText(QStringLiteral("0"));
     if (!isVisible()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        centreWindow(this);
         show();
     }
     raise();

@@ -1,13 +1,24 @@
 #include "widgets/window_place.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QSettings>
 #include <QWidget>
+#include <algorithm>
+#include <optional>
 
 namespace vemo {
 
 namespace {
+
+// What GNOME, KDE and Xfce draw around a window, about: the title bar and thin borders.
+const QMargins kUsualFrame(4, 32, 4, 4);
+
+std::function<QRect()>& areaSource() {
+    static std::function<QRect()> source;
+    return source;
+}
 
 // ~/.config/vemo/fenetres.ini
 class PlaceSettings : public QSettings {
@@ -20,21 +31,117 @@ public:
 QString key(const QString& name) {
     return name + QStringLiteral("/geometrie");
 }
+// The frame the desktop drew around the window when its place was kept: left, top, right,
+// bottom. It tells where the title bar of a remembered place stands.
+QString frameKey(const QString& name) {
+    return name + QStringLiteral("/cadre");
+}
+
+std::optional<QMargins> knownFrame(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    if (frame == inside)
+        return std::nullopt;
+    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                    frame.right() - inside.right(), frame.bottom() - inside.bottom());
+}
+
+int fitted(int wanted, int minimum, int room) {
+    return std::max(1, std::min(wanted, std::max(minimum, room)));
+}
+
+// Moves a span [start, start + size) into [low, high) as little as needed, its start first.
+int shifted(int start, int size, int low, int high) {
+    return std::max(low, std::min(start, high - size));
+}
+
+// The smallest the window's layout lets it be: a window made smaller grows back when shown.
+QSize smallest(QWidget* window) {
+    // The layout sets the window's minimum once it runs, which is at the first show otherwise.
+    window->ensurePolished();
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    return window->minimumSize().expandedTo(window->minimumSizeHint());
+}
+
+void fitIntoArea(QWidget* window, const QRect& wanted, const QMargins& frame) {
+    const QRect place = fittedPlace(wanted, smallest(window), availableArea(), frame);
+    // The place without the frame: move() would place the frame's corner there.
+    window->setGeometry(place);
+}
 
 } // namespace
 
-void restoreWindowPlace(QWidget* window, const QString& name) {
-    const QByteArray saved = PlaceSettings().value(key(name)).toByteArray();
-    // restoreGeometry() brings back onto the screen a window saved on a screen now gone.
-    if (!saved.isEmpty() && window->restoreGeometry(saved))
-        return;
+QRect availableArea() {
+    if (areaSource())
+        return areaSource()();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+        return screen->availableGeometry();
+    return QRect(0, 0, 1024, 768);
+}
+
+void setAvailableAreaSource(std::function<QRect()> area) {
+    areaSource() = std::move(area);
+}
+
+QMargins windowFrameMargins(const QWidget* window) {
+    return knownFrame(window).value_or(kUsualFrame);
+}
+
+QRect fittedPlace(const QRect& wanted, const QSize& minimum, const QRect& area,
+                  const QMargins& frame) {
+    const QRect room = area.marginsRemoved(frame);
+    const QSize size(fitted(wanted.width(), minimum.width(), room.width()),
+                     fitted(wanted.height(), minimum.height(), room.height()));
+    const int x = shifted(wanted.x(), size.width(), room.left(), room.right() + 1);
+    const int y = shifted(wanted.y(), size.height(), room.top(), room.bottom() + 1);
+    return QRect(QPoint(x, y), size);
+}
+
+void restoreWindowPlace(QWidget* window, const QString& name) {
+    const PlaceSettings settings;
+    const QByteArray saved = settings.value(key(name)).toByteArray();
+    if (!saved.isEmpty() && window->restoreGeometry(saved)) {
+        // Maximised or full screen: the window manager fits it to the screen.
+        if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            return;
+        QMargins frame = windowFrameMargins(window);
+        const QStringList sides = settings.value(frameKey(name)).toString().split(u',');
+        bool read = sides.size() == 4;
+        int side[4] = {};
+        for (int i = 0; read && i < 4; ++i)
+            side[i] = sides[i].toInt(&read);
+        // A frame of a few tens of pixels at most: anything else was not a desktop's.
+        if (read && std::all_of(side, side + 4, [](int s) { return s >= 0 && s <= 100; }))
+            frame = QMargins(side[0], side[1], side[2], side[3]);
+        fitIntoArea(window, window->geometry(), frame);
+        return;
+    }
+    centreWindow(window);
 }
 
 void saveWindowPlace(const QWidget* window, const QString& name) {
     PlaceSettings settings;
     settings.setValue(key(name), window->saveGeometry());
+    if (const std::optional<QMargins> frame = knownFrame(window))
+        settings.setValue(frameKey(name), QStringLiteral("%1,%2,%3,%4")
+                                              .arg(frame->left())
+                                              .arg(frame->top())
+                                              .arg(frame->right())
+                                              .arg(frame->bottom()));
+    else
+        settings.remove(frameKey(name));
+}
+
+void centreWindow(QWidget* window) {
+    const QRect area = availableArea();
+    const QMargins frame = windowFrameMargins(window);
+    // Its size once fitted, then that size centred.
+    QRect wanted(
+        QPoint(),
+        fittedPlace(QRect(QPoint(), window->size()), smallest(window), area, frame).size());
+    wanted.moveCenter(area.marginsRemoved(frame).center());
+    fitIntoArea(window, wanted, frame);
 }
 
 } // namespace vemo

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -8,8 +12,29 @@ namespace vemo {
 
 // Where a window was and how big, kept between runs under its name (QSettings, in the user's
 // configuration folder). A window never placed yet opens at its design size, centred on the
-// screen.
+// screen. Either way it opens inside the screen's free area, title bar included: smaller than
+// its design size on a small screen, and brought back inside when its remembered place no
+// longer fits (a smaller screen since, a screen gone).
 void restoreWindowPlace(QWidget* window, const QString& name);
 void saveWindowPlace(const QWidget* window, const QString& name);
+
+// A window of fixed size (a dialog, a wait window) centred in the free area, its top-left
+// corner and title bar kept inside.
+void centreWindow(QWidget* window);
+
+// The area windows must fit in: the free area of the primary screen (without the panels), or
+// what setAvailableAreaSource() gives. An empty function brings back the screen's.
+QRect availableArea();
+void setAvailableAreaSource(std::function<QRect()> area);
+
+// The title bar and borders a window manager puts around a window: the window's own when it
+// is shown framed, else what the usual desktops draw.
+QMargins windowFrameMargins(const QWidget* window);
+
+// The place of a window (frame excluded) that wanted is brought to: no larger than the area
+// leaves once the frame is around it (nor smaller than minimum, when the area allows it), then
+// moved as little as needed for the frame to be inside area.
+QRect fittedPlace(const QRect& wanted, const QSize& minimum, const QRect& area,
+                  const QMargins& frame);
 
 } // namespace vemo

@@ -39,9 +39,6 @@ void TestGridSources::textSourceFillsUnwrittenCells() {
     QCOMPARE(grid.textAt(0, 1), QString());
     grid.setTextAt(2, 1, QStringLiteral("written"));
     QCOMPARE(grid.textAt(2, 1), QStringLiteral("written"));
-    grid.setRow(2);
-    grid.setCol(1);
-    QCOMPARE(grid.text(), QStringLiteral("written"));
     grid.setRows(6);
     QCOMPARE(grid.textAt(5, 2), QStringLiteral("5,2"));
     QCOMPARE(grid.textAt(6, 0), QString()); // past the end

@@ -11,7 +11,6 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QDateTimeAxis>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -118,6 +117,8 @@ private slots:
     void heldOffDuringAnImport();
     void escapeCloses();
     void windowPlaceKept();
+    void radarBeforeSevenDays();
+    void keepsItsSizeAfterANewDay();
 
 private:
     QTemporaryDir m_config;
@@ -203,9 +204,12 @@ void TestFrmHistorique::filtersAndSearch_data() {
     // A part of the name, letter case and surrounding blanks aside.
     QTest::newRow("search") << "opt_tous"
                             << " ALI " << QStringList{"Alice", "alice"} << "2 plieurs affichés";
-    QTest::newRow("search, accented")
+    // Accents aside as well, either way.
+    QTest::newRow("search, accents aside") << "opt_tous"
+                                           << "ERIC" << QStringList{"Éric"} << "1 plieur affiché";
+    QTest::newRow("search, accented letters typed")
         << "opt_tous"
-        << "é" << QStringList{"Chloé", "Éric"} << "2 plieurs affichés";
+        << "chloe" << QStringList{"Chloé"} << "1 plieur affiché";
     QTest::newRow("search within a filter") << "opt_nouveaux"
                                             << "ali" << QStringList{"alice"} << "1 plieur affiché";
     QTest::newRow("search finds no one") << "opt_actifs"
@@ -359,17 +363,23 @@ void TestFrmHistorique::chartOfTheTeamAndTheMember() {
     auto* member = qobject_cast<QLineSeries*>(chart->series().at(1));
     QVERIFY(team && member);
     QCOMPARE(team->name(), QStringLiteral("Points gagnés par l'équipe"));
-    QCOMPARE(member->name(), QStringLiteral("Points de Éric"));
-    QCOMPARE(team->count(), 34);   // every day of the history but the first
-    QCOMPARE(member->count(), 16); // the days that list him
-    QCOMPARE(member->at(15).y(), 395000.0);
+    QCOMPARE(member->name(), QStringLiteral("Points gagnés par Éric"));
+    QCOMPARE(team->count(), 34); // every day of the history but the first
+    // His gains: the days that list him after a history day that listed him too.
+    QCOMPARE(member->count(), 14);
+    QCOMPARE(member->at(8), QPointF(11, 15000.0)); // 8 March to 11 March, two days not kept
+    QCOMPARE(member->at(13), QPointF(39, 5000.0));
 
     const QList<QAbstractAxis*> dates = chart->axes(Qt::Horizontal);
     QCOMPARE(dates.size(), 1);
-    auto* dateAxis = qobject_cast<QDateTimeAxis*>(dates.at(0));
+    // Forty calendar days: a label every seventh day, each on its day (days from 1 March).
+    auto* dateAxis = qobject_cast<QCategoryAxis*>(dates.at(0));
     QVERIFY(dateAxis);
-    QCOMPARE(dateAxis->min().date(), QDate(2024, 3, 1));
-    QCOMPARE(dateAxis->max().date(), QDate(2024, 4, 9));
+    QCOMPARE(dateAxis->categoriesLabels(),
+             (QStringList{"01/03", "08/03", "15/03", "22/03", "29/03", "05/04"}));
+    QCOMPARE(dateAxis->endValue(QStringLiteral("05/04")), 35.0);
+    QCOMPARE(dateAxis->min(), -0.5);
+    QCOMPARE(dateAxis->max(), 39.5);
     // Both value axes in French threes.
     const QList<QAbstractAxis*> values = chart->axes(Qt::Vertical);
     QCOMPARE(values.size(), 2);
@@ -498,7 +508,7 @@ void TestFrmHistorique::heldOffDuringAnImport() {
     auto* view = child<QChartView>(window, "chart_historique");
     QVERIFY(menu && refresh && view);
     const auto memberLine = [view] { return view->chart()->series().value(1)->name(); };
-    QCOMPARE(memberLine(), QStringLiteral("Points de Marc"));
+    QCOMPARE(memberLine(), QStringLiteral("Points gagnés par Marc"));
     {
         BusyScope import;
         QVERIFY(!menu->isEnabled());
@@ -507,11 +517,11 @@ void TestFrmHistorique::heldOffDuringAnImport() {
         QVERIFY(clickMember(window->historyGrid(), QStringLiteral("Éric")));
         QCOMPARE(child<QLabel>(window, "lbl_radar")->text(),
                  QStringLiteral("Radar : les plieurs juste devant Éric"));
-        QCOMPARE(memberLine(), QStringLiteral("Points de Marc"));
+        QCOMPARE(memberLine(), QStringLiteral("Points gagnés par Marc"));
     }
     QVERIFY(menu->isEnabled());
     QVERIFY(refresh->isEnabled());
-    QCOMPARE(memberLine(), QStringLiteral("Points de Éric"));
+    QCOMPARE(memberLine(), QStringLiteral("Points gagnés par Éric"));
     QVERIFY(messages.messages().empty());
 }
 
@@ -545,6 +555,43 @@ void TestFrmHistorique::windowPlaceKept() {
     FrmHistorique again(tmp.db(), nullptr);
     again.show();
     QCOMPARE(again.frameGeometry(), placed);
+}
+
+void TestFrmHistorique::radarBeforeSevenDays() {
+    // Four days of history: no seven-day gains yet, and the radar says why.
+    test::TempDatabase tmp;
+    for (int t = 0; t < 4; ++t)
+        fixture::recordDay(tmp.db(), fixture::listing(t), t);
+    MessageRecorder messages;
+    FrmHistorique window(tmp.db(), nullptr);
+    window.show();
+    QVERIFY(clickMember(window.historyGrid(), QStringLiteral("Bob")));
+    Grid* radar = window.radarGrid();
+    QVERIFY(radar->rows() > 1);
+    QCOMPARE(radar->textAt(0, 3), QStringLiteral("Jours pour rattraper"));
+    for (int row = 1; row < radar->rows(); ++row)
+        QCOMPARE(radar->textAt(row, 3), QStringLiteral("7 jours d'historique sont nécessaires"));
+}
+
+void TestFrmHistorique::keepsItsSizeAfterANewDay() {
+    // One day, then a second one read: the chart appears, the window keeps its size.
+    test::TempDatabase tmp;
+    fixture::recordDay(tmp.db(), fixture::listing(0), 0);
+    MessageRecorder messages;
+    FrmHistorique window(tmp.db(), nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize opened = window.size();
+    fixture::recordDay(tmp.db(), fixture::listing(1), 1);
+    window.reload();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    QVERIFY(child<QChartView>(&window, "chart_historique")->isVisible());
+    QCOMPARE(window.size(), opened);
+    fixture::recordDay(tmp.db(), fixture::listing(2), 2);
+    window.reload();
+    QCoreApplication::processEvents();
+    QCOMPARE(window.size(), opened);
 }
 
 QTEST_MAIN(TestFrmHistorique)

@@ -177,6 +177,8 @@ void TestPackage::controlFields() {
     const QString depends = field("Depends");
     for (const char* library : {"libqt6widgets6", "libqt6charts6", "libsqlite3-0"})
         QVERIFY2(depends.contains(QLatin1String(library)), qPrintable(depends));
+    // Emoji in members' names drawn in colour, not as empty boxes.
+    QCOMPARE(field("Recommends"), QStringLiteral("fonts-noto-color-emoji"));
     QVERIFY2(
         field("Description")
             .startsWith(QStringLiteral("suivi quotidien des membres d'une équipe Folding@Home\n")),

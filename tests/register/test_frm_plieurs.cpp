@@ -595,7 +595,7 @@ void TestFrmPlieurs::rowClicks() {
     QCOMPARE(box(w, "Plieur_qv")->text(), QStringLiteral("Zed"));
     QCOMPARE(box(w, "qv_ref_list")->text(), QStringLiteral("40"));
     QCOMPARE(w->chosenMissingRow(), 1);
-    QCOMPARE(missing->tag(), QStringLiteral("1"));
+    QCOMPARE(missing->tag(), 1);
     // An empty trailing row empties the name box and is still the chosen row.
     clickCell(missing, 3, 1);
     QCOMPARE(box(w, "Plieur_qv")->text(), QString());

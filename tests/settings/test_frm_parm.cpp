@@ -6,6 +6,7 @@
 #include "widgets/busy_state.h"
 #include "widgets/message_box.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWindow>
@@ -86,6 +87,8 @@ private slots:
     void regionalNotation();
     void okHeldOffWhileBusy();
     void engineErrorKeepsDialogOpen();
+    void browseChoosesTheDirectory();
+    void newBaseKeepsNullUntilGiven();
     void closeButtonAndEscapeLeaveIt_data();
     void closeButtonAndEscapeLeaveIt();
 };
@@ -273,7 +276,7 @@ void TestFrmParm::reopeningShowsStoredValues() {
     MessageRecorder messages;
     FrmVemo main(tmp.db());
     Dialog dialog = openSettings(main);
-    QCOMPARE(dialog.path->text(), QStringLiteral("null")); // the delivered settings row
+    QCOMPARE(dialog.path->text(), QString()); // the delivered settings row: "null", shown empty
     QCOMPARE(dialog.lus->text(), QStringLiteral("100"));
     QCOMPARE(dialog.equipe->text(), QString());
     QCOMPARE(dialog.joursGardes->text(), QStringLiteral("0"));
@@ -351,6 +354,48 @@ void TestFrmParm::engineErrorKeepsDialogOpen() {
     main.showSettings();
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Erreur 1 : no such table: parms")});
     QVERIFY(main.settingsWindow() == nullptr);
+}
+
+void TestFrmParm::browseChoosesTheDirectory() {
+    test::TempDatabase tmp;
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    Dialog dialog = openSettings(main);
+    auto* browse = dialog.window->findChild<QPushButton*>(QStringLiteral("bt_parcourir"));
+    QVERIFY(browse);
+    QCOMPARE(browse->text(), QStringLiteral("Parcourir…"));
+    QStringList starts;
+    QString answer = tmp.dir();
+    dialog.window->setDirectoryChooser([&starts, &answer](QWidget*, const QString& start) {
+        starts << start;
+        return answer;
+    });
+    // An empty box starts from the home folder; the directory chosen fills the box.
+    browse->click();
+    QCOMPARE(dialog.path->text(), QDir::toNativeSeparators(tmp.dir()));
+    // The next time starts from the directory in the box; giving up leaves it.
+    answer.clear();
+    browse->click();
+    QCOMPARE(starts, (QStringList{QDir::homePath(), QDir::toNativeSeparators(tmp.dir())}));
+    QCOMPARE(dialog.path->text(), QDir::toNativeSeparators(tmp.dir()));
+    dialog.ok->click();
+    QVERIFY(closedForGood(main));
+    QCOMPARE(readSettings(tmp.db()).path, QDir::toNativeSeparators(tmp.dir()));
+    QVERIFY(messages.messages().empty());
+}
+
+void TestFrmParm::newBaseKeepsNullUntilGiven() {
+    test::TempDatabase tmp;
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    Dialog dialog = openSettings(main);
+    QCOMPARE(dialog.path->text(), QString());
+    dialog.ok->click(); // nothing given: refused, the row keeps its "null"
+    QCOMPARE(messages.messages().size(), size_t(1));
+    QCOMPARE(messages.messages().front().text, kPathInvalidText);
+    QCOMPARE(readSettings(tmp.db()).path, QStringLiteral("null"));
+    dialog.window->close();
+    QCOMPARE(readSettings(tmp.db()).path, QStringLiteral("null"));
 }
 
 void TestFrmParm::closeButtonAndEscapeLeaveIt_data() {

@@ -2,9 +2,12 @@
 
 #include "app_version.h"
 #include "common/french_digits.h"
+#include "common/one_line.h"
+#include "common/search_fold.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
 #include "grid/ranking_columns.h"
+#include "grid/row_copy.h"
 #include "history/gui/history_chart.h"
 #include "history/milestones.h"
 #include "history/overtake_radar.h"
@@ -56,6 +59,9 @@ std::vector<GridColumn> memberGridColumns() {
     return columns;
 }
 
+// Why the days to catch up are empty on a history of less than seven days.
+const QString kSevenDaysNeeded = QStringLiteral("7 jours d'historique sont nécessaires");
+
 struct RadarColumn {
     enum : int { Rank, Plieur, Gap, Days, Count };
 };
@@ -67,7 +73,7 @@ std::vector<GridColumn> radarGridColumns() {
             {QStringLiteral("Jours pour rattraper"),
              1000,
              false,
-             {QStringLiteral("jamais"), frenchDigits(qint64(9999999))}}};
+             {QStringLiteral("jamais"), frenchDigits(qint64(9999999)), kSevenDaysNeeded}}};
 }
 
 QString radarCell(const MemberTable& table, const RadarEntry& entry, int column) {
@@ -80,8 +86,11 @@ QString radarCell(const MemberTable& table, const RadarEntry& entry, int column)
     case RadarColumn::Gap:
         return entry.gap ? frenchDigits(*entry.gap) : QString();
     case RadarColumn::Days:
-        return entry.close.kind == CloseTime::Kind::Days ? frenchDigits(entry.close.days)
-                                                         : closeTimeText(entry.close);
+        if (entry.close.kind == CloseTime::Kind::Days)
+            return frenchDigits(entry.close.days);
+        if (entry.close.kind == CloseTime::Kind::Unknown && !table.day7)
+            return kSevenDaysNeeded;
+        return closeTimeText(entry.close);
     }
     return QString();
 }
@@ -162,6 +171,9 @@ void FrmHistorique::setUpGrids() {
     m_ui->grille_radar->setRows(1);
     headGrid(*m_ui->grille_radar, radarGridColumns());
     m_ui->chart_historique->setRenderHint(QPainter::Antialiasing);
+    enableRowCopy(m_ui->liste_jalons);
+    // A member's name in the sentence is text, never markup.
+    m_ui->lbl_radar->setTextFormat(Qt::PlainText);
 }
 
 void FrmHistorique::reload() {
@@ -173,6 +185,7 @@ void FrmHistorique::reload() {
         // Nothing may point into the rows while they are replaced.
         m_order.clear();
         m_sorted.clear();
+        m_foldedNames.clear();
         m_sorter.reset();
         m_chosen = -1;
         m_chosenDays.clear();
@@ -268,13 +281,21 @@ void FrmHistorique::filterChanged() {
 
 void FrmHistorique::applyFilter() {
     const MemberFilter filter = currentFilter();
-    const QString search = m_ui->txt_recherche->text().trimmed();
+    // Case and accents aside: "dupre" finds "Dupré".
+    const QString search = searchFold(m_ui->txt_recherche->text().trimmed());
+    // The names folded once per reading of the history, not at every key typed.
+    if (!search.isEmpty() && m_foldedNames.size() != m_table.rows.size()) {
+        m_foldedNames.clear();
+        m_foldedNames.reserve(m_table.rows.size());
+        for (const MemberRow& row : m_table.rows)
+            m_foldedNames.push_back(searchFold(row.plieur));
+    }
     m_order.clear();
     m_order.reserve(m_sorted.size());
     for (int i : m_sorted) {
         const MemberRow& row = m_table.rows[size_t(i)];
         if (memberMatches(row, filter) &&
-            (search.isEmpty() || row.plieur.contains(search, Qt::CaseInsensitive)))
+            (search.isEmpty() || m_foldedNames[size_t(i)].contains(search)))
             m_order.push_back(i);
     }
     fillGrid();
@@ -363,8 +384,10 @@ void FrmHistorique::fillMilestones() {
     list->clear();
     const std::vector<int> rows = dayMilestones(m_table);
     for (int row : rows) {
-        auto* item = new QListWidgetItem(milestoneText(m_table.rows[size_t(row)]), list);
+        const QString text = milestoneText(m_table.rows[size_t(row)]);
+        auto* item = new QListWidgetItem(oneLine(text), list);
         item->setData(Qt::UserRole, row);
+        item->setData(kExactTextRole, text);
     }
     if (m_table.empty())
         m_ui->lbl_jalons->setText(QStringLiteral("Jalons du jour"));
@@ -382,7 +405,7 @@ void FrmHistorique::fillRadar() {
     if (m_chosen < 0) {
         m_ui->lbl_radar->setText(QStringLiteral("Radar : choisissez un plieur dans la liste"));
     } else {
-        const QString& name = m_table.rows[size_t(m_chosen)].plieur;
+        const QString name = oneLine(m_table.rows[size_t(m_chosen)].plieur);
         radar = overtakeRadar(m_table, m_chosen);
         m_ui->lbl_radar->setText(
             radar.empty() ? QStringLiteral("Radar : personne devant %1").arg(name)
@@ -404,9 +427,15 @@ void FrmHistorique::fillChart() {
     if (!empty && !drawn)
         m_ui->lbl_historique_vide->setText(
             QStringLiteral("Rien à tracer : l'historique n'a encore qu'un jour."));
-    // Bare axes would say nothing: a sentence says why there is no chart.
-    m_ui->chart_historique->setVisible(drawn);
-    m_ui->lbl_historique_vide->setVisible(!drawn);
+    // Bare axes would say nothing: a sentence says why there is no chart. The one leaving
+    // goes first: both shown for an instant would raise the window's minimum height, and the
+    // window would grow to it for good.
+    QWidget* shown =
+        drawn ? static_cast<QWidget*>(m_ui->chart_historique) : m_ui->lbl_historique_vide;
+    QWidget* hidden =
+        drawn ? static_cast<QWidget*>(m_ui->lbl_historique_vide) : m_ui->chart_historique;
+    hidden->setVisible(false);
+    shown->setVisible(true);
     if (!drawn)
         return;
     QChart* chart = historyChart(m_team, plieur, m_chosenDays);

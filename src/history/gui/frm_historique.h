@@ -73,6 +73,7 @@ private:
     // in the order shown: the grid asks for the texts of the rows in view only.
     std::vector<int> m_sorted;
     std::vector<int> m_order;
+    std::vector<QString> m_foldedNames; // searchFold() of each row's name, made on a search
     MemberColumn m_sortColumn = MemberColumn::Rank;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_chosen = -1;

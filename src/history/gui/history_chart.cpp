@@ -1,15 +1,16 @@
 #include "history/gui/history_chart.h"
 
+#include "common/one_line.h"
 #include "widgets/french_value_axis.h"
 
 #include <QCategoryAxis>
 #include <QChart>
-#include <QDateTime>
-#include <QDateTimeAxis>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPen>
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
 
 namespace vemo {
@@ -17,13 +18,11 @@ namespace vemo {
 namespace {
 
 constexpr int kChartFontSize = 7;
-constexpr int kDateTicks = 6;
+// Up to this many days every day has its label; up to kWeeklyDays every seventh.
+constexpr qint64 kDailyDays = 31;
+constexpr qint64 kWeeklyDays = 183;
 const QColor kTeamColour(0, 128, 0);
 const QColor kMemberColour(0, 0, 192);
-
-qreal msecsOf(const QDate& day) {
-    return qreal(day.startOfDay().toMSecsSinceEpoch());
-}
 
 // The lowest and highest of the values drawn.
 struct Range {
@@ -48,6 +47,45 @@ QLineSeries* lineOf(const QString& name, const QColor& colour) {
 
 } // namespace
 
+std::vector<DateTick> dateAxisTicks(const QDate& first, const QDate& last) {
+    std::vector<DateTick> ticks;
+    if (!first.isValid() || !last.isValid() || last < first)
+        return ticks;
+    const qint64 days = first.daysTo(last) + 1;
+    const QString dayFormat = QStringLiteral("dd/MM");
+    if (days <= kWeeklyDays) {
+        const int step = days <= kDailyDays ? 1 : 7;
+        for (QDate day = first; day <= last; day = day.addDays(step))
+            ticks.push_back({day, day.toString(dayFormat)});
+        return ticks;
+    }
+    const QLocale french(QLocale::French, QLocale::France);
+    QDate month(first.year(), first.month(), 1);
+    if (month < first)
+        month = month.addMonths(1);
+    for (; month <= last; month = month.addMonths(1))
+        ticks.push_back({month, french.toString(month, QStringLiteral("MMM yyyy"))});
+    return ticks;
+}
+
+std::vector<MemberGain> memberGainsPerDay(const std::vector<QDate>& days,
+                                          const std::vector<MemberDay>& member) {
+    std::map<QDate, qint64> points;
+    for (const MemberDay& day : member)
+        if (day.points)
+            points.emplace(day.day, *day.points);
+    std::vector<MemberGain> gains;
+    for (size_t i = 1; i < days.size(); ++i) {
+        const auto today = points.find(days[i]);
+        const auto before = points.find(days[i - 1]);
+        qint64 gained = 0;
+        if (today != points.end() && before != points.end() &&
+            !__builtin_sub_overflow(today->second, before->second, &gained))
+            gains.push_back({days[i], gained});
+    }
+    return gains;
+}
+
 bool historyChartHasPoints(const std::vector<TeamDay>& team, const std::vector<MemberDay>& member) {
     const bool teamPoints = std::any_of(team.begin(), team.end(),
                                         [](const TeamDay& day) { return day.gained.has_value(); });
@@ -66,46 +104,47 @@ QChart* historyChart(const std::vector<TeamDay>& team, const QString& plieur,
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->setFont(small);
 
-    QDate first;
-    QDate last;
-    auto seeDay = [&first, &last](const QDate& day) {
-        if (!first.isValid() || day < first)
-            first = day;
-        if (!last.isValid() || day > last)
-            last = day;
-    };
+    std::vector<QDate> days;
+    for (const TeamDay& day : team)
+        days.push_back(day.day);
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    const QDate first = days.empty() ? QDate() : days.front();
+    const QDate last = days.empty() ? QDate() : days.back();
+    // Days are whole steps along the axis, counted from the first day of the history.
+    const auto xOf = [&first](const QDate& day) { return qreal(first.daysTo(day)); };
 
     Range gained;
     QLineSeries* teamLine = lineOf(QStringLiteral("Points gagnés par l'équipe"), kTeamColour);
     for (const TeamDay& day : team) {
         if (!day.gained)
             continue;
-        teamLine->append(msecsOf(day.day), qreal(*day.gained));
+        teamLine->append(xOf(day.day), qreal(*day.gained));
         gained.add(*day.gained);
-        seeDay(day.day);
     }
-    Range points;
+    Range memberRange;
     QLineSeries* memberLine = nullptr;
     if (!plieur.isEmpty()) {
-        memberLine = lineOf(QStringLiteral("Points de %1").arg(plieur), kMemberColour);
-        for (const MemberDay& day : member) {
-            if (!day.points)
-                continue;
-            memberLine->append(msecsOf(day.day), qreal(*day.points));
-            points.add(*day.points);
-            seeDay(day.day);
+        // The legend draws its text as HTML: a name stays text, on one line.
+        memberLine =
+            lineOf(QStringLiteral("Points gagnés par %1").arg(oneLine(plieur).toHtmlEscaped()),
+                   kMemberColour);
+        for (const MemberGain& day : memberGainsPerDay(days, member)) {
+            memberLine->append(xOf(day.day), qreal(day.gained));
+            memberRange.add(day.gained);
         }
     }
 
-    auto* dates = new QDateTimeAxis;
-    dates->setFormat(QStringLiteral("dd/MM"));
+    auto* dates = new QCategoryAxis;
+    dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     dates->setLabelsFont(small);
-    // A single day still needs a span to be drawn on.
-    if (first.isValid())
-        dates->setRange(first.addDays(first == last ? -1 : 0).startOfDay(),
-                        last.addDays(first == last ? 1 : 0).startOfDay());
-    const qint64 span = first.isValid() ? std::max<qint64>(2, first.daysTo(last)) : 2;
-    dates->setTickCount(int(std::min<qint64>(kDateTicks, span + 1)));
+    dates->setTruncateLabels(false);
+    dates->setGridLineVisible(false);
+    for (const DateTick& tick : dateAxisTicks(first, last))
+        dates->append(tick.label, xOf(tick.day));
+    // Half a day either side, so that the first and the last points are not on the frame.
+    const qreal span = first.isValid() ? xOf(last) : 0;
+    dates->setRange(-0.5, span + 0.5);
     chart->addAxis(dates, Qt::AlignBottom);
 
     chart->addSeries(teamLine);
@@ -120,9 +159,10 @@ QChart* historyChart(const std::vector<TeamDay>& team, const QString& plieur,
         chart->addSeries(memberLine);
         memberLine->attachAxis(dates);
         QCategoryAxis* memberAxis =
-            frenchValueAxis(points.empty() ? 0 : points.low, points.empty() ? 0 : points.high,
-                            small, AxisStart::Lowest);
+            frenchValueAxis(memberRange.empty() ? 0 : memberRange.low,
+                            memberRange.empty() ? 0 : memberRange.high, small);
         memberAxis->setLabelsColor(kMemberColour);
+        memberAxis->setGridLineVisible(false);
         chart->addAxis(memberAxis, Qt::AlignRight);
         memberLine->attachAxis(memberAxis);
     }

@@ -10,11 +10,10 @@
 #include "widgets/escape_closes.h"
 #include "widgets/main_window_link.h"
 #include "widgets/message_box.h"
+#include "widgets/window_place.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStyle>
 
 namespace vemo {
@@ -44,8 +43,7 @@ FrmPath::FrmPath(Database& db, MainWindowLink& main)
     closeOnEscape(this);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmPath::updateCommands);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreWindow(this);
     load();
     updateCommands();
 }

@@ -1,9 +1,9 @@
 #include "import/gui/frm_wait_maj.h"
 
 #include "ui_frm_wait_maj.h"
+#include "widgets/window_place.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QStyle>
 
 namespace vemo {
@@ -23,8 +23,7 @@ void FrmWaitMaj::start() {
     m_stage = ImportStage::Copy;
     m_ui->copié->setText(QStringLiteral("0"));
     m_ui->lecture->setValue(0);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreWindow(this);
     show();
     raise();
     repaint();

@@ -2,6 +2,7 @@
 
 #include "app_version.h"
 #include "common/french_digits.h"
+#include "common/one_line.h"
 #include "common/safe_file_write.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
@@ -87,8 +88,9 @@ FrmProgression::FrmProgression(Database& db, QWidget* parent)
     m_ui->setupUi(this);
     applyDesignFont(this);
     setWindowTitle(QStringLiteral("Progression du jour") + kVersionSuffix);
-    restoreWindowPlace(this, QStringLiteral("frm_progression"));
+    // The grids first: the progression's columns set the window's smallest width.
     setUpGrids();
+    restoreWindowPlace(this, QStringLiteral("frm_progression"));
 
     connect(m_ui->grille_progression, &Grid::headerClicked, this, &FrmProgression::headerClicked);
     connect(m_ui->bt_exporter, &QPushButton::clicked, this, &FrmProgression::exportCsv);
@@ -112,6 +114,8 @@ void FrmProgression::setUpGrids() {
     Grid* grid = m_ui->grille_progression;
     grid->setRows(1);
     headGrid(*grid, columnsOf(progressionHeaders(), kColumnTwips, widestProgressionValues()));
+    // Up to the last column, "Gain WU", at the opening size.
+    keepEveryColumnInView(*grid);
     grid->setHeaderClickable(true);
     grid->horizontalHeader()->setSortIndicatorShown(true);
     grid->setTextSource([this](int row, int col) {
@@ -243,13 +247,14 @@ void FrmProgression::fillChart() {
     // The axis lists its categories from the bottom up: the largest gain goes last, on top.
     for (auto it = top.rbegin(); it != top.rend(); ++it) {
         const ProgressionRow& row = m_progression.rows[size_t(*it)];
-        QString label = row.plieur;
+        QString label = oneLine(row.plieur);
         if (label.size() > kChartNameLength) // a long name would squeeze the bars
             label = label.left(kChartNameLength - 1) + QChar(0x2026);
         if (used.contains(label)) // a repeated name: the axis needs distinct categories
             label += QStringLiteral(" (%1)").arg(row.pos);
         used.insert(label);
-        categories << label;
+        // The axis draws its labels as HTML: a name stays text.
+        categories << label.toHtmlEscaped();
         set->append(double(*row.gain()));
     }
     series->append(set);

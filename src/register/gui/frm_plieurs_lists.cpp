@@ -155,7 +155,7 @@ void FrmPlieurs::missingRowPicked(int row) {
     const QString name = grid.textAt(row, kMissingName);
     m_ui->Plieur_qv->setText(name);
     // The number box keeps the proposal, or what the user typed.
-    grid.setTag(QString::number(row));
+    grid.setTag(row);
     m_chosenName = name;
 }
 
@@ -166,11 +166,11 @@ void FrmPlieurs::nameEdited(const QString& text) {
 
 void FrmPlieurs::forgetChosenMissing() {
     m_chosenName.reset();
-    m_ui->grille_missing->setTag(QString());
+    m_ui->grille_missing->setTag(0);
 }
 
 int FrmPlieurs::chosenMissingRow() const {
-    return m_ui->grille_missing->tag().toInt();
+    return m_ui->grille_missing->tag();
 }
 
 } // namespace vemo

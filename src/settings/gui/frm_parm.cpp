@@ -9,26 +9,41 @@
 #include "widgets/design_font.h"
 #include "widgets/escape_closes.h"
 #include "widgets/message_box.h"
+#include "widgets/window_place.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
 
 namespace vemo {
+
+namespace {
+
+// Qt's own dialog, translated with the rest of the program (a desktop's may not be French).
+QString chooseDirectoryWithDialog(QWidget* parent, const QString& start) {
+    return QFileDialog::getExistingDirectory(
+        parent, QStringLiteral("Dossier des fichiers du jour"), start,
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+}
+
+} // namespace
 
 FrmParm::FrmParm(Database& db, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_db(db), m_ui(std::make_unique<Ui::FrmParm>()) {
+      m_db(db), m_ui(std::make_unique<Ui::FrmParm>()),
+      m_chooseDirectory(chooseDirectoryWithDialog) {
     m_ui->setupUi(this);
     applyDesignFont(this);
     setWindowIcon(QIcon(QStringLiteral(":/icons/parm.png")));
     // The layout sizes the labels to their texts: as wide as drawn (or wider), as tall as the
     // boxes need.
     setFixedSize(qMax(width(), sizeHint().width()), sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreWindow(this);
 
     connect(m_ui->bt_ok, &QPushButton::clicked, this, &FrmParm::accept);
+    connect(m_ui->bt_parcourir, &QPushButton::clicked, this, &FrmParm::browse);
     closeOnEscape(this);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmParm::updateCommands);
     updateCommands();
@@ -39,7 +54,8 @@ FrmParm::~FrmParm() = default;
 
 void FrmParm::load() {
     const Settings settings = readSettings(m_db);
-    m_ui->vemo_path->setText(settings.path);
+    // A new base holds "null" (stored as such until a directory is given): an empty box.
+    m_ui->vemo_path->setText(settings.path == kPathNotSet ? QString() : settings.path);
     m_ui->vemo_lus->setText(QLocale().toString(settings.nbRec, 'g', 15));
     const std::optional<quint32> team = readTeamNumber(m_db);
     // Plain digits, as they are typed: no thousands separator to trip the check.
@@ -68,6 +84,14 @@ void FrmParm::accept() {
         return;
     }
     close();
+}
+
+void FrmParm::browse() {
+    const QString typed = m_ui->vemo_path->text().trimmed();
+    const QString start = !typed.isEmpty() && QFileInfo(typed).isDir() ? typed : QDir::homePath();
+    const QString chosen = m_chooseDirectory(this, start);
+    if (!chosen.isEmpty())
+        m_ui->vemo_path->setText(QDir::toNativeSeparators(chosen));
 }
 
 void FrmParm::updateCommands() {

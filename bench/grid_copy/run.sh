@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Copying every row of a 100,000-row grid to the clipboard (Ctrl+A, Ctrl+C).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${VEMO_BENCH_BUILD_DIR:-}"
+if [[ -z "$build" ]]; then
+    build="$root/build-bench"
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEMO_BENCH=ON >/dev/null
+    cmake --build "$build" -j"$(nproc)" --target bench_grid_copy >/dev/null
+fi
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" LC_ALL="${LC_ALL:-C.UTF-8}"
+"$build/bench/grid_copy/bench_grid_copy"

@@ -1,0 +1,220 @@
+// Every window opens inside the screen's free area, title bar included, on the usual laptop
+// and desktop screens.
+#include "grid/grid.h"
+#include "history/gui/frm_historique.h"
+#include "import/gui/frm_path.h"
+#include "import/gui/frm_wait_maj.h"
+#include "main_window/frm_vemo.h"
+#include "progression/gui/frm_progression.h"
+#include "register/gui/frm_plieurs.h"
+#include "settings/gui/frm_parm.h"
+#include "support/find_child.h"
+#include "support/history_fixture.h"
+#include "support/test_db.h"
+#include "widgets/frm_wait.h"
+#include "widgets/message_box.h"
+#include "widgets/window_place.h"
+
+#include <QHeaderView>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+using namespace vemo;
+using vemo::test::child;
+
+namespace {
+
+// What a desktop draws above a window, at the least: the title bar.
+constexpr int kTitleBar = 32;
+// A panel along the top of the screen, as GNOME's.
+constexpr int kPanel = 32;
+
+QRect areaOf(const QSize& screen) {
+    return QRect(0, kPanel, screen.width(), screen.height() - kPanel);
+}
+
+// The window as the desktop would frame it: title bar and borders around its place.
+QRect framed(const QWidget* window) {
+    return window->geometry().marginsAdded(windowFrameMargins(window));
+}
+
+using Opener = std::function<QWidget*(FrmVemo& main)>;
+
+} // namespace
+
+class TestWindowFit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void opensInside_data();
+    void opensInside();
+    void rememberedPlaceBroughtBack();
+    void progressionShowsItsLastColumn_data();
+    void progressionShowsItsLastColumn();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void TestWindowFit::initTestCase() {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+}
+
+void TestWindowFit::cleanup() {
+    // Each case opens on no remembered place.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vemo"),
+              QStringLiteral("fenetres"))
+        .clear();
+    setAvailableAreaSource({});
+}
+
+void TestWindowFit::opensInside_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QSize>("screen");
+    const QStringList windows = {"frm_vemo",        "frm_parm",       "frm_plieurs",  "frm_path",
+                                 "frm_progression", "frm_historique", "frm_wait_maj", "frm_wait"};
+    for (const QSize& screen : {QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)})
+        for (const QString& window : windows)
+            QTest::addRow("%s on %dx%d", qPrintable(window), screen.width(), screen.height())
+                << window << screen;
+}
+
+void TestWindowFit::opensInside() {
+    QFETCH(QString, window);
+    QFETCH(QSize, screen);
+    const QRect area = areaOf(screen);
+    setAvailableAreaSource([area] { return area; });
+
+    test::TempDatabase tmp;
+    tmp.setSettings(tmp.dir(), 100);
+    fixture::writeHistory(tmp.db());
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    main.startUp();
+    FrmWaitMaj waitMaj(&main);
+    const std::map<QString, Opener> openers = {
+        {"frm_vemo", [](FrmVemo& m) -> QWidget* { return &m; }},
+        {"frm_parm",
+         [](FrmVemo& m) -> QWidget* {
+             m.showSettings();
+             return m.settingsWindow();
+         }},
+        {"frm_plieurs",
+         [](FrmVemo& m) -> QWidget* {
+             m.showFolders();
+             return m.foldersWindow();
+         }},
+        {"frm_path",
+         [](FrmVemo& m) -> QWidget* {
+             m.showImportChooser();
+             return m.importChooser();
+         }},
+        {"frm_progression",
+         [](FrmVemo& m) -> QWidget* {
+             m.showProgression();
+             return m.progressionWindow();
+         }},
+        {"frm_historique",
+         [](FrmVemo& m) -> QWidget* {
+             m.showHistory();
+             return m.historyWindow();
+         }},
+        {"frm_wait_maj",
+         [&waitMaj](FrmVemo&) -> QWidget* {
+             waitMaj.start();
+             return &waitMaj;
+         }},
+        {"frm_wait",
+         [](FrmVemo& m) -> QWidget* {
+             m.waitWindow()->start(QStringLiteral("Chargement"));
+             return m.waitWindow();
+         }},
+    };
+    QWidget* opened = openers.at(window)(main);
+    QVERIFY(opened);
+    QVERIFY(opened->isVisible());
+    QCoreApplication::processEvents();
+    const QRect place = opened->geometry();
+    QVERIFY2(area.contains(framed(opened)),
+             qPrintable(QStringLiteral("%1 framed, in %2")
+                            .arg(QDebug::toString(framed(opened)), QDebug::toString(area))));
+    QVERIFY(place.top() - kTitleBar >= area.top());
+    // Not cut by its own minimum: the layout lets it be that small.
+    QVERIFY(opened->minimumSizeHint().height() <= place.height());
+    QVERIFY(opened->minimumSizeHint().width() <= place.width());
+}
+
+void TestWindowFit::rememberedPlaceBroughtBack() {
+    // Placed low and right on a large screen, then opened on a laptop.
+    test::TempDatabase tmp;
+    fixture::writeHistory(tmp.db());
+    MessageRecorder messages;
+    setAvailableAreaSource([] { return areaOf(QSize(1920, 1080)); });
+    {
+        FrmHistorique window(tmp.db(), nullptr);
+        window.show();
+        window.setGeometry(1500, 700, 1140, 880);
+        QCoreApplication::processEvents();
+    }
+    const QRect laptop = areaOf(QSize(1280, 800));
+    setAvailableAreaSource([laptop] { return laptop; });
+    FrmHistorique window(tmp.db(), nullptr);
+    window.show();
+    QCoreApplication::processEvents();
+    QVERIFY2(laptop.contains(framed(&window)), qPrintable(QDebug::toString(window.geometry())));
+    // Moved as little as needed: against the right and bottom edges.
+    QCOMPARE(framed(&window).right(), laptop.right());
+    QCOMPARE(framed(&window).bottom(), laptop.bottom());
+}
+
+void TestWindowFit::progressionShowsItsLastColumn_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1280x800") << QSize(1280, 800);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+}
+
+void TestWindowFit::progressionShowsItsLastColumn() {
+    QFETCH(QSize, screen);
+    const QRect area = areaOf(screen);
+    setAvailableAreaSource([area] { return area; });
+    test::TempDatabase tmp;
+    tmp.setSettings(tmp.dir(), 100);
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    main.startUp();
+    main.showProgression();
+    QWidget* window = main.progressionWindow();
+    QVERIFY(window);
+    QCoreApplication::processEvents();
+    auto* grid = child<Grid>(window, "grille_progression");
+    QVERIFY(grid);
+    const int last = grid->cols() - 1;
+    QCOMPARE(grid->textAt(0, last), QStringLiteral("Gain WU"));
+    QHeaderView* header = grid->horizontalHeader();
+    const int right = header->sectionViewportPosition(last) + header->sectionSize(last);
+    QVERIFY2(right <= grid->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(right).arg(grid->viewport()->width())));
+}
+
+// The offscreen screen as large as the largest screen tried, so that the window system itself
+// never moves a window the test places: where a window goes is the program's doing.
+int main(int argc, char** argv) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("ecrans.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "ecran", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    QApplication app(argc, argv);
+    TestWindowFit test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_window_fit.moc"
