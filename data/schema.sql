@@ -37,6 +37,16 @@ CREATE INDEX idx_plieur       ON plieurs(plieur);
 CREATE INDEX idx_plieur_ascii ON plieurs(plieur_ascii);
 CREATE INDEX idx_numero       ON plieurs("numéro");
 
+-- The names a register number had before a rename: the import still finds the folder under
+-- them, and the history counts them as the same member.
+CREATE TABLE plieurs_noms (
+    "numéro"     INTEGER,
+    plieur       TEXT,
+    plieur_ascii TEXT
+);
+CREATE INDEX idx_noms_numero ON plieurs_noms("numéro");
+CREATE INDEX idx_noms_ascii  ON plieurs_noms(plieur_ascii);
+
 CREATE TABLE actifs (
     ref     INTEGER,
     plieur  TEXT,

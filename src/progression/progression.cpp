@@ -1,5 +1,6 @@
 #include "progression/progression.h"
 
+#include "members/member_identity.h"
 #include "store/day_dates.h"
 #include "store/progression_queries.h"
 #include "store/rankings_store.h"
@@ -45,47 +46,71 @@ std::optional<qint64> ProgressionRow::gainWu() const {
 
 namespace {
 
-// A member of the previous day, its numbers read.
-struct PreviousMember {
+// A row of either day, its numbers read.
+struct DayRow {
     qint64 pos = 0;
     QString plieur;
     std::optional<qint64> points;
     std::optional<qint64> wu;
+    QString qvRef;
 };
 
-// today holds today's members with their own values; the join fills in the previous day.
-Progression matchDays(std::vector<ProgressionRow> today,
-                      const std::vector<PreviousMember>& yesterday, const QString& dateToday,
-                      const QString& dateYesterday) {
+// One member of a day: its first row's name and register number, its rows added up.
+struct DayMember {
+    QString key;
+    QString plieur;
+    QString qvRef;
+    MemberFigures figures;
+};
+
+// A day's members in the order of their first rows.
+std::vector<DayMember> membersOf(const std::vector<DayRow>& rows, const MemberIdentity& identity,
+                                 QHash<QString, int>& indexByKey) {
+    std::vector<DayMember> members;
+    members.reserve(rows.size());
+    indexByKey.reserve(qsizetype(rows.size()));
+    for (const DayRow& row : rows) {
+        QString key = identity.memberKey(row.plieur);
+        const auto found = indexByKey.constFind(key);
+        if (found != indexByKey.constEnd()) {
+            members[size_t(found.value())].figures.add(row.pos, row.points, row.wu);
+            continue;
+        }
+        indexByKey.insert(key, int(members.size()));
+        DayMember member{std::move(key), row.plieur, row.qvRef, {}};
+        member.figures.add(row.pos, row.points, row.wu);
+        members.push_back(std::move(member));
+    }
+    return members;
+}
+
+Progression matchDays(const std::vector<DayRow>& todayRows,
+                      const std::vector<DayRow>& yesterdayRows, const MemberIdentity& identity,
+                      const QString& dateToday, const QString& dateYesterday) {
     Progression result;
     result.totals.dateToday = dateToday;
     result.totals.dateYesterday = dateYesterday;
 
-    // Each name leads to its first unmatched occurrence of the previous day; next[] chains
-    // the later occurrences in storage order.
-    const int countYesterday = int(yesterday.size());
-    QHash<QString, int> firstOpen;
-    firstOpen.reserve(countYesterday);
-    std::vector<int> next(size_t(countYesterday), -1);
-    for (int i = countYesterday - 1; i >= 0; --i) {
-        auto it = firstOpen.find(yesterday[size_t(i)].plieur);
-        if (it == firstOpen.end()) {
-            firstOpen.insert(yesterday[size_t(i)].plieur, i);
-        } else {
-            next[size_t(i)] = it.value();
-            it.value() = i;
-        }
-    }
+    QHash<QString, int> todayByKey;
+    QHash<QString, int> yesterdayByKey;
+    const std::vector<DayMember> today = membersOf(todayRows, identity, todayByKey);
+    const std::vector<DayMember> yesterday = membersOf(yesterdayRows, identity, yesterdayByKey);
 
-    std::vector<bool> matched(size_t(countYesterday), false);
     ProgressionTotals& totals = result.totals;
-    for (ProgressionRow& row : today) {
-        auto it = firstOpen.find(row.plieur);
-        if (it != firstOpen.end() && it.value() >= 0) {
-            const int j = it.value();
-            it.value() = next[size_t(j)];
+    std::vector<bool> matched(yesterday.size(), false);
+    result.rows.reserve(today.size());
+    for (const DayMember& member : today) {
+        ProgressionRow row;
+        row.pos = member.figures.pos;
+        row.plieur = member.plieur;
+        row.qvRef = member.qvRef;
+        row.points = member.figures.points;
+        row.wu = member.figures.wu;
+        const auto found = yesterdayByKey.constFind(member.key);
+        if (found != yesterdayByKey.constEnd()) {
+            const int j = found.value();
             matched[size_t(j)] = true;
-            const PreviousMember& before = yesterday[size_t(j)];
+            const MemberFigures& before = yesterday[size_t(j)].figures;
             row.previousPos = before.pos;
             row.previousPoints = before.points;
             row.previousWu = before.wu;
@@ -97,14 +122,15 @@ Progression matchDays(std::vector<ProgressionRow> today,
         } else {
             ++totals.newcomers;
         }
+        result.rows.push_back(std::move(row));
     }
-    result.rows = std::move(today);
 
-    for (int j = 0; j < countYesterday; ++j) {
-        if (matched[size_t(j)])
+    for (size_t j = 0; j < yesterday.size(); ++j) {
+        if (matched[j])
             continue;
-        const PreviousMember& before = yesterday[size_t(j)];
-        result.departed.push_back(DepartedRow{before.pos, before.plieur, before.points});
+        const DayMember& before = yesterday[j];
+        result.departed.push_back(
+            DepartedRow{before.figures.pos, before.plieur, before.figures.points});
     }
     std::stable_sort(result.departed.begin(), result.departed.end(),
                      [](const DepartedRow& a, const DepartedRow& b) { return a.pos < b.pos; });
@@ -112,34 +138,25 @@ Progression matchDays(std::vector<ProgressionRow> today,
     return result;
 }
 
-ProgressionRow todayMember(qint64 pos, const QString& plieur, QStringView points, QStringView wu,
-                           const QString& qvRef) {
-    ProgressionRow row;
-    row.pos = pos;
-    row.plieur = plieur;
-    row.qvRef = qvRef;
-    row.points = readGroupedNumber(points);
-    row.wu = readGroupedNumber(wu);
-    return row;
+DayRow dayRow(qint64 pos, const QString& plieur, QStringView points, QStringView wu,
+              const QString& qvRef = {}) {
+    return DayRow{pos, plieur, readGroupedNumber(points), readGroupedNumber(wu), qvRef};
 }
 
 } // namespace
 
 Progression compareDays(const std::vector<RankingRow>& today,
                         const std::vector<RankingRow>& yesterday, const QString& dateToday,
-                        const QString& dateYesterday) {
-    std::vector<ProgressionRow> rows;
+                        const QString& dateYesterday, const MemberIdentity& identity) {
+    std::vector<DayRow> rows;
     rows.reserve(today.size());
     for (const RankingRow& member : today)
-        rows.push_back(
-            todayMember(member.pos, member.plieur, member.points, member.wu, member.qvRef));
-    std::vector<PreviousMember> previous;
+        rows.push_back(dayRow(member.pos, member.plieur, member.points, member.wu, member.qvRef));
+    std::vector<DayRow> previous;
     previous.reserve(yesterday.size());
     for (const RankingRow& member : yesterday)
-        previous.push_back(PreviousMember{member.pos, member.plieur,
-                                          readGroupedNumber(member.points),
-                                          readGroupedNumber(member.wu)});
-    return matchDays(std::move(rows), previous, dateToday, dateYesterday);
+        previous.push_back(dayRow(member.pos, member.plieur, member.points, member.wu));
+    return matchDays(rows, previous, identity, dateToday, dateYesterday);
 }
 
 QString nothingToCompareMessage() {
@@ -151,21 +168,18 @@ Progression readProgression(Database& db) {
     const QString dateToday = readDayDate(db, Day::Today);
     const QString dateYesterday = readDayDate(db, Day::Yesterday);
 
-    // Read straight into the comparison's own rows: no copy of either ranking is kept.
-    std::vector<PreviousMember> previous;
+    const MemberIdentity identity = MemberIdentity::read(db);
+    std::vector<DayRow> previous;
     previous.reserve(size_t(countRanking(db, Day::Yesterday)));
     scanRanking(db, Day::Yesterday, false, [&previous](const RankingScanRow& member) {
-        previous.push_back(PreviousMember{member.pos, member.plieur,
-                                          readGroupedNumber(member.points),
-                                          readGroupedNumber(member.wu)});
+        previous.push_back(dayRow(member.pos, member.plieur, member.points, member.wu));
     });
-    std::vector<ProgressionRow> rows;
+    std::vector<DayRow> rows;
     rows.reserve(size_t(countRanking(db, Day::Today)));
     scanRanking(db, Day::Today, true, [&rows](const RankingScanRow& member) {
-        rows.push_back(
-            todayMember(member.pos, member.plieur, member.points, member.wu, member.qvRef));
+        rows.push_back(dayRow(member.pos, member.plieur, member.points, member.wu, member.qvRef));
     });
-    return matchDays(std::move(rows), previous, dateToday, dateYesterday);
+    return matchDays(rows, previous, identity, dateToday, dateYesterday);
 }
 
 } // namespace vemo

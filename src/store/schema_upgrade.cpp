@@ -22,6 +22,14 @@ struct Addition {
 const Addition kAdditions[] = {
     {"parms", "equipe", "ALTER TABLE parms ADD COLUMN equipe INTEGER"},
     {"parms", "jours_gardes", "ALTER TABLE parms ADD COLUMN jours_gardes INTEGER DEFAULT 0"},
+    {"plieurs_noms", nullptr,
+     "CREATE TABLE plieurs_noms (\n"
+     "    \"numéro\"     INTEGER,\n"
+     "    plieur       TEXT,\n"
+     "    plieur_ascii TEXT\n"
+     ");\n"
+     "CREATE INDEX idx_noms_numero ON plieurs_noms(\"numéro\");\n"
+     "CREATE INDEX idx_noms_ascii  ON plieurs_noms(plieur_ascii)"},
     {"historique_noms", nullptr,
      "CREATE TABLE historique_noms (\n"
      "    num    INTEGER PRIMARY KEY,\n"
