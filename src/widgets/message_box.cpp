@@ -41,9 +41,9 @@ void showMessage(QWidget* parent, const QString& text, MessageIcon icon) {
     box.exec();
 }
 
-bool askYesNo(QWidget* parent, const QString& text) {
+bool askYesNo(QWidget* parent, const QString& text, bool noByDefault) {
     if (g_recorder) {
-        g_recorder->m_messages.push_back({text, MessageIcon::None});
+        g_recorder->m_messages.push_back({text, MessageIcon::None, noByDefault});
         if (g_recorder->m_hook)
             g_recorder->m_hook(g_recorder->m_messages.back());
         return g_recorder->m_answer;
@@ -53,7 +53,7 @@ bool askYesNo(QWidget* parent, const QString& text) {
         return false;
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(noByDefault ? QMessageBox::No : QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -15,6 +15,7 @@ enum class MessageIcon { None, Warning, Information, Error };
 struct ShownMessage {
     QString text;
     MessageIcon icon;
+    bool noByDefault = false; // a question whose default button is Non
 };
 
 // When this environment variable is set, messages go to standard error instead of a box, as if
@@ -26,8 +27,9 @@ void showMessage(QWidget* parent, const QString& text, MessageIcon icon = Messag
 
 // Asks a question with Oui and Non buttons; true for Oui. Recorded like a message (the answer
 // is then the recorder's). Answered Non without a word when messages go to standard error: no
-// one is there to answer, and the caller's next message says what was not done.
-bool askYesNo(QWidget* parent, const QString& text);
+// one is there to answer, and the caller's next message says what was not done. Enter presses
+// Oui, or Non when noByDefault (a question before something that cannot be undone).
+bool askYesNo(QWidget* parent, const QString& text, bool noByDefault = false);
 
 // While one exists, messages are recorded instead of shown (and the call returns at once, as
 // if the user had pressed OK). An optional hook runs for each message, for tests that act
@@ -50,7 +52,7 @@ public:
 
 private:
     friend void showMessage(QWidget*, const QString&, MessageIcon);
-    friend bool askYesNo(QWidget*, const QString&);
+    friend bool askYesNo(QWidget*, const QString&, bool);
     std::vector<ShownMessage> m_messages;
     std::function<void(const ShownMessage&)> m_hook;
     MessageRecorder* m_previous;
