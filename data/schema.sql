@@ -96,6 +96,9 @@ CREATE TABLE historique_lignes (
     wu      INTEGER
 );
 
+-- The rows without a number, few, found without reading the others.
+CREATE INDEX idx_lignes_sans_points ON historique_lignes(num) WHERE points IS NULL;
+
 CREATE VIEW historique AS
     SELECT j.jour AS jour, l.pos AS pos, n.plieur AS plieur, l.folding AS folding,
            l.points AS points, l.wu AS wu

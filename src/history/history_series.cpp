@@ -86,6 +86,87 @@ std::vector<TeamDay> teamPointsPerDay(const std::vector<HistoryDay>& days,
     return series;
 }
 
+namespace {
+
+// One day as the team's gain reads it: who was there in row order, and which rows have no
+// number.
+struct DayPresence {
+    const HistoryDay* day = nullptr;
+    std::vector<quint32> names;
+    std::vector<qint64> withoutPoints;
+};
+
+// The same figure as TeamGainTally, without reading every row: the gain over the members
+// there on both days is the difference of the two days' totals less, on each day, the points
+// of the rows of the members that do not count (there on one day only, or with a row without
+// a number on either day). Only those rows are read, one by one.
+class TeamGainReader {
+public:
+    TeamGainReader(Database& db, std::vector<quint32> memberOf)
+        : m_db(db), m_memberOf(std::move(memberOf)) {}
+
+    qint64 gained(const DayPresence& before, const DayPresence& now) {
+        mark(before, kBefore);
+        mark(now, kNow);
+        const qint64 left = saturatedSub(now.day->points, uncounted(now));
+        const qint64 right = saturatedSub(before.day->points, uncounted(before));
+        unmark(before);
+        unmark(now);
+        return saturatedSub(left, right);
+    }
+
+private:
+    static constexpr quint8 kBefore = 1;
+    static constexpr quint8 kNow = 2;
+    static constexpr quint8 kNoNumber = 4;
+
+    static qint64 saturatedSub(qint64 a, qint64 b) {
+        qint64 result = 0;
+        if (!__builtin_sub_overflow(a, b, &result))
+            return result;
+        return b < 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    }
+
+    quint32 memberOf(quint32 name) const {
+        return name < m_memberOf.size() ? m_memberOf[name] : name;
+    }
+    quint8& flags(quint32 name) {
+        const quint32 member = memberOf(name);
+        if (member >= m_flags.size())
+            m_flags.resize(size_t(member) + 1, 0);
+        return m_flags[member];
+    }
+    void mark(const DayPresence& day, quint8 seen) {
+        for (const quint32 name : day.names)
+            flags(name) |= seen;
+        for (const qint64 place : day.withoutPoints)
+            if (place >= 0 && size_t(place) < day.names.size())
+                flags(day.names[size_t(place)]) |= kNoNumber;
+    }
+    void unmark(const DayPresence& day) {
+        for (const quint32 name : day.names)
+            flags(name) = 0;
+    }
+    // The points of the day's rows that the gain leaves out.
+    qint64 uncounted(const DayPresence& day) {
+        std::vector<qint64> rows;
+        for (size_t i = 0; i < day.names.size(); ++i)
+            if (flags(day.names[i]) != (kBefore | kNow))
+                rows.push_back(day.day->firstRow + qint64(i));
+        qint64 sum = 0;
+        for (const std::optional<qint64>& points : readHistoryPoints(m_db, rows))
+            if (points)
+                sum = saturatedAdd(sum, *points);
+        return sum;
+    }
+
+    Database& m_db;
+    std::vector<quint32> m_memberOf;
+    std::vector<quint8> m_flags; // by member
+};
+
+} // namespace
+
 std::vector<TeamDay> readTeamPointsPerDay(Database& db) {
     ReadSnapshot snapshot(db);
     std::vector<TeamDay> series;
@@ -93,10 +174,22 @@ std::vector<TeamDay> readTeamPointsPerDay(Database& db) {
     if (days.empty())
         return series;
     series.reserve(days.size());
-    TeamGainTally tally(MemberIdentity::read(db).membersOfNames(readHistoryNames(db)));
-    // One day's rows held at a time.
-    for (const HistoryDay& day : days)
-        series.push_back(tally.addDay(day, readHistoryRows(db, day)));
+    const MemberIdentity identity = MemberIdentity::read(db);
+    TeamGainReader reader(db, identity.empty() ? std::vector<quint32>()
+                                               : identity.membersOfNames(readHistoryNames(db)));
+    const std::vector<qint64> withoutPoints = readHistoryRowsWithoutPoints(db);
+    DayPresence before;
+    for (const HistoryDay& day : days) {
+        DayPresence now{&day, readHistoryDayNames(db, day), {}};
+        for (auto at = std::lower_bound(withoutPoints.begin(), withoutPoints.end(), day.firstRow);
+             at != withoutPoints.end() && *at < day.firstRow + day.rowCount; ++at)
+            now.withoutPoints.push_back(*at - day.firstRow);
+        TeamDay point{day.day, day.points, std::nullopt};
+        if (before.day)
+            point.gained = reader.gained(before, now);
+        series.push_back(point);
+        before = std::move(now);
+    }
     return series;
 }
 

@@ -41,8 +41,10 @@ private:
 std::vector<TeamDay> teamPointsPerDay(const std::vector<HistoryDay>& days,
                                       const std::vector<std::vector<HistoryRow>>& rows,
                                       const std::vector<quint32>& memberOf = {});
-// Every day of the history read one after the other, the register's names telling members
-// apart. Throws StoreError.
+// The same series read from the base, the register's names telling members apart: from each
+// day only who was there and its rows without a number, and the points of the rows of the
+// members that do not count, so that a long history of a large team is not read row by row.
+// Throws StoreError.
 std::vector<TeamDay> readTeamPointsPerDay(Database& db);
 
 // A member's points on each day of the history that has it, under any of its names (its rows

@@ -23,6 +23,8 @@ public:
     // The register's present and former names, read from the base. Throws StoreError.
     static MemberIdentity read(Database& db);
 
+    // No register name: every name is its own member.
+    bool empty() const { return m_numbers.isEmpty(); }
     // The register number whose names include this one, if any.
     std::optional<qint64> registerNumber(const QString& plieur) const;
     // One text per member: the same for every name of one member, different for two members.

@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/schema_probe.h"
 
+#include <QByteArray>
 #include <optional>
 #include <sqlite3.h>
 #include <vector>
@@ -54,6 +55,10 @@ const Addition kAdditions[] = {
      "    points  INTEGER,\n"
      "    wu      INTEGER\n"
      ")"},
+    // The rows without a number are few: the team's daily gain finds them without reading
+    // every row.
+    {"idx_lignes_sans_points", nullptr,
+     "CREATE INDEX idx_lignes_sans_points ON historique_lignes(num) WHERE points IS NULL"},
     {"historique", nullptr,
      "CREATE VIEW historique AS\n"
      "    SELECT j.jour AS jour, l.pos AS pos, n.plieur AS plieur, l.folding AS folding,\n"
@@ -67,9 +72,10 @@ std::vector<const Addition*> missingAdditions(Database& db) {
     std::vector<const Addition*> missing;
     for (const Addition& addition : kAdditions) {
         const QString object = QString::fromUtf8(addition.object);
-        const bool present = addition.column
-                                 ? columnExists(db, object, QString::fromUtf8(addition.column))
-                                 : schemaObjectExists(db, object);
+        const bool present =
+            addition.column ? columnExists(db, object, QString::fromUtf8(addition.column))
+            : QByteArray(addition.sql).startsWith("CREATE INDEX") ? indexExists(db, object)
+                                                                  : schemaObjectExists(db, object);
         if (!present)
             missing.push_back(&addition);
     }

@@ -69,6 +69,7 @@ private slots:
     void sorting();
     void sortingManyNames();
     void teamPointsPerDay();
+    void teamGainsReadAsDefined();
     void memberPointsPerDay();
     void teamGains_data();
     void teamGains();
@@ -451,6 +452,23 @@ void TestHistoryFigures::teamPointsPerDay() {
     // 4 April: Éric comes back; his whole score is no gain.
     QCOMPARE(on(QDate(2024, 4, 4)).gained,
              std::optional<qint64>(10000 + 0 + 30000 + 1000 + 1000 + 5000 + 100 + 2000));
+}
+
+// The series read from the base, through the days' totals, is the definition's, worked out
+// from every row.
+void TestHistoryFigures::teamGainsReadAsDefined() {
+    const std::vector<HistoryDay> days = readHistoryDays(m_tmp.db());
+    std::vector<std::vector<HistoryRow>> rows;
+    for (const HistoryDay& day : days)
+        rows.push_back(readHistoryRows(m_tmp.db(), day));
+    const std::vector<TeamDay> defined = vemo::teamPointsPerDay(days, rows);
+    const std::vector<TeamDay> read = readTeamPointsPerDay(m_tmp.db());
+    QCOMPARE(read.size(), defined.size());
+    for (size_t d = 0; d < read.size(); ++d) {
+        QCOMPARE(read[d].day, defined[d].day);
+        QCOMPARE(read[d].points, defined[d].points);
+        QCOMPARE(read[d].gained, defined[d].gained);
+    }
 }
 
 void TestHistoryFigures::memberPointsPerDay() {

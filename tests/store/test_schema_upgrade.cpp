@@ -90,9 +90,9 @@ private:
 };
 
 // The history's tables and view, and the register's former names with their indexes.
-const QStringList kAddedObjects{"historique_noms", "historique_jours", "historique_lignes",
-                                "historique",      "plieurs_noms",     "idx_noms_numero",
-                                "idx_noms_ascii"};
+const QStringList kAddedObjects{"historique_noms", "historique_jours",      "historique_lignes",
+                                "historique",      "plieurs_noms",          "idx_noms_numero",
+                                "idx_noms_ascii",  "idx_lignes_sans_points"};
 
 bool hasObject(Database& db, const QString& name) {
     Statement find = db.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1"));
