@@ -46,71 +46,65 @@ std::optional<qint64> ProgressionRow::gainWu() const {
 
 namespace {
 
-// A row of either day, its numbers read.
-struct DayRow {
-    qint64 pos = 0;
-    QString plieur;
-    std::optional<qint64> points;
-    std::optional<qint64> wu;
-    QString qvRef;
-};
+// Matches the two days member by member, the previous day's rows given first, then today's,
+// each day's rows in storage order. One hash holds every member of either day, so that a
+// member listed on both days costs one insertion and one look-up, as a plain join by name.
+class DayMatcher {
+public:
+    explicit DayMatcher(const MemberIdentity& identity) : m_identity(identity) {}
 
-// One member of a day: its first row's name and register number, its rows added up.
-struct DayMember {
-    QString key;
-    QString plieur;
-    QString qvRef;
-    MemberFigures figures;
-};
-
-// A day's members in the order of their first rows.
-std::vector<DayMember> membersOf(const std::vector<DayRow>& rows, const MemberIdentity& identity,
-                                 QHash<QString, int>& indexByKey) {
-    std::vector<DayMember> members;
-    members.reserve(rows.size());
-    indexByKey.reserve(qsizetype(rows.size()));
-    for (const DayRow& row : rows) {
-        QString key = identity.memberKey(row.plieur);
-        const auto found = indexByKey.constFind(key);
-        if (found != indexByKey.constEnd()) {
-            members[size_t(found.value())].figures.add(row.pos, row.points, row.wu);
-            continue;
-        }
-        indexByKey.insert(key, int(members.size()));
-        DayMember member{std::move(key), row.plieur, row.qvRef, {}};
-        member.figures.add(row.pos, row.points, row.wu);
-        members.push_back(std::move(member));
+    void reserve(size_t yesterday, size_t today) {
+        m_slots.reserve(qsizetype(yesterday + today / 16));
+        m_before.reserve(yesterday);
+        m_rows.reserve(today);
+        m_now.reserve(today);
+        m_matchOf.reserve(today);
     }
-    return members;
-}
 
-Progression matchDays(const std::vector<DayRow>& todayRows,
-                      const std::vector<DayRow>& yesterdayRows, const MemberIdentity& identity,
-                      const QString& dateToday, const QString& dateYesterday) {
-    Progression result;
-    result.totals.dateToday = dateToday;
-    result.totals.dateYesterday = dateYesterday;
+    void addYesterday(qint64 pos, const QString& plieur, QStringView points, QStringView wu) {
+        Slot& slot = m_slots[key(plieur)];
+        if (slot.before < 0) {
+            slot.before = int(m_before.size());
+            m_before.push_back(Before{plieur, {}});
+        }
+        m_before[size_t(slot.before)].figures.add(pos, readGroupedNumber(points),
+                                                  readGroupedNumber(wu));
+    }
 
-    QHash<QString, int> todayByKey;
-    QHash<QString, int> yesterdayByKey;
-    const std::vector<DayMember> today = membersOf(todayRows, identity, todayByKey);
-    const std::vector<DayMember> yesterday = membersOf(yesterdayRows, identity, yesterdayByKey);
+    void addToday(qint64 pos, const QString& plieur, QStringView points, QStringView wu,
+                  const QString& qvRef) {
+        Slot& slot = m_slots[key(plieur)];
+        if (slot.now < 0) {
+            slot.now = int(m_rows.size());
+            ProgressionRow row;
+            row.plieur = plieur;
+            row.qvRef = qvRef;
+            m_rows.push_back(std::move(row));
+            m_now.emplace_back();
+            m_matchOf.push_back(slot.before);
+        }
+        m_now[size_t(slot.now)].add(pos, readGroupedNumber(points), readGroupedNumber(wu));
+    }
 
-    ProgressionTotals& totals = result.totals;
-    std::vector<bool> matched(yesterday.size(), false);
-    result.rows.reserve(today.size());
-    for (const DayMember& member : today) {
-        ProgressionRow row;
-        row.pos = member.figures.pos;
-        row.plieur = member.plieur;
-        row.qvRef = member.qvRef;
-        row.points = member.figures.points;
-        row.wu = member.figures.wu;
-        const auto found = yesterdayByKey.constFind(member.key);
-        if (found != yesterdayByKey.constEnd()) {
-            const int j = found.value();
+    Progression finish(const QString& dateToday, const QString& dateYesterday) {
+        Progression result;
+        ProgressionTotals& totals = result.totals;
+        totals.dateToday = dateToday;
+        totals.dateYesterday = dateYesterday;
+        std::vector<bool> matched(m_before.size(), false);
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            ProgressionRow& row = m_rows[i];
+            const MemberFigures& now = m_now[i];
+            row.pos = now.pos;
+            row.points = now.points;
+            row.wu = now.wu;
+            const int j = m_matchOf[i];
+            if (j < 0) {
+                ++totals.newcomers;
+                continue;
+            }
             matched[size_t(j)] = true;
-            const MemberFigures& before = yesterday[size_t(j)].figures;
+            const MemberFigures& before = m_before[size_t(j)].figures;
             row.previousPos = before.pos;
             row.previousPoints = before.points;
             row.previousWu = before.wu;
@@ -119,44 +113,55 @@ Progression matchDays(const std::vector<DayRow>& todayRows,
                 if (*gain > 0)
                     ++totals.gainers;
             }
-        } else {
-            ++totals.newcomers;
         }
-        result.rows.push_back(std::move(row));
+        result.rows = std::move(m_rows);
+        for (size_t j = 0; j < m_before.size(); ++j) {
+            if (matched[j])
+                continue;
+            const Before& before = m_before[j];
+            result.departed.push_back(
+                DepartedRow{before.figures.pos, before.plieur, before.figures.points});
+        }
+        std::stable_sort(result.departed.begin(), result.departed.end(),
+                         [](const DepartedRow& a, const DepartedRow& b) { return a.pos < b.pos; });
+        totals.departed = int(result.departed.size());
+        return result;
     }
 
-    for (size_t j = 0; j < yesterday.size(); ++j) {
-        if (matched[j])
-            continue;
-        const DayMember& before = yesterday[j];
-        result.departed.push_back(
-            DepartedRow{before.figures.pos, before.plieur, before.figures.points});
-    }
-    std::stable_sort(result.departed.begin(), result.departed.end(),
-                     [](const DepartedRow& a, const DepartedRow& b) { return a.pos < b.pos; });
-    totals.departed = int(result.departed.size());
-    return result;
-}
+private:
+    struct Slot {
+        int before = -1; // the member's index on the previous day
+        int now = -1;    // and today
+    };
+    struct Before {
+        QString plieur; // its first row's
+        MemberFigures figures;
+    };
 
-DayRow dayRow(qint64 pos, const QString& plieur, QStringView points, QStringView wu,
-              const QString& qvRef = {}) {
-    return DayRow{pos, plieur, readGroupedNumber(points), readGroupedNumber(wu), qvRef};
-}
+    QString key(const QString& plieur) const {
+        return m_identity.empty() ? plieur : m_identity.memberKey(plieur);
+    }
+
+    const MemberIdentity& m_identity;
+    QHash<QString, Slot> m_slots;
+    std::vector<Before> m_before;
+    std::vector<ProgressionRow> m_rows; // today's members, by their first rows
+    std::vector<MemberFigures> m_now;
+    std::vector<int> m_matchOf; // by today's member: its index on the previous day, or -1
+};
 
 } // namespace
 
 Progression compareDays(const std::vector<RankingRow>& today,
                         const std::vector<RankingRow>& yesterday, const QString& dateToday,
                         const QString& dateYesterday, const MemberIdentity& identity) {
-    std::vector<DayRow> rows;
-    rows.reserve(today.size());
-    for (const RankingRow& member : today)
-        rows.push_back(dayRow(member.pos, member.plieur, member.points, member.wu, member.qvRef));
-    std::vector<DayRow> previous;
-    previous.reserve(yesterday.size());
+    DayMatcher matcher(identity);
+    matcher.reserve(yesterday.size(), today.size());
     for (const RankingRow& member : yesterday)
-        previous.push_back(dayRow(member.pos, member.plieur, member.points, member.wu));
-    return matchDays(rows, previous, identity, dateToday, dateYesterday);
+        matcher.addYesterday(member.pos, member.plieur, member.points, member.wu);
+    for (const RankingRow& member : today)
+        matcher.addToday(member.pos, member.plieur, member.points, member.wu, member.qvRef);
+    return matcher.finish(dateToday, dateYesterday);
 }
 
 QString nothingToCompareMessage() {
@@ -169,17 +174,16 @@ Progression readProgression(Database& db) {
     const QString dateYesterday = readDayDate(db, Day::Yesterday);
 
     const MemberIdentity identity = MemberIdentity::read(db);
-    std::vector<DayRow> previous;
-    previous.reserve(size_t(countRanking(db, Day::Yesterday)));
-    scanRanking(db, Day::Yesterday, false, [&previous](const RankingScanRow& member) {
-        previous.push_back(dayRow(member.pos, member.plieur, member.points, member.wu));
+    // Read straight into the comparison: no copy of either ranking is kept.
+    DayMatcher matcher(identity);
+    matcher.reserve(size_t(countRanking(db, Day::Yesterday)), size_t(countRanking(db, Day::Today)));
+    scanRanking(db, Day::Yesterday, false, [&matcher](const RankingScanRow& member) {
+        matcher.addYesterday(member.pos, member.plieur, member.points, member.wu);
     });
-    std::vector<DayRow> rows;
-    rows.reserve(size_t(countRanking(db, Day::Today)));
-    scanRanking(db, Day::Today, true, [&rows](const RankingScanRow& member) {
-        rows.push_back(dayRow(member.pos, member.plieur, member.points, member.wu, member.qvRef));
+    scanRanking(db, Day::Today, true, [&matcher](const RankingScanRow& member) {
+        matcher.addToday(member.pos, member.plieur, member.points, member.wu, member.qvRef);
     });
-    return matchDays(rows, previous, identity, dateToday, dateYesterday);
+    return matcher.finish(dateToday, dateYesterday);
 }
 
 } // namespace vemo
