@@ -208,11 +208,14 @@ std::vector<MemberDay> readMemberPointsPerDay(Database& db, const QString& plieu
         // Who was there that day, in row order: a name's place is its row in the day.
         const std::vector<quint32> names = readHistoryDayNames(db, day);
         MemberFigures figures;
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (std::find(numbers.begin(), numbers.end(), names[i]) == numbers.end())
-                continue;
-            if (const std::optional<HistoryRow> row = readHistoryRow(db, day.firstRow + qint64(i)))
-                figures.add(row->pos, row->points);
+        // Each of the member's names, every row it has that day.
+        for (const quint32 number : numbers) {
+            for (auto at = std::find(names.begin(), names.end(), number); at != names.end();
+                 at = std::find(at + 1, names.end(), number)) {
+                if (const std::optional<HistoryRow> row =
+                        readHistoryRow(db, day.firstRow + qint64(at - names.begin())))
+                    figures.add(row->pos, row->points);
+            }
         }
         if (figures.rows > 0) {
             MemberDay point{day.day, figures.points, std::nullopt};
