@@ -37,6 +37,16 @@ CREATE INDEX idx_plieur       ON plieurs(plieur);
 CREATE INDEX idx_plieur_ascii ON plieurs(plieur_ascii);
 CREATE INDEX idx_numero       ON plieurs("numéro");
 
+-- The names a register number had before a rename: the import still finds the folder under
+-- them, and the history counts them as the same member.
+CREATE TABLE plieurs_noms (
+    "numéro"     INTEGER,
+    plieur       TEXT,
+    plieur_ascii TEXT
+);
+CREATE INDEX idx_noms_numero ON plieurs_noms("numéro");
+CREATE INDEX idx_noms_ascii  ON plieurs_noms(plieur_ascii);
+
 CREATE TABLE actifs (
     ref     INTEGER,
     plieur  TEXT,
@@ -85,6 +95,9 @@ CREATE TABLE historique_lignes (
     points  INTEGER,               -- NULL when the listing's text is not a number
     wu      INTEGER
 );
+
+-- The rows without a number, few, found without reading the others.
+CREATE INDEX idx_lignes_sans_points ON historique_lignes(num) WHERE points IS NULL;
 
 CREATE VIEW historique AS
     SELECT j.jour AS jour, l.pos AS pos, n.plieur AS plieur, l.folding AS folding,

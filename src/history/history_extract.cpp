@@ -1,5 +1,6 @@
 #include "history/history_extract.h"
 
+#include "members/member_identity.h"
 #include "store/progression_queries.h"
 
 namespace vemo {
@@ -33,6 +34,7 @@ HistoryExtract readHistoryExtract(Database& db) {
     }
 
     extract.qvRefs = readTodayQvRefsByName(db, extract.names.size());
+    extract.memberOf = MemberIdentity::read(db).membersOfNames(extract.names);
     return extract;
 }
 

@@ -24,6 +24,9 @@ struct HistoryExtract {
     std::vector<QString> names;
     // By name number: the register number today's ranking gives the name (its first row).
     std::vector<QString> qvRefs;
+    // By name number: the member it belongs to, as MemberIdentity::membersOfNames() numbers
+    // them. Empty: every name its own member.
+    std::vector<quint32> memberOf;
 };
 
 // Read in one read transaction. Empty when the database has no history (or predates it).

@@ -1,6 +1,7 @@
 #include "history/member_table.h"
 
 #include "history/milestones.h"
+#include "members/member_identity.h"
 
 #include <algorithm>
 #include <numeric>
@@ -9,42 +10,54 @@ namespace vemo {
 
 namespace {
 
-// A day's members by name number: the index of each name's first row, -1 for none.
-std::vector<int> firstRowByName(const std::vector<HistoryRow>& rows, size_t nameCount) {
-    std::vector<int> byName(nameCount, -1);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const quint32 name = rows[i].name;
-        if (name < byName.size() && byName[name] < 0)
-            byName[name] = int(i);
-    }
-    return byName;
-}
+// A day's members, each its rows added up, in the order of their first rows.
+struct DayMembers {
+    bool present = false;      // false when the history has no such day
+    std::vector<int> byMember; // by member (see HistoryExtract::memberOf): -1 for none
+    std::vector<MemberFigures> figures;
+    std::vector<quint32> firstName; // the name of each member's first row
 
-// A day the figures compare with, ready to be looked up by name.
-struct ComparedDay {
-    const std::vector<HistoryRow>* rows = nullptr; // null when the history has no such day
-    std::vector<int> byName;
-
-    const HistoryRow* find(quint32 name) const {
-        if (!rows || name >= byName.size() || byName[name] < 0)
+    const MemberFigures* find(quint32 member) const {
+        if (!present || member >= byMember.size() || byMember[member] < 0)
             return nullptr;
-        return &(*rows)[size_t(byName[name])];
+        return &figures[size_t(byMember[member])];
     }
 };
 
-ComparedDay comparedDay(const HistoryExtract& extract, const std::optional<int>& index) {
-    ComparedDay day;
-    if (!index)
-        return day;
-    day.rows = &extract.rows[size_t(*index)];
-    day.byName = firstRowByName(*day.rows, extract.names.size());
+quint32 memberOf(const HistoryExtract& extract, quint32 name) {
+    return name < extract.memberOf.size() ? extract.memberOf[name] : name;
+}
+
+DayMembers dayMembers(const HistoryExtract& extract, const std::vector<HistoryRow>& rows) {
+    DayMembers day;
+    day.present = true;
+    day.byMember.assign(extract.names.size(), -1);
+    for (const HistoryRow& row : rows) {
+        const quint32 member = memberOf(extract, row.name);
+        if (member >= day.byMember.size())
+            day.byMember.resize(size_t(member) + 1, -1);
+        int& at = day.byMember[member];
+        if (at < 0) {
+            at = int(day.figures.size());
+            day.figures.emplace_back();
+            day.firstName.push_back(row.name);
+        }
+        day.figures[size_t(at)].add(row.pos, row.points);
+    }
     return day;
 }
 
-std::optional<qint64> gainAgainst(const HistoryRow& now, const ComparedDay& before) {
-    if (!before.rows)
+DayMembers comparedDay(const HistoryExtract& extract, const std::optional<int>& index) {
+    if (!index)
+        return DayMembers();
+    return dayMembers(extract, extract.rows[size_t(*index)]);
+}
+
+std::optional<qint64> gainAgainst(quint32 member, const MemberFigures& now,
+                                  const DayMembers& before) {
+    if (!before.present)
         return std::nullopt;
-    const HistoryRow* then = before.find(now.name);
+    const MemberFigures* then = before.find(member);
     return gainOver(now.points, then != nullptr, then ? then->points : std::nullopt);
 }
 
@@ -78,39 +91,49 @@ MemberTable buildMemberTable(const HistoryExtract& extract) {
     if (reference.day30)
         table.day30 = extract.days[size_t(*reference.day30)];
 
-    const std::vector<HistoryRow>& today = extract.rows[size_t(latest)];
-    const std::vector<int> todayByName = firstRowByName(today, extract.names.size());
-    const ComparedDay day1 = comparedDay(extract, reference.day1);
-    const ComparedDay day7 = comparedDay(extract, reference.day7);
-    const ComparedDay day30 = comparedDay(extract, reference.day30);
+    const DayMembers today = dayMembers(extract, extract.rows[size_t(latest)]);
+    const DayMembers day1 = comparedDay(extract, reference.day1);
+    const DayMembers day7 = comparedDay(extract, reference.day7);
+    const DayMembers day30 = comparedDay(extract, reference.day30);
     const QString noName;
 
-    table.rows.reserve(today.size());
-    for (size_t i = 0; i < today.size(); ++i) {
-        const HistoryRow& now = today[i];
-        if (now.name >= todayByName.size() || todayByName[now.name] != int(i))
-            continue; // a later row of a name already listed
+    // The first day of each member: the first of its names'.
+    std::vector<int> firstDay(extract.names.size(), -1);
+    for (size_t name = 0; name < extract.firstDay.size(); ++name) {
+        const int first = extract.firstDay[name];
+        const quint32 member = memberOf(extract, quint32(name));
+        if (first < 0 || member >= firstDay.size())
+            continue;
+        if (firstDay[member] < 0 || first < firstDay[member])
+            firstDay[member] = first;
+    }
+
+    table.rows.reserve(today.figures.size());
+    for (size_t i = 0; i < today.figures.size(); ++i) {
+        const MemberFigures& now = today.figures[i];
+        const quint32 name = today.firstName[i];
+        const quint32 member = memberOf(extract, name);
         MemberRow row;
         row.pos = now.pos;
-        row.plieur = now.name < extract.names.size() ? extract.names[now.name] : noName;
-        if (now.name < extract.qvRefs.size())
-            row.qvRef = extract.qvRefs[now.name];
+        row.plieur = name < extract.names.size() ? extract.names[name] : noName;
+        if (name < extract.qvRefs.size())
+            row.qvRef = extract.qvRefs[name];
         row.points = now.points;
-        row.gain1 = gainAgainst(now, day1);
-        row.gain7 = gainAgainst(now, day7);
-        row.gain30 = gainAgainst(now, day30);
-        if (const HistoryRow* then = day7.find(now.name)) {
+        row.gain1 = gainAgainst(member, now, day1);
+        row.gain7 = gainAgainst(member, now, day7);
+        row.gain30 = gainAgainst(member, now, day30);
+        if (const MemberFigures* then = day7.find(member)) {
             row.pos7 = then->pos;
             qint64 change = 0;
             if (!__builtin_sub_overflow(then->pos, now.pos, &change))
                 row.rankChange7 = change;
         }
-        const int first = now.name < extract.firstDay.size() ? extract.firstDay[now.name] : -1;
+        const int first = member < firstDay.size() ? firstDay[member] : -1;
         row.firstDay = extract.days[size_t(first >= 0 ? first : latest)];
         row.isNew = first < 0 || first == latest;
         row.active = row.gain7 && *row.gain7 > 0;
-        if (day1.rows && now.points) {
-            const HistoryRow* then = day1.find(now.name);
+        if (day1.present && now.points) {
+            const MemberFigures* then = day1.find(member);
             if (!then)
                 row.milestone = milestoneCrossed(0, *now.points);
             else if (then->points)
@@ -125,16 +148,14 @@ MemberTable buildMemberTable(const HistoryExtract& extract) {
         return table.rows[size_t(a)].pos < table.rows[size_t(b)].pos;
     });
 
-    if (day1.rows) {
-        for (size_t i = 0; i < day1.rows->size(); ++i) {
-            const HistoryRow& then = (*day1.rows)[i];
-            if (then.name >= day1.byName.size() || day1.byName[then.name] != int(i))
-                continue;
-            if (then.name < todayByName.size() && todayByName[then.name] >= 0)
+    if (day1.present) {
+        for (size_t i = 0; i < day1.figures.size(); ++i) {
+            const quint32 name = day1.firstName[i];
+            if (today.find(memberOf(extract, name)))
                 continue;
             table.left.push_back(LeftMember{
-                then.pos, then.name < extract.names.size() ? extract.names[then.name] : noName,
-                then.points});
+                day1.figures[i].pos, name < extract.names.size() ? extract.names[name] : noName,
+                day1.figures[i].points});
         }
         std::stable_sort(table.left.begin(), table.left.end(),
                          [](const LeftMember& a, const LeftMember& b) { return a.pos < b.pos; });

@@ -12,7 +12,9 @@ namespace vemo {
 class Database;
 
 // One member of the latest day L, with the figures over 24 hours, 7 and 30 days. A member is
-// a name exactly as written; a name listed twice in a day counts by its first row.
+// as MemberIdentity tells them apart: a name listed twice in a day is one member (its points
+// summed, its best position, the name and register number of its first row), and the names
+// one register number has had are one member.
 struct MemberRow {
     qint64 pos = 0; // position on L
     QString plieur;

@@ -1,5 +1,6 @@
 #include "progression/progression.h"
 
+#include "members/member_identity.h"
 #include "store/day_dates.h"
 #include "store/progression_queries.h"
 #include "store/rankings_store.h"
@@ -45,47 +46,65 @@ std::optional<qint64> ProgressionRow::gainWu() const {
 
 namespace {
 
-// A member of the previous day, its numbers read.
-struct PreviousMember {
-    qint64 pos = 0;
-    QString plieur;
-    std::optional<qint64> points;
-    std::optional<qint64> wu;
-};
+// Matches the two days member by member, the previous day's rows given first, then today's,
+// each day's rows in storage order. One hash holds every member of either day, so that a
+// member listed on both days costs one insertion and one look-up, as a plain join by name.
+class DayMatcher {
+public:
+    explicit DayMatcher(const MemberIdentity& identity) : m_identity(identity) {}
 
-// today holds today's members with their own values; the join fills in the previous day.
-Progression matchDays(std::vector<ProgressionRow> today,
-                      const std::vector<PreviousMember>& yesterday, const QString& dateToday,
-                      const QString& dateYesterday) {
-    Progression result;
-    result.totals.dateToday = dateToday;
-    result.totals.dateYesterday = dateYesterday;
-
-    // Each name leads to its first unmatched occurrence of the previous day; next[] chains
-    // the later occurrences in storage order.
-    const int countYesterday = int(yesterday.size());
-    QHash<QString, int> firstOpen;
-    firstOpen.reserve(countYesterday);
-    std::vector<int> next(size_t(countYesterday), -1);
-    for (int i = countYesterday - 1; i >= 0; --i) {
-        auto it = firstOpen.find(yesterday[size_t(i)].plieur);
-        if (it == firstOpen.end()) {
-            firstOpen.insert(yesterday[size_t(i)].plieur, i);
-        } else {
-            next[size_t(i)] = it.value();
-            it.value() = i;
-        }
+    void reserve(size_t yesterday, size_t today) {
+        m_slots.reserve(qsizetype(yesterday + today / 16));
+        m_before.reserve(yesterday);
+        m_rows.reserve(today);
+        m_now.reserve(today);
+        m_matchOf.reserve(today);
     }
 
-    std::vector<bool> matched(size_t(countYesterday), false);
-    ProgressionTotals& totals = result.totals;
-    for (ProgressionRow& row : today) {
-        auto it = firstOpen.find(row.plieur);
-        if (it != firstOpen.end() && it.value() >= 0) {
-            const int j = it.value();
-            it.value() = next[size_t(j)];
+    void addYesterday(qint64 pos, const QString& plieur, QStringView points, QStringView wu) {
+        Slot& slot = m_slots[key(plieur)];
+        if (slot.before < 0) {
+            slot.before = int(m_before.size());
+            m_before.push_back(Before{plieur, {}});
+        }
+        m_before[size_t(slot.before)].figures.add(pos, readGroupedNumber(points),
+                                                  readGroupedNumber(wu));
+    }
+
+    void addToday(qint64 pos, const QString& plieur, QStringView points, QStringView wu,
+                  const QString& qvRef) {
+        Slot& slot = m_slots[key(plieur)];
+        if (slot.now < 0) {
+            slot.now = int(m_rows.size());
+            ProgressionRow row;
+            row.plieur = plieur;
+            row.qvRef = qvRef;
+            m_rows.push_back(std::move(row));
+            m_now.emplace_back();
+            m_matchOf.push_back(slot.before);
+        }
+        m_now[size_t(slot.now)].add(pos, readGroupedNumber(points), readGroupedNumber(wu));
+    }
+
+    Progression finish(const QString& dateToday, const QString& dateYesterday) {
+        Progression result;
+        ProgressionTotals& totals = result.totals;
+        totals.dateToday = dateToday;
+        totals.dateYesterday = dateYesterday;
+        std::vector<bool> matched(m_before.size(), false);
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            ProgressionRow& row = m_rows[i];
+            const MemberFigures& now = m_now[i];
+            row.pos = now.pos;
+            row.points = now.points;
+            row.wu = now.wu;
+            const int j = m_matchOf[i];
+            if (j < 0) {
+                ++totals.newcomers;
+                continue;
+            }
             matched[size_t(j)] = true;
-            const PreviousMember& before = yesterday[size_t(j)];
+            const MemberFigures& before = m_before[size_t(j)].figures;
             row.previousPos = before.pos;
             row.previousPoints = before.points;
             row.previousWu = before.wu;
@@ -94,52 +113,55 @@ Progression matchDays(std::vector<ProgressionRow> today,
                 if (*gain > 0)
                     ++totals.gainers;
             }
-        } else {
-            ++totals.newcomers;
         }
+        result.rows = std::move(m_rows);
+        for (size_t j = 0; j < m_before.size(); ++j) {
+            if (matched[j])
+                continue;
+            const Before& before = m_before[j];
+            result.departed.push_back(
+                DepartedRow{before.figures.pos, before.plieur, before.figures.points});
+        }
+        std::stable_sort(result.departed.begin(), result.departed.end(),
+                         [](const DepartedRow& a, const DepartedRow& b) { return a.pos < b.pos; });
+        totals.departed = int(result.departed.size());
+        return result;
     }
-    result.rows = std::move(today);
 
-    for (int j = 0; j < countYesterday; ++j) {
-        if (matched[size_t(j)])
-            continue;
-        const PreviousMember& before = yesterday[size_t(j)];
-        result.departed.push_back(DepartedRow{before.pos, before.plieur, before.points});
+private:
+    struct Slot {
+        int before = -1; // the member's index on the previous day
+        int now = -1;    // and today
+    };
+    struct Before {
+        QString plieur; // its first row's
+        MemberFigures figures;
+    };
+
+    QString key(const QString& plieur) const {
+        return m_identity.empty() ? plieur : m_identity.memberKey(plieur);
     }
-    std::stable_sort(result.departed.begin(), result.departed.end(),
-                     [](const DepartedRow& a, const DepartedRow& b) { return a.pos < b.pos; });
-    totals.departed = int(result.departed.size());
-    return result;
-}
 
-ProgressionRow todayMember(qint64 pos, const QString& plieur, QStringView points, QStringView wu,
-                           const QString& qvRef) {
-    ProgressionRow row;
-    row.pos = pos;
-    row.plieur = plieur;
-    row.qvRef = qvRef;
-    row.points = readGroupedNumber(points);
-    row.wu = readGroupedNumber(wu);
-    return row;
-}
+    const MemberIdentity& m_identity;
+    QHash<QString, Slot> m_slots;
+    std::vector<Before> m_before;
+    std::vector<ProgressionRow> m_rows; // today's members, by their first rows
+    std::vector<MemberFigures> m_now;
+    std::vector<int> m_matchOf; // by today's member: its index on the previous day, or -1
+};
 
 } // namespace
 
 Progression compareDays(const std::vector<RankingRow>& today,
                         const std::vector<RankingRow>& yesterday, const QString& dateToday,
-                        const QString& dateYesterday) {
-    std::vector<ProgressionRow> rows;
-    rows.reserve(today.size());
-    for (const RankingRow& member : today)
-        rows.push_back(
-            todayMember(member.pos, member.plieur, member.points, member.wu, member.qvRef));
-    std::vector<PreviousMember> previous;
-    previous.reserve(yesterday.size());
+                        const QString& dateYesterday, const MemberIdentity& identity) {
+    DayMatcher matcher(identity);
+    matcher.reserve(yesterday.size(), today.size());
     for (const RankingRow& member : yesterday)
-        previous.push_back(PreviousMember{member.pos, member.plieur,
-                                          readGroupedNumber(member.points),
-                                          readGroupedNumber(member.wu)});
-    return matchDays(std::move(rows), previous, dateToday, dateYesterday);
+        matcher.addYesterday(member.pos, member.plieur, member.points, member.wu);
+    for (const RankingRow& member : today)
+        matcher.addToday(member.pos, member.plieur, member.points, member.wu, member.qvRef);
+    return matcher.finish(dateToday, dateYesterday);
 }
 
 QString nothingToCompareMessage() {
@@ -151,21 +173,17 @@ Progression readProgression(Database& db) {
     const QString dateToday = readDayDate(db, Day::Today);
     const QString dateYesterday = readDayDate(db, Day::Yesterday);
 
-    // Read straight into the comparison's own rows: no copy of either ranking is kept.
-    std::vector<PreviousMember> previous;
-    previous.reserve(size_t(countRanking(db, Day::Yesterday)));
-    scanRanking(db, Day::Yesterday, false, [&previous](const RankingScanRow& member) {
-        previous.push_back(PreviousMember{member.pos, member.plieur,
-                                          readGroupedNumber(member.points),
-                                          readGroupedNumber(member.wu)});
+    const MemberIdentity identity = MemberIdentity::read(db);
+    // Read straight into the comparison: no copy of either ranking is kept.
+    DayMatcher matcher(identity);
+    matcher.reserve(size_t(countRanking(db, Day::Yesterday)), size_t(countRanking(db, Day::Today)));
+    scanRanking(db, Day::Yesterday, false, [&matcher](const RankingScanRow& member) {
+        matcher.addYesterday(member.pos, member.plieur, member.points, member.wu);
     });
-    std::vector<ProgressionRow> rows;
-    rows.reserve(size_t(countRanking(db, Day::Today)));
-    scanRanking(db, Day::Today, true, [&rows](const RankingScanRow& member) {
-        rows.push_back(
-            todayMember(member.pos, member.plieur, member.points, member.wu, member.qvRef));
+    scanRanking(db, Day::Today, true, [&matcher](const RankingScanRow& member) {
+        matcher.addToday(member.pos, member.plieur, member.points, member.wu, member.qvRef);
     });
-    return matchDays(std::move(rows), previous, dateToday, dateYesterday);
+    return matcher.finish(dateToday, dateYesterday);
 }
 
 } // namespace vemo

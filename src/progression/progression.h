@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/grouped_number.h"
+#include "members/member_identity.h"
 #include "store/rankings_store.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 
 namespace vemo {
 
-// One member of today's list beside its occurrence of the previous day, if any.
+// One member of today's list beside its figures of the previous day, if any.
 struct ProgressionRow {
     qint64 pos = 0;
     std::optional<qint64> previousPos; // none: the name was not there the day before
@@ -54,19 +55,22 @@ struct Progression {
     bool nothingToCompare() const { return rows.empty(); }
 };
 
-// Matches today's list against the previous day's by name exactly as written. A name that
-// occurs several times in one day's list is matched occurrence by occurrence, in the order
-// the rows were stored (the order of the day's file).
+// Matches today's members against the previous day's, a member as MemberIdentity tells them
+// apart: a name given several times in one day's list is one member, on one row (at its
+// first row's place, with that row's register number), its points and work units the sums
+// of its rows, its position the best of them; the names one register number has had are one
+// member. The day's rankings themselves keep every row.
 Progression compareDays(const std::vector<RankingRow>& today,
                         const std::vector<RankingRow>& yesterday, const QString& dateToday = {},
-                        const QString& dateYesterday = {});
+                        const QString& dateYesterday = {},
+                        const MemberIdentity& identity = MemberIdentity());
 
 // Shown, and written on the error stream by the headless report, when today's list is empty.
 QString nothingToCompareMessage();
 
 class Database;
-// Both days read from the database (in one read transaction) and compared. Throws
-// StoreError.
+// Both days and the register's names read from the database (in one read transaction) and
+// compared. Throws StoreError.
 Progression readProgression(Database& db);
 
 } // namespace vemo

@@ -7,6 +7,7 @@
 #include "store/folder_register.h"
 #include "store/missing_names.h"
 #include "store/rankings_store.h"
+#include "store/register_names.h"
 
 #include <QList>
 #include <algorithm>
@@ -62,6 +63,12 @@ RegistrationResult refused(Outcome outcome, const FolderRecord& holder = {}) {
     return result;
 }
 
+QString blankEndsMessage(const QString& name) {
+    return QStringLiteral("Le nom « ") + name +
+           QStringLiteral(" » commence ou finit par un blanc, et aucun classement ne le porte "
+                          "ainsi.");
+}
+
 // The names of the missing list that the next import would find under this key.
 QStringList missingNamesWithKey(Database& db, const QString& key) {
     QStringList names;
@@ -90,6 +97,12 @@ RegistrationResult registerFolder(Database& db, const NewFolder& folder) {
     if (const std::optional<FolderRecord> holder = findFolderByKey(db, key))
         if (!attach || holder->numero != folder.numero)
             return refused(Outcome::NameKeyTaken, *holder);
+    // A name another number had before a rename still leads the import to that number.
+    if (const std::optional<FolderRecord> former = findFormerNameByKey(db, key))
+        if (former->numero != folder.numero)
+            return refused(Outcome::NameKeyTaken, *former);
+    if (!blankEndsRefusal(db, folder.plieur).isEmpty())
+        return refused(Outcome::BlankEnds);
 
     RegistrationResult result;
     result.outcome = attach ? Outcome::Attached : Outcome::Registered;
@@ -141,8 +154,95 @@ QString registrationRefusal(const RegistrationResult& result, const QString& typ
                QStringLiteral(" non trouvé dans la liste des Vemo du jour.");
     case Outcome::NotInMissing:
         return QStringLiteral("Erreur. ") + name + QStringLiteral(" non trouvé.");
+    case Outcome::BlankEnds:
+        return blankEndsMessage(name);
     }
     return QString();
+}
+
+QString blankEndsRefusal(Database& db, const QString& name) {
+    if (name.isEmpty() || (!name.front().isSpace() && !name.back().isSpace()))
+        return QString();
+    if (rankingHoldsName(db, name))
+        return QString();
+    return blankEndsMessage(name);
+}
+
+RenameResult renameFolder(Database& db, qint32 numero, const QString& plieur) {
+    using Renamed = RenameResult::Outcome;
+    const auto refusedRename = [](Renamed outcome, const FolderRecord& holder = {}) {
+        RenameResult result;
+        result.outcome = outcome;
+        result.existingNumber = holder.numero;
+        result.existingName = holder.plieur;
+        return result;
+    };
+    Transaction transaction(db);
+    const std::optional<FolderRecord> numbered = findFolderByNumber(db, numero);
+    if (!numbered)
+        return refusedRename(Renamed::NoSuchNumber);
+    if (numbered->plieur == plieur)
+        return refusedRename(Renamed::Unchanged, *numbered);
+    if (!blankEndsRefusal(db, plieur).isEmpty())
+        return refusedRename(Renamed::BlankEnds);
+    const QString key = calcul_ascii(plieur);
+    if (const std::optional<FolderRecord> holder = findFolderByKey(db, key))
+        if (holder->numero != numero)
+            return refusedRename(Renamed::NameKeyTaken, *holder);
+    if (const std::optional<FolderRecord> former = findFormerNameByKey(db, key))
+        if (former->numero != numero)
+            return refusedRename(Renamed::NameKeyTaken, *former);
+
+    RenameResult result;
+    result.formerName = numbered->plieur;
+    addFormerName(db, FolderRecord{numero, numbered->plieur, calcul_ascii(numbered->plieur)});
+    // A name the number had before is its present one again.
+    deleteFormerName(db, numero, plieur);
+    setFolderName(db, numero, plieur, key);
+
+    const QString number = QString::number(numero);
+    for (const QString& name : missingNamesWithKey(db, key)) {
+        result.rankingRows += setTodayQvRefByName(db, name, number);
+        result.missingRemoved += deleteMissingByName(db, name);
+        result.resolvedNames << name;
+    }
+    result.missingNames = countMissingNames(db);
+    result.namesNotFound = countTodayNamesNotFound(db);
+    transaction.commit();
+    return result;
+}
+
+QString renameRefusal(const RenameResult& result, const QString& typedKey, const QString& name) {
+    using Renamed = RenameResult::Outcome;
+    switch (result.outcome) {
+    case Renamed::Renamed:
+        return QString();
+    case Renamed::Unchanged:
+        return QStringLiteral("Le plieur de la clé ") + typedKey +
+               QStringLiteral(" s'appelle déjà ") + name + QStringLiteral(".");
+    case Renamed::NoSuchNumber:
+        return QStringLiteral("La clé ") + typedKey + QStringLiteral(" n'existe pas.");
+    case Renamed::NameKeyTaken:
+        return QStringLiteral("Le plieur %1 est déjà enregistré sous la clé %2 (%3).")
+            .arg(name, QString::number(result.existingNumber), result.existingName);
+    case Renamed::BlankEnds:
+        return blankEndsMessage(name);
+    }
+    return QString();
+}
+
+DeletionResult deleteFolder(Database& db, qint32 numero) {
+    Transaction transaction(db);
+    DeletionResult result;
+    const std::optional<FolderRecord> numbered = findFolderByNumber(db, numero);
+    if (!numbered)
+        return result;
+    result.plieur = numbered->plieur;
+    result.deleted = deleteFolderNumber(db, numero) > 0;
+    result.folders = countFolders(db);
+    result.activeFolders = countActiveFolders(db);
+    transaction.commit();
+    return result;
 }
 
 bool storeActiveFlags(Database& db, qint64 ref, bool actif, bool semaine) {

@@ -45,6 +45,7 @@ struct RegistrationResult {
         NameKeyTaken, // a folder has the name's key already: the import could not tell them apart
         NotInToday,   // the missing name is in no row of today's ranking
         NotInMissing, // the missing name is no longer on the missing list
+        BlankEnds,    // the name begins or ends with a blank and no ranking holds it so
     };
     Outcome outcome = Outcome::Registered;
     // NumberTaken, NameKeyTaken: the folder that holds the number or the key.
@@ -74,6 +75,52 @@ RegistrationResult registerFolder(Database& db, const NewFolder& folder);
 // the number box's text, shown as typed; name the folder name as typed.
 QString registrationRefusal(const RegistrationResult& result, const QString& typedKey,
                             const QString& name);
+
+// A name typed with a blank at either end is refused unless today's or the previous day's
+// ranking holds it exactly so (then it is a member's real name). Empty when it may be used.
+QString blankEndsRefusal(Database& db, const QString& name);
+
+struct RenameResult {
+    enum class Outcome {
+        Renamed,
+        Unchanged,    // the number's folder has that very name already
+        NoSuchNumber, // no folder has that number
+        NameKeyTaken, // another number holds the name's key, as its name or a former one
+        BlankEnds,    // as for a registration
+    };
+    Outcome outcome = Outcome::Renamed;
+    QString formerName; // Renamed: the name the number gave up
+    // NameKeyTaken: the number that holds the key and the name it holds it by.
+    qint64 existingNumber = 0;
+    QString existingName;
+    // Renamed: the missing names the new name resolves (the member already listed under its
+    // new name), the rows of today's ranking that took the number and the records removed.
+    QStringList resolvedNames;
+    qint64 rankingRows = 0;
+    qint64 missingRemoved = 0;
+    qint64 missingNames = 0;
+    qint64 namesNotFound = 0;
+};
+
+// Gives a registered number a new name, its key recomputed. The former name stays attached to
+// the number (plieurs_noms): the import still finds the folder under it, and the history
+// counts both names as one member. The number's active-folder records take the new name, and
+// the missing names with the new key are resolved as a registration resolves them. One
+// transaction; a refusal or an engine error (StoreError) leaves every table as it was.
+RenameResult renameFolder(Database& db, qint32 numero, const QString& plieur);
+// The French message of a refused rename; empty when it was not refused.
+QString renameRefusal(const RenameResult& result, const QString& typedKey, const QString& name);
+
+struct DeletionResult {
+    bool deleted = false; // false: no folder has that number
+    QString plieur;       // the name it had
+    qint64 folders = 0;   // the counts once deleted
+    qint64 activeFolders = 0;
+};
+// Removes a registered number with its active-folder records and its former names, in one
+// transaction. Today's ranking keeps the number until the next import, which lists its names
+// as missing again. Throws StoreError.
+DeletionResult deleteFolder(Database& db, qint32 numero);
 
 // Writes the two flags of the active-folder record with that number, in one transaction.
 // Returns false when no record has that number.

@@ -1,5 +1,7 @@
 #include "report/day_report.h"
 
+#include "members/member_identity.h"
+
 #include "history/milestones.h"
 #include "progression/progression.h"
 #include "store/progression_queries.h"
@@ -78,11 +80,15 @@ DayReport buildDayReport(const HistoryExtract& extract, const MemberTable& table
     const std::vector<HistoryRow>& today = extract.rows[latest];
     const std::vector<int> todayByName = firstRows(today, extract.names.size());
 
-    // The feed: every member by position, with the work units of its first row.
-    std::vector<std::optional<qint64>> unitsByName(extract.names.size());
+    // The feed: every member by position, with its work units of the day, its rows (under
+    // any of its names) added up as the member table adds its points.
+    const auto memberOf = [&extract](quint32 name) {
+        return name < extract.memberOf.size() ? extract.memberOf[name] : name;
+    };
+    std::vector<MemberFigures> unitsOfMember(extract.names.size());
     for (size_t i = 0; i < today.size() && i < wuOfLatest.size(); ++i) {
-        if (today[i].name < todayByName.size() && todayByName[today[i].name] == int(i))
-            unitsByName[today[i].name] = wuOfLatest[i];
+        if (today[i].name < extract.names.size())
+            unitsOfMember[memberOf(today[i].name)].add(0, std::nullopt, wuOfLatest[i]);
     }
     QHash<QString, quint32> numberOf;
     for (size_t n = 0; n < extract.names.size(); ++n)
@@ -92,7 +98,7 @@ DayReport buildDayReport(const HistoryExtract& extract, const MemberTable& table
         ReportMember member{row.plieur,   row.qvRef, row.pos,   row.points,
                             std::nullopt, row.gain1, row.gain7, perDay(row.gain7, table.span7())};
         if (const auto at = numberOf.constFind(row.plieur); at != numberOf.constEnd())
-            member.workUnits = unitsByName[*at];
+            member.workUnits = unitsOfMember[memberOf(*at)].wu;
         report.feed.push_back(std::move(member));
     }
 
@@ -201,7 +207,7 @@ DayReport readDayReport(Database& db, ReportTeam team) {
         units = readHistoryDayWorkUnits(db, days[size_t(*extract.reference.latest)]);
     if (!team.number)
         team.number = readTeamNumber(db);
-    return buildDayReport(extract, table, units, teamPointsPerDay(days), std::move(team));
+    return buildDayReport(extract, table, units, readTeamPointsPerDay(db), std::move(team));
 }
 
 } // namespace vemo

@@ -1,5 +1,7 @@
 #include "store/folder_register.h"
 
+#include "store/schema_probe.h"
+
 #include <sqlite3.h>
 
 namespace vemo {
@@ -156,6 +158,17 @@ FolderKeyTable::FolderKeyTable(Database& db) {
         const QString key = select.text(0);
         if (!m_numbers.contains(key))
             m_numbers.insert(key, select.int64(1));
+    }
+    // A name a folder had before a rename still finds it, after every present name.
+    if (!schemaObjectExists(db, QStringLiteral("plieurs_noms")))
+        return;
+    Statement former =
+        db.prepare(QStringLiteral("SELECT plieur_ascii, \"numéro\" FROM plieurs_noms WHERE "
+                                  "typeof(plieur_ascii) = 'text' ORDER BY rowid"));
+    while (former.step()) {
+        const QString key = former.text(0);
+        if (!m_numbers.contains(key))
+            m_numbers.insert(key, former.int64(1));
     }
 }
 

@@ -69,7 +69,7 @@ private:
 // The register's name keys with their numbers, read in one pass for a whole import: each name
 // of the day is then found without a query, and what is held grows with the register, not with
 // the day's list. A key held by several folders gives the first one in storage order, as
-// FolderKeyLookup does.
+// FolderKeyLookup does; the keys of former names (plieurs_noms) come after every present one.
 class FolderKeyTable {
 public:
     explicit FolderKeyTable(Database& db);

@@ -170,6 +170,33 @@ std::optional<HistoryRow> readHistoryRow(Database& db, qint64 rowNumber) {
     return HistoryRow{select.int64(0), quint32(select.int64(1)), optionalInt(select, 2)};
 }
 
+std::vector<qint64> readHistoryRowsWithoutPoints(Database& db) {
+    std::vector<qint64> rows;
+    if (!hasHistory(db))
+        return rows;
+    Statement select = db.prepare(
+        QStringLiteral("SELECT num FROM historique_lignes WHERE points IS NULL ORDER BY num"));
+    while (select.step())
+        rows.push_back(select.int64(0));
+    return rows;
+}
+
+std::vector<std::optional<qint64>> readHistoryPoints(Database& db,
+                                                     const std::vector<qint64>& rowNumbers) {
+    std::vector<std::optional<qint64>> points;
+    points.reserve(rowNumbers.size());
+    if (rowNumbers.empty())
+        return points;
+    Statement select =
+        db.prepare(QStringLiteral("SELECT points FROM historique_lignes WHERE num = ?1"));
+    for (const qint64 row : rowNumbers) {
+        select.reset();
+        select.bind(1, row);
+        points.push_back(select.step() ? optionalInt(select, 0) : std::nullopt);
+    }
+    return points;
+}
+
 std::vector<QString> readTodayQvRefsByName(Database& db, size_t nameCount) {
     std::vector<QString> refs(nameCount);
     std::vector<bool> seen(nameCount, false);

@@ -35,6 +35,14 @@ std::vector<quint32> readHistoryDayNames(Database& db, const HistoryDay& day);
 // One row by its row number (a day's firstRow plus its place in the day); none if absent.
 std::optional<HistoryRow> readHistoryRow(Database& db, qint64 rowNumber);
 
+// The row numbers of every row of the history whose points are not a number, in order; found
+// through the index of those rows alone, so that the many rows with a number are never read.
+std::vector<qint64> readHistoryRowsWithoutPoints(Database& db);
+// The points of rows by row number, one prepared statement for them all; none for a row that
+// has no number (or is absent).
+std::vector<std::optional<qint64>> readHistoryPoints(Database& db,
+                                                     const std::vector<qint64>& rowNumbers);
+
 // Today's ranking's register number ("qv-ref") by history name number, as the name's first
 // row there holds it: refs[n] for the name numbered n (empty for a name not in today's ranking;
 // the vector has nameCount entries). The engine matches the names through the history's own

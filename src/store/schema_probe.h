@@ -11,5 +11,6 @@ class Database;
 // so readers of newer tables and columns ask first.
 bool schemaObjectExists(Database& db, const QString& name);
 bool columnExists(Database& db, const QString& table, const QString& column);
+bool indexExists(Database& db, const QString& name);
 
 } // namespace vemo

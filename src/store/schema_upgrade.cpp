@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/schema_probe.h"
 
+#include <QByteArray>
 #include <optional>
 #include <sqlite3.h>
 #include <vector>
@@ -22,6 +23,14 @@ struct Addition {
 const Addition kAdditions[] = {
     {"parms", "equipe", "ALTER TABLE parms ADD COLUMN equipe INTEGER"},
     {"parms", "jours_gardes", "ALTER TABLE parms ADD COLUMN jours_gardes INTEGER DEFAULT 0"},
+    {"plieurs_noms", nullptr,
+     "CREATE TABLE plieurs_noms (\n"
+     "    \"numéro\"     INTEGER,\n"
+     "    plieur       TEXT,\n"
+     "    plieur_ascii TEXT\n"
+     ");\n"
+     "CREATE INDEX idx_noms_numero ON plieurs_noms(\"numéro\");\n"
+     "CREATE INDEX idx_noms_ascii  ON plieurs_noms(plieur_ascii)"},
     {"historique_noms", nullptr,
      "CREATE TABLE historique_noms (\n"
      "    num    INTEGER PRIMARY KEY,\n"
@@ -46,6 +55,10 @@ const Addition kAdditions[] = {
      "    points  INTEGER,\n"
      "    wu      INTEGER\n"
      ")"},
+    // The rows without a number are few: the team's daily gain finds them without reading
+    // every row.
+    {"idx_lignes_sans_points", nullptr,
+     "CREATE INDEX idx_lignes_sans_points ON historique_lignes(num) WHERE points IS NULL"},
     {"historique", nullptr,
      "CREATE VIEW historique AS\n"
      "    SELECT j.jour AS jour, l.pos AS pos, n.plieur AS plieur, l.folding AS folding,\n"
@@ -59,9 +72,10 @@ std::vector<const Addition*> missingAdditions(Database& db) {
     std::vector<const Addition*> missing;
     for (const Addition& addition : kAdditions) {
         const QString object = QString::fromUtf8(addition.object);
-        const bool present = addition.column
-                                 ? columnExists(db, object, QString::fromUtf8(addition.column))
-                                 : schemaObjectExists(db, object);
+        const bool present =
+            addition.column ? columnExists(db, object, QString::fromUtf8(addition.column))
+            : QByteArray(addition.sql).startsWith("CREATE INDEX") ? indexExists(db, object)
+                                                                  : schemaObjectExists(db, object);
         if (!present)
             missing.push_back(&addition);
     }

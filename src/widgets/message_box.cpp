@@ -42,8 +42,9 @@ void showMessage(QWidget* parent, const QString& text, MessageIcon icon) {
 }
 
 bool askYesNo(QWidget* parent, const QString& text, YesNoDefault preselected) {
+    const bool noByDefault = preselected == YesNoDefault::No;
     if (g_recorder) {
-        g_recorder->m_messages.push_back({text, MessageIcon::None});
+        g_recorder->m_messages.push_back({text, MessageIcon::None, noByDefault});
         if (g_recorder->m_hook)
             g_recorder->m_hook(g_recorder->m_messages.back());
         return g_recorder->m_answer;
@@ -53,7 +54,7 @@ bool askYesNo(QWidget* parent, const QString& text, YesNoDefault preselected) {
         return false;
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(preselected == YesNoDefault::Yes ? QMessageBox::Yes : QMessageBox::No);
+    box.setDefaultButton(noByDefault ? QMessageBox::No : QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -15,6 +15,7 @@ enum class MessageIcon { None, Warning, Information, Error };
 struct ShownMessage {
     QString text;
     MessageIcon icon;
+    bool noByDefault = false; // a question whose default button is Non
 };
 
 // When this environment variable is set, messages go to standard error instead of a box, as if

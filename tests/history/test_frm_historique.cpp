@@ -250,12 +250,12 @@ void TestFrmHistorique::headerClickSorts_data() {
 
     QTest::newRow("gain 7 days, largest first")
         << 5 << 1
-        << QStringList{"Éric", "Chloé", "Alice", "Marc", "alice", "Twin", "Bob", "Fanny", "Broken"}
+        << QStringList{"Éric", "Chloé", "Alice", "Marc", "Twin", "alice", "Bob", "Fanny", "Broken"}
         << int(Qt::DescendingOrder);
     // The empty cell stays last either way.
     QTest::newRow("gain 7 days, turned round")
         << 5 << 2
-        << QStringList{"Fanny", "Bob", "Twin", "alice", "Marc", "Alice", "Chloé", "Éric", "Broken"}
+        << QStringList{"Fanny", "Bob", "alice", "Twin", "Marc", "Alice", "Chloé", "Éric", "Broken"}
         << int(Qt::AscendingOrder);
     QTest::newRow("name") << 1 << 1 << QStringList{"Alice", "alice", "Bob",  "Broken", "Chloé",
                                                    "Éric",  "Fanny", "Marc", "Twin"}

@@ -6,6 +6,8 @@
 #include "history/milestones.h"
 #include "history/overtake_radar.h"
 #include "history/reference_days.h"
+#include "members/member_identity.h"
+#include "store/register_names.h"
 #include "support/history_fixture.h"
 #include "support/test_db.h"
 
@@ -67,7 +69,12 @@ private slots:
     void sorting();
     void sortingManyNames();
     void teamPointsPerDay();
+    void teamGainsReadAsDefined();
     void memberPointsPerDay();
+    void teamGains_data();
+    void teamGains();
+    void nameTwiceAcrossTwoDays();
+    void renamedMemberIsOneMember();
     void referenceDay_data();
     void referenceDay();
     void gainOver_data();
@@ -164,13 +171,15 @@ void TestHistoryFigures::members_data() {
                                                << "155000"
                                                << "1"
                                                << "0" << first << false << true << "2000000";
-    QTest::newRow("listed twice: its first row") << "Twin" << qint64(8) << "7"
-                                                 << "53900"
-                                                 << "100"
-                                                 << "800"
-                                                 << "3100"
-                                                 << "8"
-                                                 << "0" << first << false << true << "";
+    // Twice on L: one member, its rows' points summed (53 900 + 1 000), its first row's
+    // register number.
+    QTest::newRow("listed twice: one member") << "Twin" << qint64(8) << "7"
+                                              << "54900"
+                                              << "1100"
+                                              << "1800"
+                                              << "4100"
+                                              << "8"
+                                              << "0" << first << false << true << "";
     // Listed on R_7 with points that are not a number.
     QTest::newRow("no number a week ago") << "Broken" << qint64(5) << ""
                                           << "678000"
@@ -212,7 +221,7 @@ void TestHistoryFigures::members() {
 }
 
 void TestHistoryFigures::oneRowPerMember() {
-    // L's rows in position order, the second row of Twin left out, the wrong first import of
+    // L's members in position order, Twin once, the wrong first import of
     // the day gone with its name.
     QCOMPARE(
         names(m_table, m_table.byPosition),
@@ -355,10 +364,10 @@ void TestHistoryFigures::sorting_data() {
     // An empty cell after every number either way; ties in L's row order.
     QTest::newRow("gain 7 days, largest first")
         << int(MemberColumn::Gain7d) << true
-        << QStringList{"Éric", "Chloé", "Alice", "Marc", "alice", "Twin", "Bob", "Fanny", "Broken"};
+        << QStringList{"Éric", "Chloé", "Alice", "Marc", "Twin", "alice", "Bob", "Fanny", "Broken"};
     QTest::newRow("gain 7 days, smallest first")
         << int(MemberColumn::Gain7d) << false
-        << QStringList{"Fanny", "Bob", "Twin", "alice", "Marc", "Alice", "Chloé", "Éric", "Broken"};
+        << QStringList{"Fanny", "Bob", "alice", "Twin", "Marc", "Alice", "Chloé", "Éric", "Broken"};
     // French order, letter case aside; the names as written then.
     QTest::newRow("name") << int(MemberColumn::Plieur) << false
                           << QStringList{"Alice", "alice", "Bob",  "Broken", "Chloé",
@@ -425,13 +434,41 @@ void TestHistoryFigures::teamPointsPerDay() {
     QVERIFY(!series.front().gained.has_value()); // nothing before the first day
     QCOMPARE(series.back().day, QDate(2024, 4, 9));
     QCOMPARE(series.back().points, 6559500); // both rows of Twin
-    QCOMPARE(series.back().gained, std::optional<qint64>(6559500 - 6890900));
+    // The members there on 8 and 9 April: Dédé, gone, takes nothing away; alice, new, adds
+    // nothing; Fanny's drop counts; Twin's two rows are one member (54 900 - 53 800).
+    QCOMPARE(series.back().gained,
+             std::optional<qint64>(10000 + 0 + 30000 + 5000 - 48000 + 5000 + 1100 + 2000));
+    const auto on = [&series](const QDate& date) {
+        const auto at = std::find_if(series.begin(), series.end(),
+                                     [&date](const TeamDay& day) { return day.day == date; });
+        return at != series.end() ? *at : TeamDay{};
+    };
     // 1 April: Broken's points are not a number and count for nothing.
-    const auto april1 = std::find_if(series.begin(), series.end(), [](const TeamDay& day) {
-        return day.day == QDate(2024, 4, 1);
-    });
-    QVERIFY(april1 != series.end());
-    QCOMPARE(april1->points, 1960000 + 1310000 + 831000 + 510100 + 500000 + 331000 + 53100);
+    QCOMPARE(on(QDate(2024, 4, 1)).points,
+             1960000 + 1310000 + 831000 + 510100 + 500000 + 331000 + 53100);
+    // 3 April against 1 April (2 April was never imported): Broken cannot be compared.
+    QCOMPARE(on(QDate(2024, 4, 3)).gained,
+             std::optional<qint64>(20000 + 0 + 60000 + 2000 + 2000 + 10000 + 200));
+    // 4 April: Éric comes back; his whole score is no gain.
+    QCOMPARE(on(QDate(2024, 4, 4)).gained,
+             std::optional<qint64>(10000 + 0 + 30000 + 1000 + 1000 + 5000 + 100 + 2000));
+}
+
+// The series read from the base, through the days' totals, is the definition's, worked out
+// from every row.
+void TestHistoryFigures::teamGainsReadAsDefined() {
+    const std::vector<HistoryDay> days = readHistoryDays(m_tmp.db());
+    std::vector<std::vector<HistoryRow>> rows;
+    for (const HistoryDay& day : days)
+        rows.push_back(readHistoryRows(m_tmp.db(), day));
+    const std::vector<TeamDay> defined = vemo::teamPointsPerDay(days, rows);
+    const std::vector<TeamDay> read = readTeamPointsPerDay(m_tmp.db());
+    QCOMPARE(read.size(), defined.size());
+    for (size_t d = 0; d < read.size(); ++d) {
+        QCOMPARE(read[d].day, defined[d].day);
+        QCOMPARE(read[d].points, defined[d].points);
+        QCOMPARE(read[d].gained, defined[d].gained);
+    }
 }
 
 void TestHistoryFigures::memberPointsPerDay() {
@@ -448,9 +485,153 @@ void TestHistoryFigures::memberPointsPerDay() {
     QCOMPARE(broken.size(), size_t(35));
     QCOMPARE(broken[28].day, QDate(2024, 4, 1));
     QVERIFY(!broken[28].points.has_value());
-    QCOMPARE(readMemberPointsPerDay(m_tmp.db(), QStringLiteral("Twin")).back().points,
-             std::optional<qint64>(53900)); // its first row
+    // Back on 4 April: nothing gained that day, then 5 000 a day (5 April was never imported).
+    QVERIFY(!eric[11].gained.has_value());
+    QCOMPARE(eric[12].gained, std::optional<qint64>(10000));
+    QCOMPARE(eric.back().gained, std::optional<qint64>(5000));
+    QVERIFY(!eric.front().gained.has_value());
+    QVERIFY(!broken[28].gained.has_value());
+    const std::vector<MemberDay> twin = readMemberPointsPerDay(m_tmp.db(), QStringLiteral("Twin"));
+    QCOMPARE(twin.back().points, std::optional<qint64>(54900)); // both rows
+    QCOMPARE(twin.back().gained, std::optional<qint64>(1100));
     QVERIFY(readMemberPointsPerDay(m_tmp.db(), QStringLiteral("Personne")).empty());
+}
+
+// Days written "name:points" in position order ("x" for points that are not a number); the
+// register as "number=present name,former name...".
+void TestHistoryFigures::teamGains_data() {
+    QTest::addColumn<QList<QStringList>>("days");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QList<qint64>>("gained"); // -1: none
+    QTest::newRow("first day alone")
+        << QList<QStringList>{{"A:5"}} << QStringList{} << QList<qint64>{-1};
+    QTest::newRow("leaves and comes back")
+        << QList<QStringList>{{"A:100", "B:50"}, {"A:120"}, {"B:80", "A:130"}} << QStringList{}
+        << QList<qint64>{-1, 20, 10};
+    // The team's total falls by 950; its members gained 50.
+    QTest::newRow("a large member leaves") << QList<QStringList>{{"B:1000", "A:100"}, {"A:150"}}
+                                           << QStringList{} << QList<qint64>{-1, 50};
+    QTest::newRow("name twice in a day")
+        << QList<QStringList>{{"A:100", "A:10"}, {"A:130", "A:20"}, {"A:150"}} << QStringList{}
+        << QList<qint64>{-1, 40, 0};
+    QTest::newRow("points not a number")
+        << QList<QStringList>{{"A:x", "B:10"}, {"A:100", "B:15"}, {"A:90", "B:x"}} << QStringList{}
+        << QList<qint64>{-1, 5, -10};
+    QTest::newRow("renamed in the register")
+        << QList<QStringList>{{"Old:100", "C:7"}, {"New:130", "C:9"}} << QStringList{"12=New,Old"}
+        << QList<qint64>{-1, 32};
+    QTest::newRow("renamed, register unaware")
+        << QList<QStringList>{{"Old:100", "C:7"}, {"New:130", "C:9"}} << QStringList{}
+        << QList<qint64>{-1, 2};
+}
+
+void TestHistoryFigures::teamGains() {
+    QFETCH(QList<QStringList>, days);
+    QFETCH(QStringList, folders);
+    QFETCH(QList<qint64>, gained);
+    std::vector<RegisterName> register_;
+    // Present names first, as the register reads them.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const QString& folder : folders) {
+            const QStringList parts = folder.split(QLatin1Char('='));
+            const QStringList held = parts.at(1).split(QLatin1Char(','));
+            for (int i = 0; i < held.size(); ++i)
+                if ((i == 0) == (pass == 0))
+                    register_.push_back(RegisterName{parts.at(0).toLongLong(), held.at(i)});
+        }
+    std::vector<QString> names;
+    std::vector<HistoryDay> historyDays;
+    std::vector<std::vector<HistoryRow>> rows;
+    for (int d = 0; d < days.size(); ++d) {
+        HistoryDay day;
+        day.num = d + 1;
+        day.day = QDate(2024, 5, 1).addDays(d);
+        rows.emplace_back();
+        for (int r = 0; r < days[d].size(); ++r) {
+            const QStringList parts = days[d][r].split(QLatin1Char(':'));
+            auto at = std::find(names.begin(), names.end(), parts.at(0));
+            if (at == names.end())
+                at = names.insert(names.end(), parts.at(0));
+            bool ok = false;
+            const qint64 points = parts.at(1).toLongLong(&ok);
+            rows.back().push_back(HistoryRow{r + 1, quint32(at - names.begin()),
+                                             ok ? std::optional<qint64>(points) : std::nullopt});
+            if (ok)
+                day.points += points;
+        }
+        historyDays.push_back(day);
+    }
+    const std::vector<TeamDay> series =
+        vemo::teamPointsPerDay(historyDays, rows, MemberIdentity(register_).membersOfNames(names));
+    QList<qint64> found;
+    for (const TeamDay& day : series)
+        found << (day.gained ? *day.gained : -1);
+    QCOMPARE(found, gained);
+}
+
+// A name given twice on each of two days: one member in the table, its points summed, and
+// the radar measures the gap to the sum.
+void TestHistoryFigures::nameTwiceAcrossTwoDays() {
+    test::TempDatabase tmp;
+    for (int t = 0; t <= 7; ++t) {
+        const auto listed = [](const char* name, qint64 points) {
+            return fixture::Listed{QString::fromUtf8(name), points, QString::number(points)};
+        };
+        fixture::recordDay(tmp.db(),
+                           {listed("Ahead", 1000 + 10 * t), listed("Chaser", 900 + 50 * t),
+                            listed("Ahead", 200 + 10 * t)},
+                           t);
+    }
+    const MemberTable table = readMemberTable(tmp.db());
+    QCOMPARE(table.rows.size(), size_t(2));
+    const MemberRow* ahead = member(table, QStringLiteral("Ahead"));
+    QVERIFY(ahead);
+    QCOMPARE(ahead->pos, qint64(1));
+    QCOMPARE(ahead->points, std::optional<qint64>(1340));
+    QCOMPARE(ahead->gain1, std::optional<qint64>(20));
+    QCOMPARE(ahead->gain7, std::optional<qint64>(140));
+    QVERIFY(table.left.empty());
+    const std::vector<RadarEntry> radar = overtakeRadar(table, rowOf(table, "Chaser"));
+    QCOMPARE(radar.size(), size_t(1));
+    QCOMPARE(radar[0].gap, std::optional<qint64>(90));
+    // 90 points, closed by 210 points over 7 days: 3 days.
+    QCOMPARE(closeTimeText(radar[0].close), QStringLiteral("3"));
+    QCOMPARE(readTeamPointsPerDay(tmp.db()).back().gained, std::optional<qint64>(20 + 50));
+}
+
+// The names one register number has had are one member: no newcomer with a whole score
+// "gained" after a rename.
+void TestHistoryFigures::renamedMemberIsOneMember() {
+    test::TempDatabase tmp;
+    const auto listed = [](const char* name, qint64 points) {
+        return fixture::Listed{QString::fromUtf8(name), points, QString::number(points)};
+    };
+    fixture::recordDay(tmp.db(), {listed("Jean-Pierre_Dupré", 15907181), listed("Zed", 10)}, 0);
+    fixture::recordDay(tmp.db(), {listed("JP_Dupré_FR", 15990000), listed("Zed", 12)}, 1);
+    tmp.exec(QStringLiteral("INSERT INTO plieurs VALUES (12, 'JP_Dupré_FR', '')"));
+    tmp.exec(QStringLiteral("INSERT INTO plieurs_noms VALUES (12, 'Jean-Pierre_Dupré', '')"));
+
+    MemberTable table = readMemberTable(tmp.db());
+    QCOMPARE(table.rows.size(), size_t(2));
+    const MemberRow* renamed = member(table, QStringLiteral("JP_Dupré_FR"));
+    QVERIFY(renamed);
+    QCOMPARE(renamed->gain1, std::optional<qint64>(82819));
+    QVERIFY(!renamed->isNew);
+    QCOMPARE(renamed->firstDay, fixture::dayAt(0));
+    QVERIFY(table.left.empty());
+    QCOMPARE(readTeamPointsPerDay(tmp.db()).back().gained, std::optional<qint64>(82819 + 2));
+    const std::vector<MemberDay> series =
+        readMemberPointsPerDay(tmp.db(), QStringLiteral("JP_Dupré_FR"));
+    QCOMPARE(series.size(), size_t(2));
+    QCOMPARE(series.back().gained, std::optional<qint64>(82819));
+
+    // Without the former name the register knows nothing of the old one.
+    tmp.exec(QStringLiteral("DELETE FROM plieurs_noms"));
+    table = readMemberTable(tmp.db());
+    renamed = member(table, QStringLiteral("JP_Dupré_FR"));
+    QVERIFY(renamed && renamed->isNew);
+    QCOMPARE(renamed->gain1, std::optional<qint64>(15990000));
+    QCOMPARE(table.left.size(), size_t(1));
 }
 
 void TestHistoryFigures::referenceDay_data() {

@@ -22,7 +22,26 @@ class TestRegisterThenImport : public QObject {
 private slots:
     void registeredNameIsFound_data();
     void registeredNameIsFound();
+    void correctionsThenImport_data();
+    void correctionsThenImport();
 };
+
+namespace {
+
+ImportResult importDay(test::TempDatabase& tmp, const QStringList& names) {
+    QString text = QStringLiteral("FOLDING@HOME\r\n---\r\n");
+    for (int i = 0; i < names.size(); ++i)
+        text += QStringLiteral("%1\t%2\t%3\t%4\t5\r\n")
+                    .arg(i + 1)
+                    .arg(10 + i)
+                    .arg(names.at(i))
+                    .arg(100 - i);
+    text += QStringLiteral("\r\n: 21/12/2026\r\n");
+    VemoListSource file(QByteArray("\xEF\xBB\xBF") + text.toUtf8(), QStringLiteral("jour.txt"));
+    return runImport(tmp.db(), file, RankingOrder::ByPos);
+}
+
+} // namespace
 
 void TestRegisterThenImport::registeredNameIsFound_data() {
     QTest::addColumn<QString>("name");
@@ -94,6 +113,56 @@ void TestRegisterThenImport::registeredNameIsFound() {
         missing << record.plieur;
     const QStringList expected = found ? QStringList{"Autre"} : QStringList{inFile, "Autre"};
     QCOMPARE(missing, expected);
+}
+
+void TestRegisterThenImport::correctionsThenImport_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("qvRefs"); // of the day's rows: old name, new name, Autre
+    QTest::addColumn<QStringList>("missing");
+    // The former name stays the number's: the ranking finds the member under either name.
+    QTest::newRow("renamed") << "bt_renommer" << QStringList{"77", "77", "???"}
+                             << QStringList{"Autre"};
+    QTest::newRow("removed") << "bt_supprimer" << QStringList{"???", "???", "???"}
+                             << QStringList{"Jean-Pierre_Dupré", "JP_Dupré_FR", "Autre"};
+}
+
+void TestRegisterThenImport::correctionsThenImport() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, qvRefs);
+    QFETCH(QStringList, missing);
+    test::TempDatabase tmp;
+    tmp.setSettings(tmp.dir(), 100);
+    MessageRecorder messages;
+    messages.answerQuestions(true);
+    FrmVemo main(tmp.db());
+    main.startUp();
+    main.showFolders();
+    FrmPlieurs* folders = main.foldersWindow();
+    QVERIFY(folders);
+    auto* number = folders->findChild<QLineEdit*>(QStringLiteral("qv_ref_list"));
+    auto* name = folders->findChild<QLineEdit*>(QStringLiteral("Plieur_qv"));
+    number->setText(QStringLiteral("77"));
+    name->setText(QStringLiteral("Jean-Pierre_Dupré"));
+    folders->findChild<QPushButton*>(QStringLiteral("bt_add_qv_ref"))->click();
+    number->setText(QStringLiteral("77"));
+    name->setText(QStringLiteral("JP_Dupré_FR"));
+    folders->findChild<QPushButton*>(button)->click();
+    const QStringList texts = messages.texts();
+    QVERIFY2(texts.size() == (button == QLatin1String("bt_supprimer") ? 1 : 0),
+             qPrintable(texts.join(QLatin1Char('/'))));
+
+    const ImportResult result =
+        importDay(tmp, {QStringLiteral("Jean-Pierre_Dupré"), QStringLiteral("JP_Dupré_FR"),
+                        QStringLiteral("Autre")});
+    QVERIFY(!result.refused);
+    QStringList refs;
+    for (const RankingRow& row : readRanking(tmp.db(), Day::Today, RankingOrder::Storage))
+        refs << row.qvRef;
+    QCOMPARE(refs, qvRefs);
+    QStringList names;
+    for (const MissingRecord& record : readMissingNames(tmp.db()))
+        names << record.plieur;
+    QCOMPARE(names, missing);
 }
 
 QTEST_MAIN(TestRegisterThenImport)

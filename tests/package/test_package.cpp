@@ -211,7 +211,8 @@ void TestPackage::baseMadeOnFirstUseAndKept() {
     QVERIFY2(report.status == 0, qPrintable(report.err));
     QFile written(csv);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll().count('\n'), imported + 1); // the header and one row a folder
+    // The header and one row a member: the file lists "Inconnu" twice, one member.
+    QCOMPARE(written.readAll().count('\n'), imported);
     QCOMPARE(rowsOf(base, QStringLiteral("vemo_jour")), imported);
 }
 

@@ -103,7 +103,7 @@ void TestProgressionCsv::wholeTable() {
 
 void TestProgressionCsv::rowsInTheGivenOrder() {
     const Progression p = compareDays(fixture::today(), fixture::yesterday());
-    const QByteArray csv = progressionCsv(p, {9, 0});
+    const QByteArray csv = progressionCsv(p, {8, 0});
     const QList<QByteArray> lines = csv.split('\n');
     QCOMPARE(lines.size(), 4); // header, two rows, the empty rest after the last line end
     QCOMPARE(lines.at(1), QByteArray("10;-1;Delta;20;1900;-100;20;0\r"));

@@ -55,6 +55,7 @@ private slots:
     void largestGains_data();
     void largestGains();
     void readsBothDaysInStorageOrder();
+    void registerNamesAreOneMember();
 };
 
 void TestProgressionRules::readGroupedNumber_data() {
@@ -98,7 +99,8 @@ void TestProgressionRules::readGroupedNumber() {
 }
 
 void TestProgressionRules::memberChanges_data() {
-    QTest::addColumn<int>("index"); // today's storage order
+    QTest::addColumn<int>("index"); // today's members in the order of their first rows
+    QTest::addColumn<qint64>("pos");
     QTest::addColumn<QString>("evolution");
     QTest::addColumn<QString>("points");
     QTest::addColumn<QString>("gain");
@@ -106,43 +108,41 @@ void TestProgressionRules::memberChanges_data() {
     QTest::addColumn<int>("evolutionTrend");
     QTest::addColumn<int>("gainTrend");
 
-    QTest::newRow("climber") << 0 << "+2"
+    QTest::newRow("climber") << 0 << qint64(1) << "+2"
                              << "10500"
                              << "2500"
                              << "5" << 1 << 1;
-    QTest::newRow("falls a place, still gains") << 1 << "-1"
+    QTest::newRow("falls a place, still gains") << 1 << qint64(2) << "-1"
                                                 << "10200"
                                                 << "200"
                                                 << "1" << -1 << 1;
-    QTest::newRow("no gain") << 2 << "-1"
+    QTest::newRow("no gain") << 2 << qint64(3) << "-1"
                              << "9000"
                              << "0"
                              << "0" << -1 << 0;
-    QTest::newRow("repeated name, first occurrence") << 3 << "0"
-                                                     << "5600"
-                                                     << "600"
-                                                     << "5" << 0 << 1;
-    QTest::newRow("new member") << 4 << "nouveau"
+    // Twice each day: one member, its points and work units summed, its best position (4
+    // both days), its first row's register number.
+    QTest::newRow("name twice each day: one member") << 3 << qint64(4) << "0"
+                                                     << "9700"
+                                                     << "-300"
+                                                     << "-4" << 0 << -1;
+    QTest::newRow("new member") << 4 << qint64(5) << "nouveau"
                                 << "700"
                                 << ""
                                 << "" << 0 << 0;
-    QTest::newRow("repeated name, second occurrence") << 5 << "-1"
-                                                      << "4100"
-                                                      << "100"
-                                                      << "1" << -1 << 1;
-    QTest::newRow("previous points unreadable") << 6 << "0"
+    QTest::newRow("previous points unreadable") << 5 << qint64(7) << "0"
                                                 << "2500"
                                                 << "?"
                                                 << "5" << 0 << 0;
-    QTest::newRow("points unreadable, new") << 7 << "nouveau"
+    QTest::newRow("points unreadable, new") << 6 << qint64(8) << "nouveau"
                                             << "?"
                                             << ""
                                             << "" << 0 << 0;
-    QTest::newRow("letter case differs: new") << 8 << "nouveau"
+    QTest::newRow("letter case differs: new") << 7 << qint64(9) << "nouveau"
                                               << "50"
                                               << ""
                                               << "" << 0 << 0;
-    QTest::newRow("faller") << 9 << "-1"
+    QTest::newRow("faller") << 8 << qint64(10) << "-1"
                             << "1900"
                             << "-100"
                             << "0" << -1 << -1;
@@ -150,6 +150,7 @@ void TestProgressionRules::memberChanges_data() {
 
 void TestProgressionRules::memberChanges() {
     QFETCH(int, index);
+    QFETCH(qint64, pos);
     QFETCH(QString, evolution);
     QFETCH(QString, points);
     QFETCH(QString, gain);
@@ -158,9 +159,9 @@ void TestProgressionRules::memberChanges() {
     QFETCH(int, gainTrend);
 
     const Progression p = fixtureProgression();
-    QCOMPARE(p.rows.size(), size_t(10));
+    QCOMPARE(p.rows.size(), size_t(9));
     const ProgressionRow& row = p.rows[size_t(index)];
-    QCOMPARE(row.pos, qint64(index + 1));
+    QCOMPARE(row.pos, pos);
     auto cell = [&](ProgressionColumn c) { return progressionCell(row, c, NumberStyle::Plain); };
     QCOMPARE(cell(ProgressionColumn::Evolution), evolution);
     QCOMPARE(cell(ProgressionColumn::Points), points);
@@ -261,25 +262,23 @@ void TestProgressionRules::wideTotals() {
 
 void TestProgressionRules::departed() {
     const Progression p = fixtureProgression();
-    QCOMPARE(p.departed.size(), size_t(2));
-    // The third "Twin" of the previous day has no counterpart today.
+    // Twin, three rows the day before and two today, is one member there both days.
+    QCOMPARE(p.departed.size(), size_t(1));
     QCOMPARE(p.departed[0].pos, qint64(6));
     QCOMPARE(p.departed[0].plieur, QStringLiteral("Gone"));
     QCOMPARE(p.departed[0].points, std::optional<qint64>(3000));
-    QCOMPARE(p.departed[1].pos, qint64(8));
-    QCOMPARE(p.departed[1].plieur, QStringLiteral("Twin"));
-    QCOMPARE(departedCell(p.departed[1], 2, NumberStyle::Grouped), QStringLiteral("1\u202F000"));
+    QCOMPARE(departedCell(p.departed[0], 2, NumberStyle::Grouped), QStringLiteral("3\u202F000"));
 }
 
 void TestProgressionRules::totals() {
     const ProgressionTotals t = fixtureProgression().totals;
     QCOMPARE(t.dateToday, QStringLiteral("13/03/2024"));
     QCOMPARE(t.dateYesterday, QStringLiteral("12/03/2024"));
-    // 2500 + 200 + 0 + 600 + 100 - 100; the unreadable cell counts as no gain.
-    QCOMPARE(t.pointsGained, qint64(3300));
-    QCOMPARE(t.gainers, 4);
+    // 2500 + 200 + 0 - 300 - 100; the unreadable cell counts as no gain.
+    QCOMPARE(t.pointsGained, qint64(2300));
+    QCOMPARE(t.gainers, 2);
     QCOMPARE(t.newcomers, 3);
-    QCOMPARE(t.departed, 2);
+    QCOMPARE(t.departed, 1);
 }
 
 void TestProgressionRules::emptyPreviousDay() {
@@ -290,7 +289,7 @@ void TestProgressionRules::emptyPreviousDay() {
         QCOMPARE(progressionCell(row, ProgressionColumn::Evolution, NumberStyle::Plain),
                  QStringLiteral("nouveau"));
     }
-    QCOMPARE(p.totals.newcomers, 10);
+    QCOMPARE(p.totals.newcomers, 9);
     QCOMPARE(p.totals.pointsGained, qint64(0));
     QCOMPARE(p.totals.gainers, 0);
     QCOMPARE(p.totals.departed, 0);
@@ -313,25 +312,24 @@ void TestProgressionRules::sorting_data() {
 
     // Cells without a number come last either way, in today's order.
     QTest::newRow("gain, largest first")
-        << int(C::Gain) << desc << QList<qint64>{1, 4, 2, 6, 3, 10, 5, 7, 8, 9};
+        << int(C::Gain) << desc << QList<qint64>{1, 2, 3, 10, 4, 5, 7, 8, 9};
     QTest::newRow("gain, smallest first")
-        << int(C::Gain) << asc << QList<qint64>{10, 3, 6, 2, 4, 1, 5, 7, 8, 9};
+        << int(C::Gain) << asc << QList<qint64>{4, 10, 3, 2, 1, 5, 7, 8, 9};
     QTest::newRow("évol., climbers first")
-        << int(C::Evolution) << desc << QList<qint64>{1, 4, 7, 2, 3, 6, 10, 5, 8, 9};
-    QTest::newRow("pos") << int(C::Pos) << asc << QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        << int(C::Evolution) << desc << QList<qint64>{1, 4, 7, 2, 3, 10, 5, 8, 9};
+    QTest::newRow("pos") << int(C::Pos) << asc << QList<qint64>{1, 2, 3, 4, 5, 7, 8, 9, 10};
     QTest::newRow("pos, reversed")
-        << int(C::Pos) << desc << QList<qint64>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+        << int(C::Pos) << desc << QList<qint64>{10, 9, 8, 7, 5, 4, 3, 2, 1};
     QTest::newRow("points, as numbers")
-        << int(C::Points) << desc << QList<qint64>{1, 2, 3, 4, 6, 7, 10, 5, 9, 8};
+        << int(C::Points) << desc << QList<qint64>{1, 2, 4, 3, 7, 10, 5, 9, 8};
     QTest::newRow("plieur, letter case aside")
-        << int(C::Plieur) << asc << QList<qint64>{2, 9, 3, 7, 1, 10, 5, 8, 4, 6};
+        << int(C::Plieur) << asc << QList<qint64>{2, 9, 3, 7, 1, 10, 5, 8, 4};
     QTest::newRow("plieur, reversed")
-        << int(C::Plieur) << desc << QList<qint64>{4, 6, 8, 5, 10, 1, 7, 3, 9, 2};
+        << int(C::Plieur) << desc << QList<qint64>{4, 8, 5, 10, 1, 7, 3, 9, 2};
     QTest::newRow("qv-ref, as numbers")
-        << int(C::QvRef) << asc << QList<qint64>{2, 4, 6, 1, 10, 7, 3, 5, 8, 9};
-    QTest::newRow("wu") << int(C::Wu) << desc << QList<qint64>{2, 3, 1, 4, 6, 7, 10, 5, 8, 9};
-    QTest::newRow("gain wu") << int(C::GainWu) << desc
-                             << QList<qint64>{1, 4, 7, 2, 6, 3, 10, 5, 8, 9};
+        << int(C::QvRef) << asc << QList<qint64>{2, 4, 1, 10, 7, 3, 5, 8, 9};
+    QTest::newRow("wu") << int(C::Wu) << desc << QList<qint64>{2, 4, 3, 1, 7, 10, 5, 8, 9};
+    QTest::newRow("gain wu") << int(C::GainWu) << desc << QList<qint64>{1, 7, 2, 3, 10, 4, 5, 8, 9};
 }
 
 void TestProgressionRules::sorting() {
@@ -345,9 +343,9 @@ void TestProgressionRules::sorting() {
 void TestProgressionRules::largestGains_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<QList<qint64>>("positions");
-    QTest::newRow("three") << 3 << QList<qint64>{1, 4, 2};
+    QTest::newRow("one") << 1 << QList<qint64>{1};
     // Only rises: no zero, no loss, no unknown.
-    QTest::newRow("more than there are") << 20 << QList<qint64>{1, 4, 2, 6};
+    QTest::newRow("more than there are") << 20 << QList<qint64>{1, 2};
     QTest::newRow("none") << 0 << QList<qint64>{};
 }
 
@@ -359,28 +357,66 @@ void TestProgressionRules::largestGains() {
 }
 
 void TestProgressionRules::readsBothDaysInStorageOrder() {
-    // The repeated name is stored out of position order: occurrences pair up in the order
-    // the rows were stored, not by position.
+    // A name twice on both days, stored out of position order: one member, its rows added
+    // up, its best position; the ranking tables keep both rows.
     test::TempDatabase tmp;
     insertRow(tmp, QStringLiteral("vemo_hier"),
               fixture::row(5, QStringLiteral("Twin"), QStringLiteral("50"), QStringLiteral("5")));
     insertRow(tmp, QStringLiteral("vemo_hier"),
               fixture::row(2, QStringLiteral("Twin"), QStringLiteral("80"), QStringLiteral("8")));
     insertRow(tmp, QStringLiteral("vemo_jour"),
-              fixture::row(1, QStringLiteral("Twin"), QStringLiteral("60"), QStringLiteral("6")));
+              fixture::row(3, QStringLiteral("Twin"), QStringLiteral("81"), QStringLiteral("8"),
+                           QStringLiteral("4")));
     insertRow(tmp, QStringLiteral("vemo_jour"),
-              fixture::row(3, QStringLiteral("Twin"), QStringLiteral("81"), QStringLiteral("8")));
+              fixture::row(1, QStringLiteral("Twin"), QStringLiteral("60"), QStringLiteral("6")));
     tmp.exec(QStringLiteral("UPDATE \"date-vemo-j\" SET date = '13/03/2024'"));
     tmp.exec(QStringLiteral("UPDATE \"date-vemo-j-1\" SET date = '12/03/2024'"));
 
     const Progression p = readProgression(tmp.db());
-    QCOMPARE(p.rows.size(), size_t(2));
-    QCOMPARE(p.rows[0].evolution(), std::optional<qint64>(4));
-    QCOMPARE(p.rows[0].gain(), std::optional<qint64>(10));
-    QCOMPARE(p.rows[1].evolution(), std::optional<qint64>(-1));
-    QCOMPARE(p.rows[1].gain(), std::optional<qint64>(1));
+    QCOMPARE(p.rows.size(), size_t(1));
+    QCOMPARE(p.rows[0].pos, qint64(1));
+    QCOMPARE(p.rows[0].previousPos, std::optional<qint64>(2));
+    QCOMPARE(p.rows[0].points, std::optional<qint64>(141));
+    QCOMPARE(p.rows[0].gain(), std::optional<qint64>(11));
+    QCOMPARE(p.rows[0].gainWu(), std::optional<qint64>(1));
+    QCOMPARE(p.rows[0].qvRef, QStringLiteral("4")); // its first row's
+    QVERIFY(p.departed.empty());
+    QCOMPARE(countRanking(tmp.db(), Day::Today), qint64(2));
+    QCOMPARE(countRanking(tmp.db(), Day::Yesterday), qint64(2));
     QCOMPARE(p.totals.dateToday, QStringLiteral("13/03/2024"));
     QCOMPARE(p.totals.dateYesterday, QStringLiteral("12/03/2024"));
+}
+
+// The names one register number has had are one member: a rename between the two days is no
+// departure and no newcomer.
+void TestProgressionRules::registerNamesAreOneMember() {
+    test::TempDatabase tmp;
+    tmp.exec(QStringLiteral("INSERT INTO plieurs VALUES (12, 'JP_Dupré_FR', '')"));
+    tmp.exec(QStringLiteral("INSERT INTO plieurs_noms VALUES (12, 'Jean-Pierre_Dupré', '')"));
+    insertRow(tmp, QStringLiteral("vemo_hier"),
+              fixture::row(1, QStringLiteral("Jean-Pierre_Dupré"), QStringLiteral("15 907 181"),
+                           QStringLiteral("100")));
+    insertRow(tmp, QStringLiteral("vemo_hier"),
+              fixture::row(2, QStringLiteral("Autre"), QStringLiteral("10"), QStringLiteral("1")));
+    insertRow(tmp, QStringLiteral("vemo_jour"),
+              fixture::row(1, QStringLiteral("JP_Dupré_FR"), QStringLiteral("15 990 000"),
+                           QStringLiteral("104"), QStringLiteral("12")));
+    insertRow(tmp, QStringLiteral("vemo_jour"),
+              fixture::row(2, QStringLiteral("Autre"), QStringLiteral("12"), QStringLiteral("1")));
+
+    const Progression p = readProgression(tmp.db());
+    QCOMPARE(p.rows.size(), size_t(2));
+    QCOMPARE(p.rows[0].plieur, QStringLiteral("JP_Dupré_FR"));
+    QCOMPARE(p.rows[0].gain(), std::optional<qint64>(82819));
+    QCOMPARE(p.totals.newcomers, 0);
+    QCOMPARE(p.totals.departed, 0);
+    QCOMPARE(p.totals.pointsGained, qint64(82821));
+    // Without the register the two names are two members.
+    const Progression plain =
+        compareDays(readRanking(tmp.db(), Day::Today, RankingOrder::Storage),
+                    readRanking(tmp.db(), Day::Yesterday, RankingOrder::Storage));
+    QCOMPARE(plain.totals.newcomers, 1);
+    QCOMPARE(plain.totals.departed, 1);
 }
 
 QTEST_GUILESS_MAIN(TestProgressionRules)

@@ -87,7 +87,8 @@ void addMissingRow(test::TempDatabase& tmp, const QString& name, qint64 folding)
 
 QString allTables(test::TempDatabase& tmp) {
     QStringList dumps;
-    for (const char* table : {"plieurs", "actifs", "missing", "vemo_jour", "vemo_hier"})
+    for (const char* table :
+         {"plieurs", "plieurs_noms", "actifs", "missing", "vemo_jour", "vemo_hier"})
         dumps << tmp.dump(QLatin1String(table));
     return dumps.join(QStringLiteral("\n--\n"));
 }
@@ -103,13 +104,39 @@ QRect placeIn(QWidget* window, const QString& name) {
 }
 
 // Every control of the window but the two lines between its parts.
-const QStringList kControls{"nb_plieurs",    "Label2",         "bt_all_qv",     "grille_plieurs",
-                            "Label5",        "qv_ref_list",    "Label6",        "Plieur_qv",
-                            "bt_add_qv_ref", "nb_actifs",      "Label4",        "bbt_all_actifs",
-                            "grille_actifs", "Label8",         "qv_ref_actifs", "bt_search",
-                            "Label7",        "plieurs_actifs", "opt_actif",     "opt_inactif",
-                            "opt_7",         "opt_365",        "bt_maj_actifs", "nb_missing",
-                            "Label1",        "grille_missing", "Label3"};
+const QStringList kControls{"nb_plieurs",
+                            "Label2",
+                            "bt_all_qv",
+                            "grille_plieurs",
+                            "Label5",
+                            "qv_ref_list",
+                            "Label6",
+                            "Plieur_qv",
+                            "bt_add_qv_ref",
+                            "nb_actifs",
+                            "Label4",
+                            "bbt_all_actifs",
+                            "grille_actifs",
+                            "Label8",
+                            "qv_ref_actifs",
+                            "bt_search",
+                            "Label7",
+                            "plieurs_actifs",
+                            "opt_actif",
+                            "opt_inactif",
+                            "opt_7",
+                            "opt_365",
+                            "bt_maj_actifs",
+                            "nb_missing",
+                            "Label1",
+                            "grille_missing",
+                            "Label3",
+                            "bt_renommer",
+                            "bt_supprimer",
+                            "Label9",
+                            "txt_recherche_plieurs",
+                            "Label10",
+                            "txt_recherche_missing"};
 
 // The lists' widths in the design.
 int designWidth(const char* grid) {
@@ -191,6 +218,10 @@ void TestFrmPlieurs::layout() {
     QVERIFY(button(w, "bt_add_qv_ref")->isDefault());
     QCOMPARE(button(w, "bt_search")->text(), QStringLiteral("Rechercher"));
     QCOMPARE(button(w, "bt_maj_actifs")->text(), QStringLiteral("Mise à jour"));
+    QCOMPARE(button(w, "bt_renommer")->text(), QStringLiteral("Renommer"));
+    QCOMPARE(button(w, "bt_supprimer")->text(), QStringLiteral("Supprimer"));
+    QCOMPARE(label(w, "Label9"), QStringLiteral("Rechercher :"));
+    QCOMPARE(label(w, "Label10"), QStringLiteral("Rechercher :"));
     // At the design size every control is whole, inside the window and clear of the others,
     // the three lists side by side as designed.
     QStringList overlaps;
@@ -690,6 +721,7 @@ void TestFrmPlieurs::addRegisters_data() {
                               << "x'); DROP TABLE plieurs; --" << 6;
     QTest::newRow("double quotes") << "6"
                                    << "\"Le\" plieur" << 6;
+    // The previous day's ranking holds the name so (below): a member's real name.
     QTest::newRow("blanks kept") << "6"
                                  << "  Bob  " << 6;
     QTest::newRow("accents") << "6"
@@ -706,6 +738,11 @@ void TestFrmPlieurs::addRegisters() {
     addActiveRow(tmp, 5, QStringLiteral("Ann"), -1, -1);
     addMissingRow(tmp, QStringLiteral("Zed"), 77);
     tmp.fillRanking(QStringLiteral("vemo_jour"), 3);
+    if (name != name.trimmed()) {
+        Statement held =
+            tmp.db().prepare(QStringLiteral("INSERT INTO vemo_hier (pos, plieur) VALUES (1, ?1)"));
+        held.bind(1, name).run();
+    }
     const QString ranking = tmp.dump(QStringLiteral("vemo_jour"));
     MessageRecorder messages;
     FrmVemo main(tmp.db());
@@ -992,6 +1029,15 @@ void TestFrmPlieurs::addRefusesAKeyTaken_data() {
     QTest::newRow("same name written decomposed")
         << QStringLiteral("Zoe\u0301")
         << QStringLiteral("Le plieur Zoe\u0301 est déjà enregistré sous la clé 5 (Zoé).");
+    // The import would still find number 7 under it.
+    QTest::newRow("a name another number had") << QStringLiteral("Vieux")
+                                               << QStringLiteral("Le plieur Vieux est déjà "
+                                                                 "enregistré sous la clé 7 "
+                                                                 "(Vieux).");
+    QTest::newRow("blanks at the ends, in no ranking")
+        << QStringLiteral(" Bob ")
+        << QStringLiteral("Le nom «  Bob  » commence ou finit par un blanc, et aucun classement "
+                          "ne le porte ainsi.");
 }
 
 void TestFrmPlieurs::addRefusesAKeyTaken() {
@@ -1002,6 +1048,9 @@ void TestFrmPlieurs::addRefusesAKeyTaken() {
     addFolder(tmp.db(),
               FolderRecord{5, QStringLiteral("Zoé"), calcul_ascii(QStringLiteral("Zoé"))});
     addActiveRow(tmp, 5, QStringLiteral("Zoé"), -1, -1);
+    tmp.exec(QStringLiteral("INSERT INTO plieurs_noms VALUES (7, 'Vieux', '%1')")
+                 .arg(calcul_ascii(QStringLiteral("Vieux"))));
+    tmp.exec(QStringLiteral("INSERT INTO vemo_jour (pos, plieur) VALUES (1, 'Bob')"));
     MessageRecorder messages;
     FrmVemo main(tmp.db());
     FrmPlieurs* w = openFolders(main);

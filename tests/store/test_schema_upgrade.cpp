@@ -2,8 +2,12 @@
 // what it keeps, and how readers and the program cope with a database that was not upgraded.
 #include "history/history_series.h"
 #include "history/member_table.h"
+#include "progression/progression.h"
 #include "store/database.h"
+#include "store/folder_register.h"
 #include "store/history_store.h"
+#include "store/rankings_store.h"
+#include "store/register_names.h"
 #include "store/schema_upgrade.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
@@ -85,8 +89,10 @@ private:
     int m_count = 0;
 };
 
-const QStringList kHistoryObjects{"historique_noms", "historique_jours", "historique_lignes",
-                                  "historique"};
+// The history's tables and view, and the register's former names with their indexes.
+const QStringList kAddedObjects{"historique_noms", "historique_jours",      "historique_lignes",
+                                "historique",      "plieurs_noms",          "idx_noms_numero",
+                                "idx_noms_ascii",  "idx_lignes_sans_points"};
 
 bool hasObject(Database& db, const QString& name) {
     Statement find = db.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1"));
@@ -130,7 +136,7 @@ void TestSchemaUpgrade::upgradeAddsInOneTransactionAndKeepsEveryRow() {
     QMap<QString, QString> before;
     for (const QString& table : fixture::oldTables())
         before.insert(table, dumpTable(*db, table));
-    for (const QString& name : kHistoryObjects)
+    for (const QString& name : kAddedObjects)
         QVERIFY(!hasObject(*db, name));
 
     {
@@ -140,7 +146,7 @@ void TestSchemaUpgrade::upgradeAddsInOneTransactionAndKeepsEveryRow() {
     }
     db.reset();
     db = Database::open(m_path);
-    for (const QString& name : kHistoryObjects)
+    for (const QString& name : kAddedObjects)
         QVERIFY2(hasObject(*db, name), qPrintable(name));
     for (const QString& table : fixture::oldTables())
         QCOMPARE(dumpTable(*db, table), before.value(table));
@@ -226,6 +232,10 @@ void TestSchemaUpgrade::notUpgradedDatabaseReads() {
     QVERIFY(!table.latest.isValid());
     QVERIFY(readTeamPointsPerDay(*db).empty());
     QVERIFY(readMemberPointsPerDay(*db, QStringLiteral("Zoé")).empty());
+    // The register without its former names: the present ones only.
+    QCOMPARE(readRegisterNames(*db).size(), size_t(countFolders(*db)));
+    QVERIFY(!FolderKeyTable(*db).find(QStringLiteral("0")));
+    QVERIFY(readProgression(*db).departed.size() <= size_t(countRanking(*db, Day::Yesterday)));
     QCOMPARE(readSettings(*db).path, QStringLiteral("D:\\Vemo"));
     // Reading added nothing.
     QVERIFY(!hasObject(*db, QStringLiteral("historique_jours")));
@@ -294,7 +304,7 @@ void TestSchemaUpgrade::headlessImportUpgrades() {
                                          test::dataFile(QStringLiteral("jour_court.txt"))});
     QCOMPARE(run.exitCode, 0);
     std::unique_ptr<Database> db = Database::open(m_path);
-    for (const QString& name : kHistoryObjects)
+    for (const QString& name : kAddedObjects)
         QVERIFY2(hasObject(*db, name), qPrintable(name));
     QCOMPARE(dumpTable(*db, QStringLiteral("parms")), QStringLiteral("D:\\Vemo|25.0|NULL|0"));
     QCOMPARE(dumpTable(*db, QStringLiteral("vemo_hier"), QStringLiteral("plieur, points")),

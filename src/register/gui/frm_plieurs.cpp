@@ -41,6 +41,11 @@ FrmPlieurs::FrmPlieurs(Database& db, MainWindowLink& main)
     connect(m_ui->bt_add_qv_ref, &QPushButton::clicked, this, &FrmPlieurs::addFolder);
     connect(m_ui->bt_search, &QPushButton::clicked, this, &FrmPlieurs::searchActive);
     connect(m_ui->bt_maj_actifs, &QPushButton::clicked, this, &FrmPlieurs::updateActive);
+    connect(m_ui->bt_renommer, &QPushButton::clicked, this, &FrmPlieurs::renameFolder);
+    connect(m_ui->bt_supprimer, &QPushButton::clicked, this, &FrmPlieurs::removeFolder);
+    connect(m_ui->txt_recherche_plieurs, &QLineEdit::textChanged, this,
+            &FrmPlieurs::filterRegister);
+    connect(m_ui->txt_recherche_missing, &QLineEdit::textChanged, this, &FrmPlieurs::filterMissing);
     connect(m_ui->grille_plieurs, &Grid::cellClicked, this,
             [this](int row, int) { plieursRowPicked(row); });
     connect(m_ui->grille_actifs, &Grid::cellClicked, this,
@@ -105,6 +110,8 @@ void FrmPlieurs::updateCommands() {
     m_ui->bbt_all_actifs->setEnabled(idle);
     m_ui->bt_add_qv_ref->setEnabled(idle);
     m_ui->bt_maj_actifs->setEnabled(idle);
+    m_ui->bt_renommer->setEnabled(idle);
+    m_ui->bt_supprimer->setEnabled(idle);
 }
 
 void FrmPlieurs::keyPressEvent(QKeyEvent* event) {
@@ -112,6 +119,9 @@ void FrmPlieurs::keyPressEvent(QKeyEvent* event) {
     // or else "Ajouter".
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QWidget* focus = focusWidget();
+        // A search filters as it is typed: Enter there registers nothing.
+        if (focus == m_ui->txt_recherche_plieurs || focus == m_ui->txt_recherche_missing)
+            return;
         if (auto* button = qobject_cast<QPushButton*>(focus))
             button->click();
         else if (focus == m_ui->qv_ref_actifs || focus == m_ui->plieurs_actifs)

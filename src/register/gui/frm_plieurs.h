@@ -19,7 +19,8 @@ class MainWindowLink;
 class Grid;
 
 // The folder management window: the register, the active-folder list and the names the last
-// import did not find, with the boxes to register a folder and to look an active folder up.
+// import did not find, with the boxes to register, rename or remove a folder and to look an
+// active folder up.
 class FrmPlieurs : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +55,10 @@ private:
     void missingRowPicked(int row);
     void nameEdited(const QString& text);
     void forgetChosenMissing();
+    // Shows only the rows of the register or missing grid whose name holds the search box's
+    // text, letter case and accents aside.
+    void filterRegister();
+    void filterMissing();
 
     // frm_plieurs_actions.cpp: what the buttons write.
     void addFolder();
@@ -62,6 +67,11 @@ private:
     void showActive(const ActiveFolder& folder);
     void searchActive();
     void updateActive();
+    // "Renommer" and "Supprimer": corrections of a registered number.
+    void renameFolder();
+    void removeFolder();
+    void showRenamed(qint64 numero, const QString& name);
+    void showRemoved(qint64 numero);
 
     Database& m_db;
     MainWindowLink& m_main;

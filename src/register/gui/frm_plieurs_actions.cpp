@@ -6,6 +6,7 @@
 #include "register/folder_actions.h"
 #include "store/active_folders.h"
 #include "store/engine_advice.h"
+#include "store/folder_register.h"
 #include "store/store_error.h"
 #include "ui_frm_plieurs.h"
 #include "widgets/busy_state.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 // The folder window's actions: registering a folder (and resolving its name in the main
 // window), looking an active folder up and writing its flags.
@@ -120,6 +122,129 @@ void FrmPlieurs::appendRegistered(const QString& key, const QString& name) {
     actifs.setCenteredAt(actifsRow, kActifsSemaine);
     actifs.setTextAt(actifsRow, kActifsName, name);
     m_actifsOrder = ActiveOrder::Storage;
+    filterRegister();
+}
+
+namespace {
+
+// The number box and the name box checked as "Ajouter" checks them; the number, or none
+// after a message.
+std::optional<qint32> typedNumber(QWidget* window, const QString& key) {
+    if (key.trimmed().isEmpty()) {
+        showMessage(window, QStringLiteral("Clé non renseignée."), MessageIcon::Warning);
+        return std::nullopt;
+    }
+    const std::optional<qint32> number = parseRegisterNumber(key);
+    if (!number)
+        showMessage(window, QStringLiteral("Clé non numérique."), MessageIcon::Warning);
+    return number;
+}
+
+bool typedNameFits(QWidget* window, const QString& name) {
+    if (name.trimmed().isEmpty()) {
+        showMessage(window, QStringLiteral("Plieur non renseigné."), MessageIcon::Warning);
+        return false;
+    }
+    if (const QString tooLong = folderNameTooLong(name); !tooLong.isEmpty()) {
+        showMessage(window, tooLong, MessageIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void FrmPlieurs::renameFolder() {
+    if (BusyState::instance().busy())
+        return;
+    const QString key = m_ui->qv_ref_list->text();
+    const QString name = m_ui->Plieur_qv->text();
+    const std::optional<qint32> number = typedNumber(this, key);
+    if (!number || !typedNameFits(this, name))
+        return;
+    RenameResult result;
+    try {
+        result = vemo::renameFolder(m_db, *number, name);
+    } catch (const StoreError& error) {
+        showMessage(this, describeWithAdvice(error), MessageIcon::Error);
+        return;
+    }
+    if (const QString refusal = renameRefusal(result, key, name); !refusal.isEmpty()) {
+        showMessage(this, refusal, MessageIcon::Warning);
+        return;
+    }
+    showRenamed(*number, name);
+    showResolved(result.resolvedNames, QString::number(*number), result.namesNotFound);
+    m_ui->nb_missing->setText(QString::number(result.missingNames));
+}
+
+void FrmPlieurs::showRenamed(qint64 numero, const QString& name) {
+    Grid& plieurs = *m_ui->grille_plieurs;
+    for (int r = 1; r < plieurs.rows(); ++r)
+        if (parseRegisterNumber(plieurs.textAt(r, kPlieursNumber)) == numero)
+            plieurs.setTextAt(r, kPlieursName, name);
+    Grid& actifs = *m_ui->grille_actifs;
+    for (int r = 1; r < actifs.rows(); ++r)
+        if (parseRegisterNumber(actifs.textAt(r, kActifsNumber)) == numero)
+            actifs.setTextAt(r, kActifsName, name);
+    if (m_shownRef == numero)
+        m_ui->plieurs_actifs->setText(name);
+    filterRegister();
+}
+
+void FrmPlieurs::removeFolder() {
+    if (BusyState::instance().busy())
+        return;
+    const QString key = m_ui->qv_ref_list->text();
+    const std::optional<qint32> number = typedNumber(this, key);
+    if (!number)
+        return;
+    DeletionResult result;
+    try {
+        const std::optional<FolderRecord> folder = findFolderByNumber(m_db, *number);
+        if (!folder) {
+            showMessage(this, QStringLiteral("La clé ") + key + QStringLiteral(" n'existe pas."),
+                        MessageIcon::Warning);
+            return;
+        }
+        const QString question =
+            QStringLiteral("Supprimer la clé %1 (%2) du registre et de la liste des actifs ? "
+                           "À la prochaine mise à jour, ses noms seront de nouveau parmi les "
+                           "plieurs absents de QV-ref.")
+                .arg(QString::number(*number), folder->plieur);
+        if (!askYesNo(this, question, YesNoDefault::No))
+            return;
+        result = deleteFolder(m_db, *number);
+    } catch (const StoreError& error) {
+        showMessage(this, describeWithAdvice(error), MessageIcon::Error);
+        return;
+    }
+    if (!result.deleted) {
+        showMessage(this, QStringLiteral("La clé ") + key + QStringLiteral(" n'existe pas."),
+                    MessageIcon::Warning);
+        return;
+    }
+    showRemoved(*number);
+    m_ui->nb_plieurs->setText(QString::number(result.folders));
+    m_ui->nb_actifs->setText(QString::number(result.activeFolders));
+    m_ui->Plieur_qv->clear();
+    try {
+        proposeNextNumber();
+    } catch (const StoreError& error) {
+        showMessage(this, error.describe(), MessageIcon::Error);
+    }
+}
+
+void FrmPlieurs::showRemoved(qint64 numero) {
+    for (auto [grid, col] : {std::pair{m_ui->grille_plieurs, kPlieursNumber},
+                             std::pair{m_ui->grille_actifs, kActifsNumber}})
+        for (int r = grid->rows() - 1; r >= 1; --r)
+            if (parseRegisterNumber(grid->textAt(r, col)) == numero)
+                grid->removeRow(r);
+    if (m_shownRef == numero) {
+        m_ui->plieurs_actifs->clear();
+        m_shownRef.reset();
+    }
 }
 
 void FrmPlieurs::searchActive() {

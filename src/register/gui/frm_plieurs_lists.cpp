@@ -1,6 +1,7 @@
 #include "register/gui/folder_grid_columns.h"
 #include "register/gui/frm_plieurs.h"
 
+#include "common/search_fold.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
 #include "register/folder_actions.h"
@@ -26,6 +27,17 @@ namespace vemo {
 using namespace folder_grids;
 
 namespace {
+
+// Hides the rows whose name does not hold the typed text; an empty search shows every row.
+void filterRows(Grid& grid, int nameCol, const QString& typed) {
+    const QString search = searchFold(typed.trimmed());
+    for (int r = 1; r < grid.rows(); ++r) {
+        const QString name = grid.textAt(r, nameCol);
+        const bool shown = search.isEmpty() || (!name.isEmpty() && searchMatches(name, search));
+        if (grid.isRowHidden(r - 1) == shown)
+            grid.setRowHidden(r - 1, !shown);
+    }
+}
 
 // Back to the opening state: the header row and two empty rows.
 void resetGrid(Grid& grid) {
@@ -70,6 +82,7 @@ void FrmPlieurs::fillMissing() {
     });
     // Not trimmed: the two empty rows stay below the last name.
     grid.setRows(1 + int(names.size()) + 2);
+    filterMissing();
 }
 
 void FrmPlieurs::loadRegister() {
@@ -90,6 +103,7 @@ void FrmPlieurs::loadRegister() {
         showMessage(this, error.describe());
         return;
     }
+    filterRegister();
     // The end of the list, the highest numbers, in view.
     grid.setTopRow(grid.rows() - 1);
 }
@@ -167,6 +181,14 @@ void FrmPlieurs::nameEdited(const QString& text) {
 void FrmPlieurs::forgetChosenMissing() {
     m_chosenName.reset();
     m_ui->grille_missing->setTag(0);
+}
+
+void FrmPlieurs::filterRegister() {
+    filterRows(*m_ui->grille_plieurs, kPlieursName, m_ui->txt_recherche_plieurs->text());
+}
+
+void FrmPlieurs::filterMissing() {
+    filterRows(*m_ui->grille_missing, kMissingName, m_ui->txt_recherche_missing->text());
 }
 
 int FrmPlieurs::chosenMissingRow() const {

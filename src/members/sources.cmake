@@ -1,0 +1,3 @@
+target_sources(vemo_core PRIVATE
+    src/members/member_identity.cpp src/members/member_identity.h
+)
