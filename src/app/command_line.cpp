@@ -17,6 +17,7 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
         {QLatin1String("--progression"), {}, &line.progressionFile},
         {QLatin1String("--historique"), {}, &line.historyDir},
         {QLatin1String("--tableau"), {}, &line.tableFile},
+        {QLatin1String("--equipes"), {}, &line.teamsFile},
         {QLatin1String("--equipe"), {}, &team},
         {QLatin1String("--help"), QLatin1String("-h"), nullptr, &line.help},
     };
@@ -34,6 +35,8 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
             given << QStringLiteral("--historique");
         if (!line.tableFile.isEmpty())
             given << QStringLiteral("--tableau");
+        if (!line.teamsFile.isEmpty())
+            given << QStringLiteral("--equipes");
         return given;
     }();
     if (commands.size() > 1) {
@@ -54,8 +57,8 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
                              .arg(team);
             return line;
         }
-        if (line.importFile.isEmpty() && line.historyDir.isEmpty()) {
-            line.error = QStringLiteral("--equipe va avec --import ou --historique.");
+        if (line.importFile.isEmpty() && line.historyDir.isEmpty() && line.teamsFile.isEmpty()) {
+            line.error = QStringLiteral("--equipe va avec --import, --historique ou --equipes.");
             return line;
         }
         line.team = quint32(value);
@@ -65,14 +68,14 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
 
 bool isHeadless(const CommandLine& line) {
     return !line.importFile.isEmpty() || !line.progressionFile.isEmpty() ||
-           !line.historyDir.isEmpty() || !line.tableFile.isEmpty();
+           !line.historyDir.isEmpty() || !line.tableFile.isEmpty() || !line.teamsFile.isEmpty();
 }
 
 QString usageText() {
     return QStringLiteral(
         "Utilisation : vemo [--db FICHIER] [--import FICHIER [--equipe N]\n"
         "                   | --historique DOSSIER [--equipe N] | --progression FICHIER.csv\n"
-        "                   | --tableau FICHIER.csv]\n"
+        "                   | --tableau FICHIER.csv | --equipes FICHIER.csv [--equipe N]]\n"
         "\n"
         "Sans option, vemo ouvre sa fenêtre principale sur la base « vemo - base.mdb » :\n"
         "celle de ~/.local/share/vemo/ quand vemo est installé (créée au premier\n"
@@ -81,11 +84,14 @@ QString usageText() {
         "  --db FICHIER              ouvre cette base de données à la place\n"
         "  --import FICHIER          importe le classement du jour sans ouvrir de fenêtre :\n"
         "                            une liste Vemo, ou le résumé quotidien officiel\n"
-        "                            (daily_user_summary.txt, ou .bz2) pour une équipe\n"
+        "                            (daily_user_summary.txt, ou .bz2) pour une équipe ;\n"
+        "                            le résumé des équipes (daily_team_summary.txt, ou\n"
+        "                            .bz2) va dans l'historique des équipes\n"
         "                            (état de sortie : 0 réussi, 1 fichier refusé,\n"
         "                            2 erreur de la base de données)\n"
         "  --equipe N                le numéro d'équipe à lire dans un résumé officiel\n"
-        "                            (sinon celui des paramètres)\n"
+        "                            ou à montrer par --equipes (sinon celui des\n"
+        "                            paramètres)\n"
         "  --historique DOSSIER      importe chaque fichier quotidien du dossier, dans\n"
         "                            l'ordre de leurs dates, dans l'historique\n"
         "                            (état de sortie : 0 au moins un jour importé, les\n"
@@ -94,6 +100,10 @@ QString usageText() {
         "  --tableau FICHIER.csv     écrit le tableau des plieurs (gains sur 24 h, 7 et\n"
         "                            30 jours) en CSV sans ouvrir de fenêtre (états de\n"
         "                            sortie de --progression ; 3 : historique vide)\n"
+        "  --equipes FICHIER.csv     écrit le radar de l'équipe parmi toutes les équipes\n"
+        "                            (les 5 équipes devant elle, elle, les 5 derrière) en\n"
+        "                            CSV sans ouvrir de fenêtre (états de sortie de\n"
+        "                            --progression ; 3 : aucun jour d'équipes gardé)\n"
         "  --progression FICHIER.csv écrit la progression du jour en CSV sans ouvrir de fenêtre\n"
         "                            (état de sortie : 0 écrit, 1 fichier refusé ou impossible\n"
         "                            à écrire, 2 erreur de la base de données, 3 rien à\n"

@@ -12,7 +12,8 @@ struct CommandLine {
     QString progressionFile;     // --progression: the CSV report to write without any window
     QString historyDir;          // --historique: a directory of daily files to import, by date
     QString tableFile;           // --tableau: the member table to write as CSV without any window
-    std::optional<quint32> team; // --equipe: the team whose rows an official summary gives
+    QString teamsFile;           // --equipes: the team radar to write as CSV without any window
+    std::optional<quint32> team; // --equipe: the team an official summary or --equipes is read for
     bool help = false;
     QString error; // a French message when the arguments are wrong
 };

@@ -3,6 +3,7 @@
 #include "commands/headless_history.h"
 #include "commands/headless_import.h"
 #include "commands/headless_progression.h"
+#include "commands/headless_teams.h"
 #include "main_window/frm_vemo.h"
 #include "register/register_key_upgrade.h"
 #include "store/database.h"
@@ -55,6 +56,8 @@ int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
         return vemo::runHeadlessProgression(line.dbPath, line.progressionFile);
     if (!line.historyDir.isEmpty())
         return vemo::runHeadlessHistory(line.dbPath, line.historyDir, line.team);
+    if (!line.teamsFile.isEmpty())
+        return vemo::runHeadlessTeams(line.dbPath, line.teamsFile, line.team);
     return vemo::runHeadlessMemberTable(line.dbPath, line.tableFile);
 }
 

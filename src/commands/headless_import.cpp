@@ -1,6 +1,7 @@
 #include "commands/headless_import.h"
 
 #include "commands/headless_base.h"
+#include "commands/headless_team_import.h"
 #include "common/console_lines.h"
 #include "formats/day_source_factory.h"
 #include "import/import_run.h"
@@ -29,6 +30,10 @@ int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<
     Database* const db = base.database();
     if (!db)
         return kDatabaseFailure;
+
+    // The team summary goes to the team history; the member rankings stay as they are.
+    if (isTeamSummaryFile(file))
+        return runHeadlessTeamImport(*db, file, team);
 
     // Each scheduled run is a program start of its own, so the previous day rolls over by
     // position, as it would after opening the windows.
@@ -74,6 +79,7 @@ int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<
         printLine(stdout, skippedRowsText(source->skippedRows(), source->firstSkippedLine()));
     if (!result.history.written)
         printLine(stderr, result.history.problem);
+    printTeamConsistency(*db);
     return kImported;
 }
 

@@ -1,6 +1,7 @@
 #include "formats/daily_format.h"
 
 #include "formats/summary_rules.h"
+#include "formats/team_summary.h"
 #include "streams/bzip2_chunks.h"
 
 #include <QByteArray>
@@ -39,12 +40,25 @@ bool looksLikeSummary(const QByteArray& start) {
     return readSummaryTimestamp(first).has_value() || isSummaryHeader(second);
 }
 
+// The team summary is told from the user summary by its header alone.
+bool looksLikeTeamSummary(const QByteArray& start) {
+    QByteArrayView first;
+    QByteArrayView second;
+    firstTwoLines(start, first, second);
+    return isTeamSummaryHeader(second);
+}
+
+DailyFormat formatOfStart(const QByteArray& start, DailyFormat otherwise) {
+    if (looksLikeTeamSummary(start))
+        return DailyFormat::TeamSummary;
+    return looksLikeSummary(start) ? DailyFormat::Summary : otherwise;
+}
+
 } // namespace
 
 DailyFormat dailyFormat(QIODevice& device) {
     if (device.peek(3) != "BZh")
-        return looksLikeSummary(device.read(kStartBytes)) ? DailyFormat::Summary
-                                                          : DailyFormat::VemoList;
+        return formatOfStart(device.read(kStartBytes), DailyFormat::VemoList);
 
     Bzip2Chunks decoded(device);
     QByteArray start;
@@ -54,7 +68,7 @@ DailyFormat dailyFormat(QIODevice& device) {
         start.append(chunk.first(std::min(chunk.size(), kStartBytes)));
     if (decoded.fault() != ChunkSource::Fault::None && start.count('\n') < 2)
         return DailyFormat::Summary;
-    return looksLikeSummary(start) ? DailyFormat::Summary : DailyFormat::Unknown;
+    return formatOfStart(start, DailyFormat::Unknown);
 }
 
 DailyFormat dailyFormat(const QString& path) {

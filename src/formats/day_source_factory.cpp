@@ -40,6 +40,19 @@ QString noTeamNumberMessage(const QString& path) {
         .arg(shown(path));
 }
 
+// The team summary: not a ranking of members, the team import reads it.
+
+bool isTeamSummaryFile(const QString& path) {
+    return dailyFormat(path) == DailyFormat::TeamSummary;
+}
+
+QString teamSummaryNotRankingMessage(const QString& path) {
+    return QStringLiteral("Le fichier « %1 » est le résumé quotidien des équipes de "
+                          "Folding@Home : il donne le rang de l'équipe, pas le classement de ses "
+                          "plieurs.\nLa base de données n'a pas été modifiée.")
+        .arg(shown(path));
+}
+
 std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quint32> team) {
     switch (dailyFormat(path)) {
     case DailyFormat::Summary:
@@ -52,6 +65,8 @@ std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quin
                            "quotidien officiel de Folding@Home.\nLa base de données n'a pas été "
                            "modifiée.")
                 .arg(shown(path)));
+    case DailyFormat::TeamSummary:
+        return std::make_unique<RefusedSource>(teamSummaryNotRankingMessage(path));
     case DailyFormat::VemoList:
         break;
     }

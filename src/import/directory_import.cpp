@@ -6,6 +6,7 @@
 #include "formats/summary_file.h"
 #include "formats/summary_rules.h"
 #include "import/import_run.h"
+#include "import/team_import.h"
 #include "streams/bzip2_chunks.h"
 
 #include <QDir>
@@ -124,6 +125,17 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
         return result;
     }
 
+    // The team summaries go to the team history, each in its own transaction, after the days.
+    std::vector<QString> teamFiles;
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [&teamFiles](const DayFile& file) {
+                                   if (!isTeamSummaryFile(file.path))
+                                       return false;
+                                   teamFiles.push_back(file.path);
+                                   return true;
+                               }),
+                files.end());
+
     // Reading the dates is the first tenth of the work; the imports, by bytes, the rest.
     const auto report = [&progress](double done) {
         if (progress)
@@ -203,6 +215,8 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
         bytesDone += file.size;
         report(share(bytesDone));
     }
+    if (result.failure.isEmpty())
+        importTeamFiles(db, teamFiles, team, result);
     std::sort(result.refused.begin(), result.refused.end(),
               [](const DayFileLeftOut& a, const DayFileLeftOut& b) { return a.file < b.file; });
     return result;

@@ -11,6 +11,7 @@
 #include "settings/gui/frm_parm.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
+#include "teams/gui/frm_equipes.h"
 #include "ui_frm_vemo.h"
 #include "widgets/busy_state.h"
 #include "widgets/design_font.h"
@@ -56,6 +57,7 @@ FrmVemo::FrmVemo(Database& db, QWidget* parent)
     connect(m_ui->mnu_plieur, &QAction::triggered, this, &FrmVemo::showFolders);
     connect(m_ui->mnu_progression, &QAction::triggered, this, &FrmVemo::showProgression);
     connect(m_ui->mnu_historique, &QAction::triggered, this, &FrmVemo::showHistory);
+    connect(m_ui->mnu_equipes, &QAction::triggered, this, &FrmVemo::showTeams);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmVemo::updateCommands);
 }
 
@@ -154,6 +156,8 @@ void FrmVemo::reloadAfterImport() {
             m_progression->reload();
         if (m_historique)
             m_historique->reload();
+        if (m_equipes)
+            m_equipes->reload();
         if (m_plieurs)
             m_plieurs->showNewDay();
     });
@@ -172,8 +176,8 @@ void FrmVemo::updateCommands() {
     m_ui->bt_next->setEnabled(!busy && !m_pagingOver);
     m_ui->bt_maj->setEnabled(!busy);
     // Every window of the menus reads the data as it opens.
-    for (QAction* menu :
-         {m_ui->mnu_parm, m_ui->mnu_plieur, m_ui->mnu_progression, m_ui->mnu_historique})
+    for (QAction* menu : {m_ui->mnu_parm, m_ui->mnu_plieur, m_ui->mnu_progression,
+                          m_ui->mnu_historique, m_ui->mnu_equipes})
         menu->setEnabled(!busy);
 }
 
@@ -227,6 +231,23 @@ void FrmVemo::showHistory() {
     if (openOnceIdle(&FrmVemo::showHistory))
         return;
     showSingle(m_historique, m_db, this);
+}
+
+void FrmVemo::showTeams() {
+    if (openOnceIdle(&FrmVemo::showTeams))
+        return;
+    showSingle(m_equipes, m_db, this);
+}
+
+void FrmVemo::teamDaysChanged() {
+    BusyState::instance().whenIdle(this, [this] {
+        if (m_equipes)
+            m_equipes->reload();
+    });
+}
+
+FrmEquipes* FrmVemo::teamsWindow() const {
+    return m_equipes;
 }
 
 FrmParm* FrmVemo::settingsWindow() const {

@@ -15,6 +15,7 @@ class FrmVemo;
 namespace vemo {
 
 class Database;
+class FrmEquipes;
 class FrmHistorique;
 class FrmParm;
 class FrmPath;
@@ -45,6 +46,7 @@ public:
     void clearRankingGrids() override;
     void reloadAfterImport() override;
     void reloadFirstPages() override;
+    void teamDaysChanged() override;
 
     // The other windows, opened on demand; showing one already open brings it forward.
     void showSettings();
@@ -52,11 +54,13 @@ public:
     void showImportChooser();
     void showProgression();
     void showHistory();
+    void showTeams();
     FrmParm* settingsWindow() const;
     FrmPlieurs* foldersWindow() const;
     FrmPath* importChooser() const;
     FrmProgression* progressionWindow() const;
     FrmHistorique* historyWindow() const;
+    FrmEquipes* teamsWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,6 +84,7 @@ private:
     QPointer<FrmPath> m_path;
     QPointer<FrmProgression> m_progression;
     QPointer<FrmHistorique> m_historique;
+    QPointer<FrmEquipes> m_equipes;
 };
 
 } // namespace vemo

@@ -3,9 +3,11 @@
 #include "formats/day_source_factory.h"
 #include "import/gui/frm_wait_maj.h"
 #include "import/gui/import_session.h"
+#include "import/gui/window_team_import.h"
 #include "import/import_run.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
+#include "teams/team_figures.h"
 #include "widgets/busy_state.h"
 #include "widgets/main_window_link.h"
 #include "widgets/message_box.h"
@@ -32,6 +34,11 @@ void showRankingsAgain(MainWindowLink& main, const ImportSession& session) {
 
 void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
                      const QString& startTime) {
+    // The team summary goes to the team history; the rankings and grids stay as they are.
+    if (isTeamSummaryFile(file)) {
+        runWindowTeamImport(db, main, file, startTime);
+        return;
+    }
     ImportSession& session = ImportSession::of(main);
     std::optional<BusyScope> busy;
     busy.emplace();
@@ -129,6 +136,12 @@ void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
             QLatin1Char('\n') + skippedRowsText(source->skippedRows(), source->firstSkippedLine());
     if (!result.history.written)
         text += QStringLiteral("\n") + result.history.problem;
+    try {
+        if (const QString warning = teamConsistencyWarning(db); !warning.isEmpty())
+            text += QLatin1Char('\n') + warning;
+    } catch (const StoreError&) {
+        // The import is stored; only the members-against-team check could not be read.
+    }
     showMessage(main.mainWidget(), text, MessageIcon::Information);
 }
 

@@ -1,0 +1,346 @@
+#include "formats/team_summary.h"
+
+#include "formats/refusal_text.h"
+#include "formats/summary_rules.h"
+#include "streams/bzip2_chunks.h"
+#include "streams/bzip2_parallel.h"
+#include "streams/plain_chunks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <unordered_set>
+
+namespace vemo {
+
+namespace {
+
+constexpr quint64 kMaxTeam = std::numeric_limits<quint32>::max();
+constexpr quint64 kMaxCount = quint64(std::numeric_limits<qint64>::max());
+// The text at fault is quoted in the message, cut to a readable length; a TAB is shown.
+constexpr int kQuotedLength = 60;
+
+QString quoted(QByteArrayView bytes) {
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QLatin1Char('\t'), QStringLiteral("⇥"));
+    if (text.size() <= kQuotedLength)
+        return QStringLiteral("« %1 »").arg(text);
+    return QStringLiteral("« %1… »").arg(text.left(kQuotedLength));
+}
+
+const char* lineEnd(const char* from, const char* end) {
+    const auto* lf = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
+    return lf ? lf : end;
+}
+
+const char* lastTab(const char* begin, const char* end) {
+    while (end > begin) {
+        --end;
+        if (*end == '\t')
+            return end;
+    }
+    return nullptr;
+}
+
+// The record from its first TAB to recordEnd, when its last two fields are whole numbers and a
+// name (perhaps empty) lies between them and the first field.
+bool completeRecord(const char* firstTab, const char* recordEnd, TeamRecord& record,
+                    const char* base) {
+    const char* wuTab = lastTab(firstTab + 1, recordEnd);
+    if (!wuTab)
+        return false;
+    const char* scoreTab = lastTab(firstTab + 1, wuTab);
+    if (!scoreTab)
+        return false;
+    quint64 wu = 0;
+    quint64 score = 0;
+    if (!readDigits(QByteArrayView(wuTab + 1, recordEnd - wuTab - 1), kMaxCount, wu) ||
+        !readDigits(QByteArrayView(scoreTab + 1, wuTab - scoreTab - 1), kMaxCount, score))
+        return false;
+    record.score = qint64(score);
+    record.wu = qint64(wu);
+    record.nameOffset = firstTab + 1 - base;
+    record.nameSize = qint32(scoreTab - firstTab - 1);
+    return true;
+}
+
+// Line n of bytes (from 1), without its end.
+QByteArrayView nthLine(QByteArrayView bytes, int n, qsizetype& after) {
+    qsizetype at = 0;
+    for (int i = 1;; ++i) {
+        const qsizetype lf = bytes.indexOf('\n', at);
+        const qsizetype stop = lf < 0 ? bytes.size() : lf;
+        if (i == n) {
+            after = lf < 0 ? bytes.size() : lf + 1;
+            QByteArrayView line = bytes.sliced(at, stop - at);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            return line;
+        }
+        if (lf < 0) {
+            after = -1;
+            return {};
+        }
+        at = lf + 1;
+    }
+}
+
+} // namespace
+
+bool isTeamSummaryHeader(QByteArrayView line) {
+    return line == QByteArrayView("team\tteamname\tscore\twu");
+}
+
+void scanTeamRecords(QByteArrayView bytes, qint64 firstLine, TeamScan& scan) {
+    const char* const base = bytes.data();
+    const char* const end = base + bytes.size();
+    std::unordered_set<quint32> seen;
+    seen.reserve(size_t(bytes.size() / 24) + 16);
+    const auto skip = [&scan](qint64 line) {
+        if (scan.skipped++ == 0)
+            scan.firstSkippedLine = line;
+    };
+    const char* p = base;
+    qint64 line = firstLine;
+    while (p < end) {
+        const char* const first = lineEnd(p, end);
+        const char* const next = first < end ? first + 1 : end;
+        if (first == p || (first - p == 1 && *p == '\r')) {
+            // An empty line is no record.
+            p = next;
+            ++line;
+            continue;
+        }
+        const auto* tab = static_cast<const char*>(std::memchr(p, '\t', size_t(first - p)));
+        quint64 team = 0;
+        if (!tab || !readDigits(QByteArrayView(p, tab - p), kMaxTeam, team)) {
+            skip(line);
+            p = next;
+            ++line;
+            continue;
+        }
+        TeamRecord record;
+        const char* stop = first;
+        int lines = 1;
+        bool complete = false;
+        while (true) {
+            const char* recordEnd = stop;
+            if (recordEnd > tab && recordEnd[-1] == '\r')
+                --recordEnd;
+            if (completeRecord(tab, recordEnd, record, base)) {
+                complete = true;
+                break;
+            }
+            if (lines == kTeamRecordMaxLines || stop >= end)
+                break;
+            stop = lineEnd(stop + 1, end);
+            ++lines;
+        }
+        if (!complete) {
+            skip(line);
+            p = next;
+            ++line;
+            continue;
+        }
+        record.team = quint32(team);
+        record.line = line;
+        if (seen.insert(record.team).second)
+            scan.records.push_back(record);
+        else
+            skip(line); // a team given twice: the first one stands
+        p = stop < end ? stop + 1 : end;
+        line += lines;
+    }
+    scan.lines = line - firstLine;
+}
+
+std::optional<QDateTime> teamSummaryInstant(const QString& path) {
+    constexpr qsizetype kFirstLineBytes = 4096;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray start;
+    if (file.peek(3) == "BZh") {
+        Bzip2Chunks decoded(file);
+        QByteArrayView chunk;
+        while (!start.contains('\n') && start.size() < kFirstLineBytes && decoded.next(chunk))
+            start.append(chunk.first(std::min(chunk.size(), kFirstLineBytes)));
+    } else {
+        start = file.read(kFirstLineBytes);
+    }
+    qsizetype after = 0;
+    QByteArrayView first = nthLine(start, 1, after);
+    if (first.startsWith("\xEF\xBB\xBF"))
+        first = first.sliced(3);
+    return readSummaryTimestamp(first);
+}
+
+TeamSummaryFile::TeamSummaryFile(const QString& path, int decodingThreads)
+    : m_name(path), m_decodingThreads(decodingThreads) {
+    auto file = std::make_unique<QFile>(path);
+    const QFileInfo info(path);
+    if (!info.exists())
+        refuse(TeamSummaryFault::CannotOpen, 0, QStringLiteral("le fichier n'existe pas"));
+    else if (info.isDir())
+        refuse(TeamSummaryFault::CannotOpen, 0, QStringLiteral("c'est un dossier"));
+    else if (!file->open(QIODevice::ReadOnly))
+        refuse(TeamSummaryFault::CannotOpen, 0,
+               QStringLiteral("la lecture est refusée (%1)").arg(file->errorString()));
+    else
+        m_device = file.get();
+    m_file = std::move(file);
+}
+
+TeamSummaryFile::TeamSummaryFile(QIODevice& device, const QString& name, int decodingThreads)
+    : m_device(&device), m_name(name), m_decodingThreads(decodingThreads) {}
+
+TeamSummaryFile::~TeamSummaryFile() = default;
+
+void TeamSummaryFile::refuse(TeamSummaryFault fault, qint64 line, const QString& detail) {
+    if (m_fault != TeamSummaryFault::None)
+        return;
+    m_fault = fault;
+    m_faultLine = line;
+    m_faultDetail = detail;
+}
+
+QString TeamSummaryFile::dateText() const {
+    return m_instant.isValid() ? summaryDateText(m_instant) : QString();
+}
+
+bool TeamSummaryFile::readBytes(const Progress& progress) {
+    const qint64 total = m_device->isSequential() ? 0 : m_device->size();
+    m_compressed = m_device->peek(3) == "BZh";
+    const int threads = m_decodingThreads > 0 ? m_decodingThreads : defaultDecodingThreads();
+    std::unique_ptr<ChunkSource> chunks;
+    if (!m_compressed)
+        chunks = std::make_unique<PlainChunks>(*m_device);
+    else if (threads <= 1)
+        chunks = std::make_unique<Bzip2Chunks>(*m_device);
+    else
+        chunks = std::make_unique<ParallelBzip2Chunks>(*m_device, threads);
+    if (!m_compressed && total > 0)
+        m_bytes.reserve(total);
+    QByteArrayView chunk;
+    while (chunks->next(chunk)) {
+        m_bytes.append(chunk.data(), chunk.size());
+        if (progress)
+            progress(chunks->bytesRead(), total);
+    }
+    const qint64 line = m_bytes.count('\n') + 1;
+    switch (chunks->fault()) {
+    case ChunkSource::Fault::ReadError:
+        refuse(TeamSummaryFault::ReadError, line, chunks->faultDetail());
+        return false;
+    case ChunkSource::Fault::Damaged:
+        refuse(TeamSummaryFault::Damaged, line);
+        return false;
+    case ChunkSource::Fault::None:
+        break;
+    }
+    return true;
+}
+
+bool TeamSummaryFile::read(std::optional<quint32> ownTeam, const Progress& progress) {
+    if (!m_device || !readBytes(progress))
+        return false;
+    const QByteArrayView bytes(m_bytes);
+    qsizetype after = 0;
+    QByteArrayView first = nthLine(bytes, 1, after);
+    if (first.startsWith("\xEF\xBB\xBF"))
+        first = first.sliced(3);
+    const std::optional<QDateTime> instant = readSummaryTimestamp(first);
+    if (!instant) {
+        refuse(TeamSummaryFault::NotTimestamp, 1,
+               bytes.isEmpty() ? QStringLiteral("le fichier est vide") : quoted(first));
+        return false;
+    }
+    m_instant = *instant;
+    if (after >= bytes.size()) {
+        refuse(TeamSummaryFault::NoHeader, 2);
+        return false;
+    }
+    const QByteArrayView rest = bytes.sliced(after);
+    qsizetype rowsAt = 0;
+    const QByteArrayView header = nthLine(rest, 1, rowsAt);
+    if (!isTeamSummaryHeader(header)) {
+        refuse(TeamSummaryFault::BadHeader, 2, quoted(header));
+        return false;
+    }
+    scanTeamRecords(rest.sliced(rowsAt), 3, m_scan);
+    // The scan's names are placed from its own first byte.
+    const qint64 rowsStart = after + rowsAt;
+    for (TeamRecord& record : m_scan.records)
+        record.nameOffset += rowsStart;
+    if (ownTeam) {
+        if (*ownTeam == 0) {
+            refuse(TeamSummaryFault::NoTeamRank, 0, QString::number(*ownTeam));
+            return false;
+        }
+        bool found = false;
+        for (const TeamRecord& record : m_scan.records) {
+            if (record.team == *ownTeam) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            refuse(TeamSummaryFault::NoOwnTeam, m_scan.lines + 2, QString::number(*ownTeam));
+            return false;
+        }
+    }
+    return true;
+}
+
+QString TeamSummaryFile::refusalMessage() const {
+    switch (m_fault) {
+    case TeamSummaryFault::None:
+        return QString();
+    case TeamSummaryFault::CannotOpen:
+        return cannotOpenFileText(m_name, m_faultDetail);
+    case TeamSummaryFault::ReadError:
+        return readErrorText(m_name, m_faultLine, m_faultDetail);
+    case TeamSummaryFault::NotTimestamp:
+        return refusedAtLineText(
+            m_name, m_faultLine,
+            QStringLiteral("la date du résumé des équipes est illisible (%1) ; elle s'écrit "
+                           "comme « Tue Dec 22 04:49:48 GMT 2026 », avec le fuseau GMT, CST, "
+                           "CDT, PST ou PDT")
+                .arg(m_faultDetail));
+    case TeamSummaryFault::NoHeader:
+        return refusedAtLineText(m_name, m_faultLine,
+                                 QStringLiteral("le fichier se termine sans la ligne d'en-tête "
+                                                "(« team », « teamname », « score », « wu » "
+                                                "séparés par des tabulations)"));
+    case TeamSummaryFault::BadHeader:
+        return refusedAtLineText(m_name, m_faultLine,
+                                 QStringLiteral("la ligne d'en-tête %1 n'est pas celle du "
+                                                "résumé quotidien des équipes (« team », "
+                                                "« teamname », « score », « wu » séparés par "
+                                                "des tabulations)")
+                                     .arg(m_faultDetail));
+    case TeamSummaryFault::Damaged:
+        return refusedAtLineText(
+            m_name, m_faultLine,
+            QStringLiteral("le fichier compressé (bzip2) est endommagé ou incomplet"));
+    case TeamSummaryFault::NoOwnTeam:
+        return refusedAtLineText(
+            m_name, m_faultLine,
+            QStringLiteral("le fichier se termine sans la ligne de l'équipe %1 ; vérifiez le "
+                           "numéro d'équipe des paramètres ou de l'option --equipe")
+                .arg(m_faultDetail));
+    case TeamSummaryFault::NoTeamRank:
+        return QStringLiteral("Le fichier « %1 » est le résumé quotidien des équipes, mais "
+                              "l'équipe 0 (sans équipe) n'y a pas de rang.\nIndiquez le numéro "
+                              "de votre équipe dans les paramètres (« Numéro d'équipe ») ou, "
+                              "sans fenêtre, par l'option --equipe N.\nLa base de données n'a "
+                              "pas été modifiée.")
+            .arg(QDir::toNativeSeparators(m_name));
+    }
+    return QString();
+}
+
+} // namespace vemo
