@@ -20,13 +20,14 @@ namespace {
 const QByteArray kHead = "Sun Aug  2 10:20:01 GMT 2026\nteam\tteamname\tscore\twu\n";
 
 // Real records of the 2026-08-02 feed, then one that looks like a number.
-const QByteArray kRecords = "0\tDefault (No team specified)\t8213749748944\t364747804\n"
-                            "151775\tdiscworld\n"
-                            "\t3448577\t434\n"
-                            "2614\tjan_from_\n"
-                            "jan from md\t1476019\t19\n"
-                            "87792\t\tGreater Hartford Academy of Mathematics and Science\t15553\t11\n"
-                            "68207\t772\t15553\t61\n";
+const QByteArray kRecords =
+    "0\tDefault (No team specified)\t8213749748944\t364747804\n"
+    "151775\tdiscworld\n"
+    "\t3448577\t434\n"
+    "2614\tjan_from_\n"
+    "jan from md\t1476019\t19\n"
+    "87792\t\tGreater Hartford Academy of Mathematics and Science\t15553\t11\n"
+    "68207\t772\t15553\t61\n";
 
 // team|name|score|wu|line, names with their LF and TAB shown as \n and \t.
 QStringList described(const std::vector<TeamRecord>& records,
@@ -133,14 +134,13 @@ void TestTeamSummary::steppedOver_data() {
     QTest::addColumn<int>("skipped");
     QTest::addColumn<int>("firstSkipped");
     QTest::newRow("a line that no record begins")
-        << QByteArray("oops\tx\t1\t2\n5\tfive\t10\t1\n") << QStringList{"5|five|10|1|4"} << 1
-        << 3;
+        << QByteArray("oops\tx\t1\t2\n5\tfive\t10\t1\n") << QStringList{"5|five|10|1|4"} << 1 << 3;
     QTest::newRow("a negative score")
         << QByteArray("5\tfive\t-10\t1\n") + QByteArray("x\n").repeated(6) << QStringList{} << 7
         << 3;
     QTest::newRow("seven lines are too many")
-        << QByteArray("5\ta\nb\nc\nd\ne\nf\n\t10\t1\n6\tsix\t9\t1\n")
-        << QStringList{"6|six|9|1|10"} << 7 << 3;
+        << QByteArray("5\ta\nb\nc\nd\ne\nf\n\t10\t1\n6\tsix\t9\t1\n") << QStringList{"6|six|9|1|10"}
+        << 7 << 3;
     QTest::newRow("six lines are not")
         << QByteArray("5\ta\nb\nc\nd\ne\n\t10\t1\n6\tsix\t9\t1\n")
         << QStringList{"5|a\\nb\\nc\\nd\\ne\\n|10|1|3", "6|six|9|1|9"} << 0 << 0;
