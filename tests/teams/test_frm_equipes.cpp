@@ -20,8 +20,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLineSeries>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -155,6 +155,11 @@ void TestFrmEquipes::cardAndRadar() {
     QCOMPARE(column(grid, 8), (QStringList{"16", "jamais", "11", "6", "1", "", "2", "jamais",
                                            "jamais", "jamais", "jamais"}));
     QCOMPARE(column(grid, 9).at(0), QStringLiteral("30/08/2026"));
+    // Names on one line; the team's own row in its colour.
+    QCOMPARE(column(grid, 1).at(5), QStringLiteral("jan_from_ jan from md"));
+    QCOMPARE(column(grid, 1).at(4), QStringLiteral("Greater Hartford Academy"));
+    QVERIFY(grid->foregroundAt(6, 0).isValid());
+    QVERIFY(!grid->foregroundAt(5, 0).isValid());
     QCOMPARE(column(grid, 7).at(0), grouped(320000));
     QCOMPARE(column(grid, 3).at(5), grouped(26320000));
     // Every figure shows whole in its column.
@@ -261,8 +266,9 @@ void TestFrmEquipes::emptyHistory() {
     MessageRecorder messages;
     FrmEquipes window(tmp.db(), nullptr);
     window.show();
-    QVERIFY(child<QLabel>(&window, "lbl_equipe")->text().startsWith(
-        QStringLiteral("L'historique des équipes est vide")));
+    QVERIFY(child<QLabel>(&window, "lbl_equipe")
+                ->text()
+                .startsWith(QStringLiteral("L'historique des équipes est vide")));
     QCOMPARE(child<QLabel>(&window, "lbl_rang")->text(), QStringLiteral("—"));
     QCOMPARE(window.radarGrid()->rows(), 1);
     QVERIFY(!child<QChartView>(&window, "chart_equipes")->isVisible());

@@ -72,12 +72,25 @@ QString cardNumber(const std::optional<qint64>& value) {
     return value ? frenchDigits(*value) : QStringLiteral("—");
 }
 
+// A name on one line: its line breaks and TABs shown as blanks (the name itself is kept whole).
+QString shownName(const QString& name) {
+    QString shown = name;
+    for (QChar& c : shown) {
+        if (c == u'\n' || c == u'\r' || c == u'\t')
+            c = u' ';
+    }
+    return shown.trimmed();
+}
+
+// The team's own row stands out among its rivals.
+const QColor kOwnColour(0, 0, 192);
+
 QString cell(const TeamLine& line, int column) {
     switch (column) {
     case Rank:
         return frenchDigits(line.rank);
     case Name:
-        return line.name;
+        return shownName(line.name);
     case Number:
         return QString::number(line.team);
     case Points:
@@ -189,6 +202,10 @@ void FrmEquipes::setUpGrid() {
     headGrid(*grid, radarColumns());
     grid->setHeaderClickable(true);
     grid->horizontalHeader()->setSortIndicatorShown(true);
+    grid->setForegroundSource([this](int row, int) {
+        const size_t i = size_t(row - 1);
+        return i < m_order.size() && m_figures.radar[m_order[i]].own ? kOwnColour : QColor();
+    });
     m_ui->chart_equipes->setRenderHint(QPainter::Antialiasing);
 }
 
@@ -227,7 +244,8 @@ void FrmEquipes::fillCard() {
                                       .arg(m_history.team)
                                       .arg(f.latest.toString(kDayFormat)));
     else
-        m_ui->lbl_equipe->setText(QStringLiteral("Équipe %1 : %2").arg(own.team).arg(own.name));
+        m_ui->lbl_equipe->setText(
+            QStringLiteral("Équipe %1 : %2").arg(own.team).arg(shownName(own.name)));
     const bool known = f.known;
     m_ui->lbl_rang->setText(
         known ? QStringLiteral("%1 sur %2").arg(frenchDigits(own.rank), frenchDigits(f.teamCount))
@@ -294,13 +312,7 @@ void FrmEquipes::fillGrid() {
         return cell(m_figures.radar[m_order[size_t(i)]], col);
     });
     grid->setTopRow(1);
-    // The team itself is the current row, among its rivals.
-    for (int i = 0; i < count; ++i) {
-        if (m_figures.radar[m_order[size_t(i)]].own) {
-            grid->selectRow(i);
-            break;
-        }
-    }
+    grid->sourcesChanged();
 }
 
 void FrmEquipes::fillChart() {
@@ -331,7 +343,7 @@ void FrmEquipes::fillFollowed() {
         numbers << QString::number(team);
         QString text = QString::number(team);
         if (const QString name = m_history.names.value(team); !name.isEmpty())
-            text += QStringLiteral(" : ") + name;
+            text += QStringLiteral(" : ") + shownName(name);
         if (latest) {
             for (const TeamDayRow& row : latest->rows) {
                 if (row.team == team) {
