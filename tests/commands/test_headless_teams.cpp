@@ -114,7 +114,7 @@ void TestHeadlessTeams::historyThenCsv() {
                                QStringLiteral("--equipe"), QStringLiteral("141")});
     QCOMPARE(other.exitCode, 0);
     const QList<QByteArray> lines = readAll(csv).split('\n');
-    QCOMPARE(lines.size(), 12 + 1);
+    QCOMPARE(lines.size(), 12 + 1 + 1); // the header, 11 rows, the line break of 150's name
     QVERIFY(lines.at(6).startsWith("142;'\tGreater Hartford Academy;141;26340000;10000;80000;"
                                    "10000;;;"));
 }
