@@ -31,18 +31,32 @@ QString quoted(QByteArrayView bytes) {
     return QStringLiteral("« %1… »").arg(text.left(kQuotedLength));
 }
 
+// Decimal digits only, at most max. Up to 18 digits cannot overflow: they are added up
+// without the check of every digit that readDigits() makes (a division each).
+bool wholeNumber(QByteArrayView text, quint64 max, quint64& value) {
+    if (text.isEmpty() || text.size() > 18)
+        return readDigits(text, max, value);
+    quint64 v = 0;
+    for (const char c : text) {
+        const unsigned digit = unsigned(c) - unsigned('0');
+        if (digit > 9)
+            return false;
+        v = v * 10 + digit;
+    }
+    if (v > max)
+        return false;
+    value = v;
+    return true;
+}
+
 const char* lineEnd(const char* from, const char* end) {
     const auto* lf = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
     return lf ? lf : end;
 }
 
 const char* lastTab(const char* begin, const char* end) {
-    while (end > begin) {
-        --end;
-        if (*end == '\t')
-            return end;
-    }
-    return nullptr;
+    return end > begin ? static_cast<const char*>(memrchr(begin, '\t', size_t(end - begin)))
+                       : nullptr;
 }
 
 // The record from its first TAB to recordEnd, when its last two fields are whole numbers and a
@@ -57,8 +71,8 @@ bool completeRecord(const char* firstTab, const char* recordEnd, TeamRecord& rec
         return false;
     quint64 wu = 0;
     quint64 score = 0;
-    if (!readDigits(QByteArrayView(wuTab + 1, recordEnd - wuTab - 1), kMaxCount, wu) ||
-        !readDigits(QByteArrayView(scoreTab + 1, wuTab - scoreTab - 1), kMaxCount, score))
+    if (!wholeNumber(QByteArrayView(wuTab + 1, recordEnd - wuTab - 1), kMaxCount, wu) ||
+        !wholeNumber(QByteArrayView(scoreTab + 1, wuTab - scoreTab - 1), kMaxCount, score))
         return false;
     record.score = qint64(score);
     record.wu = qint64(wu);
@@ -97,8 +111,24 @@ bool isTeamSummaryHeader(QByteArrayView line) {
 void scanTeamRecords(QByteArrayView bytes, qint64 firstLine, TeamScan& scan) {
     const char* const base = bytes.data();
     const char* const end = base + bytes.size();
+    // The feed lists the teams by number: a number above the one before cannot be a team given
+    // again. Only a number out of order is looked up among those seen.
     std::unordered_set<quint32> seen;
-    seen.reserve(size_t(bytes.size() / 24) + 16);
+    bool ordered = true;
+    qint64 lastTeam = -1;
+    const auto firstTime = [&](quint32 team) {
+        if (ordered && qint64(team) > lastTeam) {
+            lastTeam = team;
+            return true;
+        }
+        if (ordered) {
+            ordered = false;
+            for (const TeamRecord& earlier : scan.records)
+                seen.insert(earlier.team);
+        }
+        return seen.insert(team).second;
+    };
+    scan.records.reserve(scan.records.size() + size_t(bytes.size() / 28) + 16);
     const auto skip = [&scan](qint64 line) {
         if (scan.skipped++ == 0)
             scan.firstSkippedLine = line;
@@ -114,9 +144,12 @@ void scanTeamRecords(QByteArrayView bytes, qint64 firstLine, TeamScan& scan) {
             ++line;
             continue;
         }
-        const auto* tab = static_cast<const char*>(std::memchr(p, '\t', size_t(first - p)));
+        // The line's first TAB and its last two.
+        const char* const tab = static_cast<const char*>(std::memchr(p, '\t', size_t(first - p)));
+        const char* const wuTab = tab ? lastTab(tab + 1, first) : nullptr;
+        const char* const scoreTab = wuTab ? lastTab(tab + 1, wuTab) : nullptr;
         quint64 team = 0;
-        if (!tab || !readDigits(QByteArrayView(p, tab - p), kMaxTeam, team)) {
+        if (!tab || !wholeNumber(QByteArrayView(p, tab - p), kMaxTeam, team)) {
             skip(line);
             p = next;
             ++line;
@@ -126,7 +159,21 @@ void scanTeamRecords(QByteArrayView bytes, qint64 firstLine, TeamScan& scan) {
         const char* stop = first;
         int lines = 1;
         bool complete = false;
-        while (true) {
+        if (scoreTab) {
+            // Most records are one line.
+            const char* recordEnd = first > wuTab + 1 && first[-1] == '\r' ? first - 1 : first;
+            quint64 score = 0;
+            quint64 wu = 0;
+            if (wholeNumber(QByteArrayView(wuTab + 1, recordEnd - wuTab - 1), kMaxCount, wu) &&
+                wholeNumber(QByteArrayView(scoreTab + 1, wuTab - scoreTab - 1), kMaxCount, score)) {
+                record.score = qint64(score);
+                record.wu = qint64(wu);
+                record.nameOffset = tab + 1 - base;
+                record.nameSize = qint32(scoreTab - tab - 1);
+                complete = true;
+            }
+        }
+        while (!complete) {
             const char* recordEnd = stop;
             if (recordEnd > tab && recordEnd[-1] == '\r')
                 --recordEnd;
@@ -147,7 +194,7 @@ void scanTeamRecords(QByteArrayView bytes, qint64 firstLine, TeamScan& scan) {
         }
         record.team = quint32(team);
         record.line = line;
-        if (seen.insert(record.team).second)
+        if (firstTime(record.team))
             scan.records.push_back(record);
         else
             skip(line); // a team given twice: the first one stands
@@ -214,6 +261,19 @@ QString TeamSummaryFile::dateText() const {
 bool TeamSummaryFile::readBytes(const Progress& progress) {
     const qint64 total = m_device->isSequential() ? 0 : m_device->size();
     m_compressed = m_device->peek(3) == "BZh";
+    if (!m_compressed && total > 0) {
+        // A plain file is read in one go.
+        const qint64 size = total - m_device->pos();
+        m_bytes.resize(size);
+        const qint64 got = m_device->read(m_bytes.data(), size);
+        if (got != size) {
+            refuse(TeamSummaryFault::ReadError, 1, m_device->errorString());
+            return false;
+        }
+        if (progress)
+            progress(total, total);
+        return true;
+    }
     const int threads = m_decodingThreads > 0 ? m_decodingThreads : defaultDecodingThreads();
     std::unique_ptr<ChunkSource> chunks;
     if (!m_compressed)
@@ -222,21 +282,19 @@ bool TeamSummaryFile::readBytes(const Progress& progress) {
         chunks = std::make_unique<Bzip2Chunks>(*m_device);
     else
         chunks = std::make_unique<ParallelBzip2Chunks>(*m_device, threads);
-    if (!m_compressed && total > 0)
-        m_bytes.reserve(total);
     QByteArrayView chunk;
     while (chunks->next(chunk)) {
         m_bytes.append(chunk.data(), chunk.size());
         if (progress)
             progress(chunks->bytesRead(), total);
     }
-    const qint64 line = m_bytes.count('\n') + 1;
+    const auto line = [this] { return m_bytes.count('\n') + 1; };
     switch (chunks->fault()) {
     case ChunkSource::Fault::ReadError:
-        refuse(TeamSummaryFault::ReadError, line, chunks->faultDetail());
+        refuse(TeamSummaryFault::ReadError, line(), chunks->faultDetail());
         return false;
     case ChunkSource::Fault::Damaged:
-        refuse(TeamSummaryFault::Damaged, line);
+        refuse(TeamSummaryFault::Damaged, line());
         return false;
     case ChunkSource::Fault::None:
         break;
