@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <unordered_set>
 
 namespace vemo {
@@ -108,34 +109,20 @@ bool isTeamSummaryHeader(QByteArrayView line) {
     return line == QByteArrayView("team\tteamname\tscore\twu");
 }
 
-void scanTeamRecords(QByteArrayView bytes, qint64 firstLine, TeamScan& scan) {
-    const char* const base = bytes.data();
-    const char* const end = base + bytes.size();
-    // The feed lists the teams by number: a number above the one before cannot be a team given
-    // again. Only a number out of order is looked up among those seen.
-    std::unordered_set<quint32> seen;
-    bool ordered = true;
-    qint64 lastTeam = -1;
-    const auto firstTime = [&](quint32 team) {
-        if (ordered && qint64(team) > lastTeam) {
-            lastTeam = team;
-            return true;
-        }
-        if (ordered) {
-            ordered = false;
-            for (const TeamRecord& earlier : scan.records)
-                seen.insert(earlier.team);
-        }
-        return seen.insert(team).second;
-    };
-    scan.records.reserve(scan.records.size() + size_t(bytes.size() / 28) + 16);
+namespace {
+
+// The records that begin in [from, startEnd) of the bytes from base to end (a record begun
+// there may run on past startEnd, up to end), teams given twice left in; lines counted from
+// firstLine. Returns where the scan stopped: the end of the last line it read.
+const char* scanRange(const char* base, const char* from, const char* startEnd, const char* end,
+                      qint64 firstLine, TeamScan& scan) {
     const auto skip = [&scan](qint64 line) {
         if (scan.skipped++ == 0)
             scan.firstSkippedLine = line;
     };
-    const char* p = base;
+    const char* p = from;
     qint64 line = firstLine;
-    while (p < end) {
+    while (p < startEnd) {
         const char* const first = lineEnd(p, end);
         const char* const next = first < end ? first + 1 : end;
         if (first == p || (first - p == 1 && *p == '\r')) {
@@ -194,14 +181,109 @@ void scanTeamRecords(QByteArrayView bytes, qint64 firstLine, TeamScan& scan) {
         }
         record.team = quint32(team);
         record.line = line;
-        if (firstTime(record.team))
-            scan.records.push_back(record);
-        else
-            skip(line); // a team given twice: the first one stands
+        scan.records.push_back(record);
         p = stop < end ? stop + 1 : end;
         line += lines;
     }
     scan.lines = line - firstLine;
+    return p;
+}
+
+// A team given twice: the first one stands, the others are stepped over. The feed lists the
+// teams by number, so a file in order needs no look-up at all.
+void dropRepeatedTeams(TeamScan& scan) {
+    std::vector<TeamRecord>& records = scan.records;
+    bool ordered = true;
+    for (size_t i = 1; i < records.size() && ordered; ++i)
+        ordered = records[i].team > records[i - 1].team;
+    if (ordered)
+        return;
+    std::unordered_set<quint32> seen;
+    seen.reserve(records.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (seen.insert(records[i].team).second) {
+            records[kept++] = records[i];
+            continue;
+        }
+        if (scan.skipped++ == 0 || records[i].line < scan.firstSkippedLine)
+            scan.firstSkippedLine = records[i].line;
+    }
+    records.resize(kept);
+}
+
+// Below this, threads cost more than they save; past a few, they wait on the memory.
+constexpr int kScanThreads = 8;
+constexpr qsizetype kBytesForThreads = 1024 * 1024;
+
+// The rows cut into pieces at line ends, each scanned on a thread of its own. A piece may
+// begin inside a record that spans lines: once the piece before it is known to end past its
+// start, it is scanned again from there, on this thread.
+void scanOnThreads(QByteArrayView bytes, qint64 firstLine, TeamScan& scan, int threads) {
+    const char* const base = bytes.data();
+    const char* const end = base + bytes.size();
+    std::vector<const char*> starts{base};
+    for (int k = 1; k < threads; ++k) {
+        const char* at = base + bytes.size() * k / threads;
+        at = lineEnd(std::max(at, starts.back()), end);
+        starts.push_back(at < end ? at + 1 : end);
+    }
+    starts.push_back(end);
+    const size_t pieces = starts.size() - 1;
+    std::vector<TeamScan> scans(pieces);
+    std::vector<const char*> stops(pieces);
+    {
+        std::vector<std::thread> running;
+        for (size_t k = 0; k < pieces; ++k)
+            running.emplace_back([&, k] {
+                scans[k].records.reserve(size_t(starts[k + 1] - starts[k]) / 28 + 16);
+                stops[k] = scanRange(base, starts[k], starts[k + 1], end, 0, scans[k]);
+            });
+        for (std::thread& thread : running)
+            thread.join();
+    }
+    size_t total = scan.records.size();
+    for (const TeamScan& piece : scans)
+        total += piece.records.size();
+    scan.records.reserve(total + 16);
+    qint64 line = firstLine;
+    const char* reached = base;
+    for (size_t k = 0; k < pieces; ++k) {
+        if (reached > starts[k]) {
+            // The piece before ran into this one: its own start was inside a record.
+            scans[k] = TeamScan();
+            stops[k] = scanRange(base, reached, std::max(reached, starts[k + 1]), end, 0, scans[k]);
+        }
+        for (TeamRecord record : scans[k].records) {
+            record.line += line;
+            scan.records.push_back(record);
+        }
+        if (scans[k].skipped > 0) {
+            if (scan.skipped == 0)
+                scan.firstSkippedLine = scans[k].firstSkippedLine + line;
+            scan.skipped += scans[k].skipped;
+        }
+        line += scans[k].lines;
+        reached = std::max(reached, stops[k]);
+    }
+    scan.lines = line - firstLine;
+}
+
+} // namespace
+
+void scanTeamRecords(QByteArrayView bytes, qint64 firstLine, TeamScan& scan) {
+    scanTeamRecords(bytes, firstLine, scan, 1);
+}
+
+void scanTeamRecords(QByteArrayView bytes, qint64 firstLine, TeamScan& scan, int threads) {
+    if (threads > 1 && bytes.size() >= kBytesForThreads) {
+        scanOnThreads(bytes, firstLine, scan, threads);
+    } else {
+        scan.records.reserve(scan.records.size() + size_t(bytes.size() / 28) + 16);
+        scanRange(bytes.data(), bytes.data(), bytes.data() + bytes.size(),
+                  bytes.data() + bytes.size(), firstLine, scan);
+    }
+    dropRepeatedTeams(scan);
 }
 
 std::optional<QDateTime> teamSummaryInstant(const QString& path) {
@@ -328,7 +410,8 @@ bool TeamSummaryFile::read(std::optional<quint32> ownTeam, const Progress& progr
         refuse(TeamSummaryFault::BadHeader, 2, quoted(header));
         return false;
     }
-    scanTeamRecords(rest.sliced(rowsAt), 3, m_scan);
+    const int threads = m_decodingThreads > 0 ? m_decodingThreads : defaultDecodingThreads();
+    scanTeamRecords(rest.sliced(rowsAt), 3, m_scan, std::min(threads, kScanThreads));
     // The scan's names are placed from its own first byte.
     const qint64 rowsStart = after + rowsAt;
     for (TeamRecord& record : m_scan.records)

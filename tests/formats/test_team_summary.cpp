@@ -70,6 +70,8 @@ private slots:
     void readingPaths();
     void steppedOver_data();
     void steppedOver();
+    void threadsReadAsOne_data();
+    void threadsReadAsOne();
     void refusals_data();
     void refusals();
     void recognised();
@@ -172,6 +174,50 @@ void TestTeamSummary::steppedOver() {
              records);
     QCOMPARE(summary.skippedRecords(), skipped);
     QCOMPARE(summary.firstSkippedLine(), firstSkipped);
+}
+
+void TestTeamSummary::threadsReadAsOne_data() {
+    QTest::addColumn<int>("threads");
+    for (int threads : {2, 3, 7, 8})
+        QTest::newRow(qPrintable(QStringLiteral("%1 threads").arg(threads))) << threads;
+}
+
+// Pieces cut anywhere among records that span lines, lines that no record completes and teams
+// given twice: read on threads, the records are those of one thread, in the same order.
+void TestTeamSummary::threadsReadAsOne() {
+    QFETCH(int, threads);
+    QByteArray rows;
+    for (int i = 1; rows.size() < 2 * 1024 * 1024; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        switch (i % 11) {
+        case 0:
+            rows += n + "\tname over\nfive\nphysical\nlines\n\t" + n + "0\t" + n + "\n";
+            break;
+        case 3:
+            rows += n + "\tdiscworld\n\t3448577\t434\n";
+            break;
+        case 5:
+            rows += "not a record " + n + "\n";
+            break;
+        case 7:
+            rows += "5\tgiven again\t1\t1\n";
+            break;
+        default:
+            rows += n + "\tTeam " + n + "\t" + n + "00\t" + n + "\n";
+        }
+    }
+    TeamScan one;
+    scanTeamRecords(rows, 3, one, 1);
+    const auto name = [&rows](const TeamRecord& r) {
+        return QByteArrayView(rows.constData() + r.nameOffset, r.nameSize);
+    };
+    TeamScan several;
+    scanTeamRecords(rows, 3, several, threads);
+    QVERIFY(one.records.size() > 50000);
+    QCOMPARE(described(several.records, name), described(one.records, name));
+    QCOMPARE(several.skipped, one.skipped);
+    QCOMPARE(several.firstSkippedLine, one.firstSkippedLine);
+    QCOMPARE(several.lines, one.lines);
 }
 
 void TestTeamSummary::refusals_data() {
