@@ -4,6 +4,7 @@
 // replaced, "Jours gardés", and the member rankings left alone.
 #include "common/french_digits.h"
 #include "formats/team_summary.h"
+#include "import/history_recorder.h"
 #include "import/team_import.h"
 #include "store/team_store.h"
 #include "support/bzip2_fixture.h"
@@ -301,6 +302,22 @@ void TestTeamHistory::daysKeptSetting() {
     const std::vector<QDate> days = readTeamDayDates(base.db());
     QCOMPARE(int(days.size()), 10);
     QCOMPARE(days.front(), dayAt(34));
+
+    // A member import prunes the team days by the same setting.
+    base.exec(QStringLiteral("UPDATE parms SET jours_gardes = 3"));
+    {
+        Transaction transaction(base.db());
+        HistoryRecorder members(base.db());
+        DayRow row;
+        row.pos = 1;
+        row.plieur = QStringLiteral("Alice");
+        row.points = QStringLiteral("100");
+        row.wu = QStringLiteral("1");
+        members.add(row);
+        QVERIFY(members.finish(QStringLiteral("14/08/2026 12:00")).written);
+        transaction.commit();
+    }
+    QCOMPARE(readTeamDayDates(base.db()).front(), dayAt(41));
 }
 
 void TestTeamHistory::memberRankingsUntouched() {
