@@ -31,10 +31,6 @@ int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<
     if (!db)
         return kDatabaseFailure;
 
-    // The team summary goes to the team history; the member rankings stay as they are.
-    if (isTeamSummaryFile(file))
-        return runHeadlessTeamImport(*db, file, team);
-
     // Each scheduled run is a program start of its own, so the previous day rolls over by
     // position, as it would after opening the windows.
     // The team given on the command line reads the summary; else the one of the settings.
@@ -47,6 +43,9 @@ int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<
         }
     }
     const std::unique_ptr<DaySource> source = openDaySource(file, team);
+    // The team summary goes to the team history; the member rankings stay as they are.
+    if (isTeamSummarySource(*source))
+        return runHeadlessTeamImport(*db, file, team);
     TerminalPercent percent("Lecture du fichier");
     ImportProgress progress;
     if (percent.shown()) {

@@ -26,6 +26,12 @@ private:
     QString m_message;
 };
 
+// The team summary, refused as a ranking: the caller hands it to the team import instead.
+class TeamSummaryRefused : public RefusedSource {
+public:
+    using RefusedSource::RefusedSource;
+};
+
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
@@ -44,6 +50,10 @@ QString noTeamNumberMessage(const QString& path) {
 
 bool isTeamSummaryFile(const QString& path) {
     return dailyFormat(path) == DailyFormat::TeamSummary;
+}
+
+bool isTeamSummarySource(const DaySource& source) {
+    return dynamic_cast<const TeamSummaryRefused*>(&source) != nullptr;
 }
 
 QString teamSummaryNotRankingMessage(const QString& path) {
@@ -66,7 +76,7 @@ std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quin
                            "modifiée.")
                 .arg(shown(path)));
     case DailyFormat::TeamSummary:
-        return std::make_unique<RefusedSource>(teamSummaryNotRankingMessage(path));
+        return std::make_unique<TeamSummaryRefused>(teamSummaryNotRankingMessage(path));
     case DailyFormat::VemoList:
         break;
     }

@@ -20,6 +20,8 @@ QString noTeamNumberMessage(const QString& path);
 // The official team summary (plain or bzip2), recognised by its content: the team import
 // takes it; openDaySource() refuses it, as it holds no member.
 bool isTeamSummaryFile(const QString& path);
+// Whether openDaySource() gave the refusal of a team summary: the file is recognised once.
+bool isTeamSummarySource(const DaySource& source);
 QString teamSummaryNotRankingMessage(const QString& path);
 
 } // namespace vemo

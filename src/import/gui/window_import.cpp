@@ -34,11 +34,6 @@ void showRankingsAgain(MainWindowLink& main, const ImportSession& session) {
 
 void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
                      const QString& startTime) {
-    // The team summary goes to the team history; the rankings and grids stay as they are.
-    if (isTeamSummaryFile(file)) {
-        runWindowTeamImport(db, main, file, startTime);
-        return;
-    }
     ImportSession& session = ImportSession::of(main);
     std::optional<BusyScope> busy;
     busy.emplace();
@@ -55,6 +50,12 @@ void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
         return;
     }
     const std::unique_ptr<DaySource> source = openDaySource(file, team);
+    // The team summary goes to the team history; the rankings and grids stay as they are.
+    if (isTeamSummarySource(*source)) {
+        busy.reset();
+        runWindowTeamImport(db, main, file, startTime);
+        return;
+    }
     const int notFoundBefore = main.notFoundCount();
     // A file refused at its head shows no wait window and leaves the grids alone: both wait
     // until the file's head has been accepted (a summary, read whole first, reports its
