@@ -15,9 +15,6 @@ class Database;
 class TeamSummaryFile;
 struct HistoryImport;
 
-// How many teams are kept on each side of the team on a day.
-constexpr int kTeamsKeptAround = 100;
-
 struct TeamImportResult {
     // The file was refused (refusal says why, naming the file): nothing was stored.
     bool refused = false;

@@ -11,6 +11,10 @@ namespace vemo {
 
 class Database;
 
+// How many teams a day keeps on each side of the team it is kept for (fewer at the ends of
+// the ranking): one run of places, the followed teams aside.
+constexpr int kTeamsKeptAround = 100;
+
 // One team kept on a day of the team history.
 struct TeamDayRow {
     quint32 team = 0;

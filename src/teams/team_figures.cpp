@@ -157,10 +157,27 @@ TeamFigures teamFigures(const TeamHistory& history) {
     figures.projected7 = projectedRank(history, 7);
     figures.projected30 = projectedRank(history, 30);
 
+    // Only the run of places kept around the day's own team has true neighbours: a followed
+    // team outside it is shown alone.
     const auto index = at - latest.rows.begin();
-    const auto from = std::max<std::ptrdiff_t>(0, index - kTeamRadarSide);
-    const auto to =
-        std::min<std::ptrdiff_t>(std::ptrdiff_t(latest.rows.size()) - 1, index + kTeamRadarSide);
+    std::ptrdiff_t runFirst = index;
+    std::ptrdiff_t runLast = index;
+    const auto ownAt =
+        std::find_if(latest.rows.begin(), latest.rows.end(),
+                     [&latest](const TeamDayRow& row) { return row.team == latest.head.ownTeam; });
+    if (ownAt != latest.rows.end()) {
+        const std::ptrdiff_t ownIndex = ownAt - latest.rows.begin();
+        const qint64 ahead = std::min<qint64>(kTeamsKeptAround, latest.head.ownPlace - 1);
+        const qint64 behind =
+            std::min<qint64>(kTeamsKeptAround, latest.head.teamCount - latest.head.ownPlace);
+        runFirst = std::max<std::ptrdiff_t>(0, ownIndex - std::ptrdiff_t(ahead));
+        runLast = std::min<std::ptrdiff_t>(std::ptrdiff_t(latest.rows.size()) - 1,
+                                           ownIndex + std::ptrdiff_t(behind));
+        if (index < runFirst || index > runLast)
+            runFirst = runLast = index;
+    }
+    const auto from = std::max<std::ptrdiff_t>(runFirst, index - kTeamRadarSide);
+    const auto to = std::min<std::ptrdiff_t>(runLast, index + kTeamRadarSide);
     const TeamLine& own = figures.own;
     for (auto i = from; i <= to; ++i) {
         if (i == index) {

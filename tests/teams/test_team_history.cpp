@@ -176,6 +176,11 @@ void TestTeamHistory::radar() {
         "148|145|25940000|10000|80000|10000|380000|jamais|",
     };
     QCOMPARE(radarRows(figures), expected);
+
+    // A followed team far from the run kept around the team has no known neighbours: alone.
+    const TeamFigures far = teamFigures(readTeamHistory(m_base->db(), 5));
+    QVERIFY(far.known);
+    QCOMPARE(radarRows(far), QStringList{"5|5|39940000|10000|80000|10000|-||"});
 }
 
 void TestTeamHistory::cardFigures() {
