@@ -64,32 +64,33 @@ Selection selectTeams(const TeamSummaryFile& file, quint32 team,
             break;
         }
     }
-    // One pass: the teams ordered before and after the team; team 0 has no rank.
-    std::vector<Key> ahead;
-    std::vector<Key> behind;
-    ahead.reserve(records.size() / 2);
-    behind.reserve(records.size() / 2);
+    // One pass: every team but team 0 (which has no rank) and the team, then those ordered
+    // before the team put in front of those after it.
+    std::vector<Key> keys;
+    keys.reserve(records.size());
     for (quint32 i = 0; i < records.size(); ++i) {
         const TeamRecord& record = records[i];
-        if (record.team == 0 || record.team == team)
-            continue;
-        const Key key{record.score, record.team, i};
-        (before(key, own) ? ahead : behind).push_back(key);
+        if (record.team != 0 && record.team != team)
+            keys.push_back(Key{record.score, record.team, i});
     }
-    selection.teamsRanked = qint64(ahead.size() + behind.size()) + 1;
-    const size_t aheadKept = std::min<size_t>(ahead.size(), kTeamsKeptAround);
-    const size_t behindKept = std::min<size_t>(behind.size(), kTeamsKeptAround);
+    const auto behind = std::partition(keys.begin(), keys.end(),
+                                       [&own](const Key& key) { return before(key, own); });
+    const size_t aheadCount = size_t(behind - keys.begin());
+    const size_t behindCount = size_t(keys.end() - behind);
+    selection.teamsRanked = qint64(keys.size()) + 1;
+    const size_t aheadKept = std::min<size_t>(aheadCount, kTeamsKeptAround);
+    const size_t behindKept = std::min<size_t>(behindCount, kTeamsKeptAround);
     // The nearest ones: the last ahead, the first behind.
-    std::nth_element(ahead.begin(), ahead.end() - aheadKept, ahead.end(), before);
-    std::sort(ahead.end() - aheadKept, ahead.end(), before);
-    std::nth_element(behind.begin(), behind.begin() + behindKept, behind.end(), before);
-    std::sort(behind.begin(), behind.begin() + behindKept, before);
+    std::nth_element(keys.begin(), behind - aheadKept, behind, before);
+    std::sort(behind - aheadKept, behind, before);
+    std::nth_element(behind, behind + behindKept, keys.end(), before);
+    std::sort(behind, behind + behindKept, before);
     std::vector<Key>& kept = selection.kept;
-    kept.assign(ahead.end() - aheadKept, ahead.end());
+    kept.assign(behind - aheadKept, behind);
     kept.push_back(own);
-    kept.insert(kept.end(), behind.begin(), behind.begin() + behindKept);
-    selection.windowStart = qint64(ahead.size() - aheadKept) + 1;
-    selection.ownPlace = qint64(ahead.size()) + 1;
+    kept.insert(kept.end(), behind, behind + behindKept);
+    selection.windowStart = qint64(aheadCount - aheadKept) + 1;
+    selection.ownPlace = qint64(aheadCount) + 1;
 
     // The followed teams outside the run, wherever they stand.
     std::unordered_set<quint32> inRun;
