@@ -106,6 +106,36 @@ CREATE VIEW historique AS
     JOIN historique_jours AS j ON j.num = l.jour
     JOIN historique_noms AS n ON n.num = l.plieur;
 
+-- The team history: for each day of the official team summary, the team, the teams just
+-- before and after it and the teams followed, each with its rank among all teams that day.
+CREATE TABLE equipes_noms (
+    equipe INTEGER PRIMARY KEY,    -- the team's number
+    nom    TEXT NOT NULL           -- its name on the latest day that kept it
+);
+
+CREATE TABLE equipes_jours (
+    num      INTEGER PRIMARY KEY,
+    jour     TEXT NOT NULL UNIQUE, -- the team file's calendar day (local date), yyyy-MM-dd
+    date     TEXT NOT NULL,        -- the file's date as "date-vemo-j" holds a listing's
+    equipe   INTEGER NOT NULL,     -- the team the day was kept for
+    equipes  INTEGER NOT NULL,     -- teams ranked that day (team 0 aside)
+    place    INTEGER NOT NULL      -- its place in the day's order, from 1
+);
+
+CREATE TABLE equipes_lignes (
+    jour   INTEGER NOT NULL,       -- equipes_jours.num
+    equipe INTEGER NOT NULL,
+    rang   INTEGER NOT NULL,       -- 1 + the teams of the day with a strictly greater score
+    points INTEGER NOT NULL,
+    wu     INTEGER NOT NULL,
+    PRIMARY KEY (jour, equipe)
+) WITHOUT ROWID;
+
+-- The setting « Équipes suivies »: teams kept every day whatever their rank.
+CREATE TABLE equipes_suivies (
+    equipe INTEGER PRIMARY KEY
+);
+
 INSERT INTO parms (path, nb_rec) VALUES ('null', 100);
 INSERT INTO "date-vemo-j" (date) VALUES ('');
 INSERT INTO "date-vemo-j-1" (date) VALUES ('');

@@ -72,6 +72,7 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
         {QLatin1String("--progression"), {}, &line.progressionFile},
         {QLatin1String("--historique"), {}, &line.historyDir},
         {QLatin1String("--tableau"), {}, &line.tableFile},
+        {QLatin1String("--equipes"), {}, &line.teamsFile},
         {QLatin1String("--equipe"), {}, &team},
         {QLatin1String("--ancien"), {}, nullptr, &line.older},
         {QLatin1String("--rapport"), {}, &line.reportFile},
@@ -106,6 +107,8 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
             given << QStringLiteral("--signature");
         if (!line.jsonFile.isEmpty())
             given << QStringLiteral("--json");
+        if (!line.teamsFile.isEmpty())
+            given << QStringLiteral("--equipes");
         return given;
     }();
     if (commands.size() > 1) {
@@ -126,8 +129,8 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
                              .arg(team);
             return line;
         }
-        if (line.importFile.isEmpty() && line.historyDir.isEmpty()) {
-            line.error = QStringLiteral("--equipe va avec --import ou --historique.");
+        if (line.importFile.isEmpty() && line.historyDir.isEmpty() && line.teamsFile.isEmpty()) {
+            line.error = QStringLiteral("--equipe va avec --import, --historique ou --equipes.");
             return line;
         }
         line.team = quint32(*value);
@@ -141,7 +144,8 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
 bool isHeadless(const CommandLine& line) {
     return !line.importFile.isEmpty() || !line.progressionFile.isEmpty() ||
            !line.historyDir.isEmpty() || !line.tableFile.isEmpty() || !line.reportFile.isEmpty() ||
-           !line.chartFile.isEmpty() || !line.bannerFile.isEmpty() || !line.jsonFile.isEmpty();
+           !line.chartFile.isEmpty() || !line.bannerFile.isEmpty() || !line.jsonFile.isEmpty() ||
+           !line.teamsFile.isEmpty();
 }
 
 bool drawsPictures(const CommandLine& line) {
@@ -153,7 +157,7 @@ QString usageText() {
     return QStringLiteral(
         "Utilisation : vemo [--db FICHIER] [--import FICHIER [--equipe N] [--ancien]\n"
         "                   | --historique DOSSIER [--equipe N] | --progression FICHIER.csv\n"
-        "                   | --tableau FICHIER.csv\n"
+        "                   | --tableau FICHIER.csv | --equipes FICHIER.csv [--equipe N]\n"
         "                   | --rapport FICHIER [--format F] [--tableaux-bbcode]\n"
         "                   | --graphique FICHIER.png [--jours N]\n"
         "                   | --signature FICHIER.png [--couleurs FOND,TEXTE,ACCENT]\n"
@@ -166,7 +170,9 @@ QString usageText() {
         "  --db FICHIER              ouvre cette base de données à la place\n"
         "  --import FICHIER          importe le classement du jour sans ouvrir de fenêtre :\n"
         "                            une liste Vemo, ou le résumé quotidien officiel\n"
-        "                            (daily_user_summary.txt, ou .bz2) pour une équipe\n"
+        "                            (daily_user_summary.txt, ou .bz2) pour une équipe ;\n"
+        "                            le résumé des équipes (daily_team_summary.txt, ou\n"
+        "                            .bz2) va dans l'historique des équipes\n"
         "                            (état de sortie : 0 réussi, 1 fichier refusé,\n"
         "                            2 erreur de la base de données, 3 rien de nouveau :\n"
         "                            le fichier a la date du classement du jour, rien\n"
@@ -176,7 +182,8 @@ QString usageText() {
         "  --ancien                  avec --import : importe quand même un fichier plus\n"
         "                            ancien que le classement du jour\n"
         "  --equipe N                le numéro d'équipe à lire dans un résumé officiel\n"
-        "                            (sinon celui des paramètres)\n"
+        "                            ou à montrer par --equipes (sinon celui des\n"
+        "                            paramètres)\n"
         "  --historique DOSSIER      importe chaque fichier quotidien du dossier, dans\n"
         "                            l'ordre de leurs dates, dans l'historique\n"
         "                            (état de sortie : 0 au moins un jour importé, les\n"
@@ -185,6 +192,10 @@ QString usageText() {
         "  --tableau FICHIER.csv     écrit le tableau des plieurs (gains sur 24 h, 7 et\n"
         "                            30 jours) en CSV sans ouvrir de fenêtre (états de\n"
         "                            sortie de --progression ; 3 : historique vide)\n"
+        "  --equipes FICHIER.csv     écrit le radar de l'équipe parmi toutes les équipes\n"
+        "                            (les 5 équipes devant elle, elle, les 5 derrière) en\n"
+        "                            CSV sans ouvrir de fenêtre (états de sortie de\n"
+        "                            --progression ; 3 : aucun jour d'équipes gardé)\n"
         "  --progression FICHIER.csv écrit la progression du jour en CSV sans ouvrir de fenêtre\n"
         "                            (état de sortie : 0 écrit, 1 fichier refusé ou impossible\n"
         "                            à écrire, 2 erreur de la base de données, 3 rien à\n"

@@ -10,14 +10,13 @@
 namespace vemo {
 
 struct CommandLine {
-    QString dbPath;              // the database to open
-    QString importFile;          // --import: the daily file to import without any window
-    QString progressionFile;     // --progression: the CSV report to write without any window
-    QString historyDir;          // --historique: a directory of daily files to import, by date
-    QString tableFile;           // --tableau: the member table to write as CSV without any window
-    std::optional<quint32> team; // --equipe: the team whose rows an official summary gives
-    bool older = false;          // --ancien: --import takes a listing older than today's
-    QString reportFile;          // --rapport: the day's report to write without any window
+    QString dbPath;          // the database to open
+    QString importFile;      // --import: the daily file to import without any window
+    QString progressionFile; // --progression: the CSV report to write without any window
+    QString historyDir;      // --historique: a directory of daily files to import, by date
+    QString tableFile;       // --tableau: the member table to write as CSV without any window
+    bool older = false;      // --ancien: --import takes a listing older than today's
+    QString reportFile;      // --rapport: the day's report to write without any window
     ReportFormat reportFormat = ReportFormat::Text; // --format, or the report file's extension
     bool bbcodeTables = false;                      // --tableaux-bbcode
     QString chartFile;                              // --graphique: the chart of points gained
@@ -25,6 +24,8 @@ struct CommandLine {
     QString bannerFile;                             // --signature: the signature banner
     BannerColours bannerColours;                    // --couleurs
     QString jsonFile;                               // --json: the day's members as JSON
+    QString teamsFile;           // --equipes: the team radar to write as CSV without any window
+    std::optional<quint32> team; // --equipe: the team an official summary or --equipes is read for
     bool help = false;
     QString error; // a French message when the arguments are wrong
 };

@@ -8,6 +8,7 @@
 #include "commands/headless_progression.h"
 #include "commands/headless_report.h"
 #include "commands/headless_signature.h"
+#include "commands/headless_teams.h"
 #include "commands/writable_base.h"
 #include "main_window/frm_vemo.h"
 #include "report/gui/picture_render.h"
@@ -79,6 +80,8 @@ int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
                                           vemo::bannerPng);
     if (!line.jsonFile.isEmpty())
         return vemo::runHeadlessJson(line.dbPath, line.jsonFile);
+    if (!line.teamsFile.isEmpty())
+        return vemo::runHeadlessTeams(line.dbPath, line.teamsFile, line.team);
     return vemo::runHeadlessMemberTable(line.dbPath, line.tableFile);
 }
 

@@ -70,6 +70,13 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
                       .arg(day.lines)
                       .arg(day.namesNotFound)
                       .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString()));
+    for (const TeamFileImported& day : run.teamDays)
+        printLine(stdout,
+                  QStringLiteral("%1 : %2, rang de l'équipe %3, %4 équipes gardées%5")
+                      .arg(dayText(day.day), day.file)
+                      .arg(day.rank)
+                      .arg(day.rowsKept)
+                      .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString()));
     for (const DayFileLeftOut& file : run.superseded)
         printLine(stdout, file.reason);
     if (run.historyOnly && !run.imported.empty())
@@ -86,7 +93,7 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
                       .arg(qulonglong(run.refused.size())));
 
     if (!run.refused.empty()) {
-        printLine(stderr, run.imported.empty()
+        printLine(stderr, run.imported.empty() && run.teamDays.empty()
                               ? QStringLiteral("Aucun fichier n'a pu être importé :")
                               : QStringLiteral("Fichiers refusés (les autres sont importés) :"));
         for (const DayFileLeftOut& file : run.refused)
@@ -94,7 +101,7 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
     }
     if (!run.failure.isEmpty()) {
         QString text = run.failure;
-        if (!run.imported.empty())
+        if (!run.imported.empty() || !run.teamDays.empty())
             text += QStringLiteral("\nLes journées importées avant elle sont gardées.");
         if (!run.notReached.empty())
             text += QStringLiteral("\nFichiers non importés : %1")
@@ -102,7 +109,7 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
         printLine(stderr, text);
         return kHistoryDatabaseFailed;
     }
-    if (run.imported.empty()) {
+    if (run.imported.empty() && run.teamDays.empty()) {
         if (run.refused.empty())
             printLine(stderr, QStringLiteral("Aucune journée n'a été importée."));
         else

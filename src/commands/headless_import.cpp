@@ -2,6 +2,7 @@
 
 #include "commands/exit_status.h"
 #include "commands/headless_base.h"
+#include "commands/headless_team_import.h"
 #include "common/console_lines.h"
 #include "formats/day_source_factory.h"
 #include "import/import_run.h"
@@ -36,6 +37,9 @@ int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<
         }
     }
     const std::unique_ptr<DaySource> source = openDaySource(file, team);
+    // The team summary goes to the team history; the member rankings stay as they are.
+    if (isTeamSummarySource(*source))
+        return runHeadlessTeamImport(*db, file, team);
     TerminalPercent percent("Lecture du fichier");
     ImportProgress progress;
     if (percent.shown()) {
@@ -83,6 +87,7 @@ int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<
         printLine(stdout, skippedRowsText(source->skippedRows(), source->firstSkippedLine()));
     if (!result.history.written)
         printLine(stderr, result.history.problem);
+    printTeamConsistency(*db);
     return kImported;
 }
 

@@ -10,4 +10,6 @@ target_sources(vemo_core PRIVATE
     src/commands/headless_report.cpp src/commands/headless_report.h
     src/commands/headless_signature.cpp src/commands/headless_signature.h
     src/commands/report_output.cpp src/commands/report_output.h
+    src/commands/headless_team_import.cpp src/commands/headless_team_import.h
+    src/commands/headless_teams.cpp src/commands/headless_teams.h
 )

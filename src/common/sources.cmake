@@ -1,5 +1,6 @@
 target_sources(vemo_core PRIVATE
     src/common/calendar_day.cpp src/common/calendar_day.h
+    src/common/catch_up.cpp src/common/catch_up.h
     src/common/console_lines.cpp src/common/console_lines.h
     src/common/csv.cpp src/common/csv.h
     src/common/file_location.cpp src/common/file_location.h

@@ -1,6 +1,7 @@
 #include "formats/daily_format.h"
 
 #include "formats/summary_rules.h"
+#include "formats/team_summary.h"
 #include "streams/bzip2_chunks.h"
 
 #include <QByteArray>
@@ -43,6 +44,23 @@ bool looksLikeSummary(const QByteArray& start, std::optional<QDateTime>* instant
     return stamp.has_value() || isSummaryHeader(second);
 }
 
+// The team summary is told from the user summary by its header alone.
+bool looksLikeTeamSummary(const QByteArray& start) {
+    QByteArrayView first;
+    QByteArrayView second;
+    firstTwoLines(start, first, second);
+    return isTeamSummaryHeader(second);
+}
+
+// Either summary, with the instant of its line 1 (both give it the same way).
+DailyFormat formatOfStart(const QByteArray& start, DailyFormat otherwise,
+                          std::optional<QDateTime>* instant = nullptr) {
+    const bool summary = looksLikeSummary(start, instant);
+    if (looksLikeTeamSummary(start))
+        return DailyFormat::TeamSummary;
+    return summary ? DailyFormat::Summary : otherwise;
+}
+
 } // namespace
 
 DailyFormat dailyFormat(QIODevice& device) {
@@ -52,9 +70,10 @@ DailyFormat dailyFormat(QIODevice& device) {
 DailyHead readDailyHead(QIODevice& device) {
     DailyHead head;
     if (device.peek(3) != "BZh") {
-        head.format = looksLikeSummary(device.read(kStartBytes), &head.summaryInstant)
-                          ? DailyFormat::Summary
-                          : DailyFormat::VemoList;
+        head.format =
+            formatOfStart(device.read(kStartBytes), DailyFormat::VemoList, &head.summaryInstant);
+        if (head.format == DailyFormat::VemoList)
+            head.summaryInstant.reset();
         return head;
     }
 
@@ -68,9 +87,8 @@ DailyHead readDailyHead(QIODevice& device) {
         head.format = DailyFormat::Summary;
         return head;
     }
-    head.format =
-        looksLikeSummary(start, &head.summaryInstant) ? DailyFormat::Summary : DailyFormat::Unknown;
-    if (head.format != DailyFormat::Summary)
+    head.format = formatOfStart(start, DailyFormat::Unknown, &head.summaryInstant);
+    if (head.format == DailyFormat::Unknown)
         head.summaryInstant.reset();
     return head;
 }

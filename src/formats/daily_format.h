@@ -9,16 +9,17 @@ class QIODevice;
 namespace vemo {
 
 enum class DailyFormat {
-    VemoList, // the Vemo list (also any plain file that is not a summary: its reader says why)
-    Summary,  // the official Folding@Home daily user summary, plain or compressed
-    Unknown,  // a compressed file that is not a summary
+    VemoList,    // the Vemo list (also any plain file that is not a summary: its reader says why)
+    Summary,     // the official Folding@Home daily user summary, plain or compressed
+    Unknown,     // a compressed file that is not a summary
+    TeamSummary, // the official Folding@Home daily team summary, plain or compressed
 };
 
 // Which reader takes a daily file, from its content whatever its name: a bzip2 file (its
 // magic) is decoded at its start; a summary has its date and time on line 1 or one of its
-// headers on line 2. A compressed file too damaged to show its start is taken as a summary,
-// so that its reader tells the damage; a file that cannot be read is left to the Vemo list
-// reader, which says why.
+// headers on line 2; the team summary has its own header on line 2. A compressed file too damaged
+// to show its start is taken as a summary, so that its reader tells the damage; a file that cannot
+// be read is left to the Vemo list reader, which says why.
 DailyFormat dailyFormat(const QString& path);
 // The same on a device read from its current position (what is read is consumed).
 DailyFormat dailyFormat(QIODevice& device);

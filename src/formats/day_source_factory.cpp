@@ -26,6 +26,12 @@ private:
     QString m_message;
 };
 
+// The team summary, refused as a ranking: the caller hands it to the team import instead.
+class TeamSummaryRefused : public RefusedSource {
+public:
+    using RefusedSource::RefusedSource;
+};
+
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
@@ -37,6 +43,23 @@ QString noTeamNumberMessage(const QString& path) {
                           "qui liste toutes les équipes.\nIndiquez le numéro de votre équipe dans "
                           "les paramètres (« Numéro d'équipe ») ou, sans fenêtre, par l'option "
                           "--equipe N.\nLa base de données n'a pas été modifiée.")
+        .arg(shown(path));
+}
+
+// The team summary: not a ranking of members, the team import reads it.
+
+bool isTeamSummaryFile(const QString& path) {
+    return dailyFormat(path) == DailyFormat::TeamSummary;
+}
+
+bool isTeamSummarySource(const DaySource& source) {
+    return dynamic_cast<const TeamSummaryRefused*>(&source) != nullptr;
+}
+
+QString teamSummaryNotRankingMessage(const QString& path) {
+    return QStringLiteral("Le fichier « %1 » est le résumé quotidien des équipes de "
+                          "Folding@Home : il donne le rang de l'équipe, pas le classement de ses "
+                          "plieurs.\nLa base de données n'a pas été modifiée.")
         .arg(shown(path));
 }
 
@@ -52,6 +75,8 @@ std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quin
                            "quotidien officiel de Folding@Home.\nLa base de données n'a pas été "
                            "modifiée.")
                 .arg(shown(path)));
+    case DailyFormat::TeamSummary:
+        return std::make_unique<TeamSummaryRefused>(teamSummaryNotRankingMessage(path));
     case DailyFormat::VemoList:
         break;
     }

@@ -17,4 +17,11 @@ std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quin
 // The refusal of a summary read without a team number: where to give one.
 QString noTeamNumberMessage(const QString& path);
 
+// The official team summary (plain or bzip2), recognised by its content: the team import
+// takes it; openDaySource() refuses it, as it holds no member.
+bool isTeamSummaryFile(const QString& path);
+// Whether openDaySource() gave the refusal of a team summary: the file is recognised once.
+bool isTeamSummarySource(const DaySource& source);
+QString teamSummaryNotRankingMessage(const QString& path);
+
 } // namespace vemo

@@ -9,6 +9,7 @@ target_sources(vemo_core PRIVATE
     src/formats/summary_rules.cpp src/formats/summary_rules.h
     src/formats/summary_scan.cpp src/formats/summary_scan.h
     src/formats/summary_threads.cpp src/formats/summary_threads.h
+    src/formats/team_summary.cpp src/formats/team_summary.h
     src/formats/text_encoding.cpp src/formats/text_encoding.h
     src/formats/vemo_file.cpp src/formats/vemo_file.h
     src/formats/vemo_list_source.cpp src/formats/vemo_list_source.h

@@ -6,6 +6,7 @@
 #include "formats/summary_rules.h"
 #include "import/history_recorder.h"
 #include "import/import_run.h"
+#include "import/team_import.h"
 #include "register/name_key.h"
 #include "store/day_dates.h"
 #include "store/folder_register.h"
@@ -296,6 +297,17 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
         return result;
     }
 
+    // The team summaries go to the team history, each in its own transaction, after the days.
+    std::vector<QString> teamFiles;
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [&teamFiles](const DayFile& file) {
+                                   if (!isTeamSummaryFile(file.path))
+                                       return false;
+                                   teamFiles.push_back(file.path);
+                                   return true;
+                               }),
+                files.end());
+
     RunProgress run(progress);
     const QDateTime clock = now ? now() : QDateTime::currentDateTime();
     std::vector<DayFile> dated;
@@ -371,6 +383,8 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
         }
     }
     result.historyOnly = historyOnly;
+    if (result.failure.isEmpty())
+        importTeamFiles(db, teamFiles, team, result);
     std::sort(result.refused.begin(), result.refused.end(),
               [](const DayFileLeftOut& a, const DayFileLeftOut& b) { return a.file < b.file; });
     return result;

@@ -28,10 +28,20 @@ struct DayFileLeftOut {
     QString reason;
 };
 
+// A team summary of the directory that became a day of the team history.
+struct TeamFileImported {
+    QString file;
+    QDate day;
+    qint64 rank = 0;
+    qint64 rowsKept = 0;
+    bool replaced = false;
+};
+
 struct HistoryImport {
     QString problem; // the directory itself could not be read: nothing was done
-    std::vector<DayFileImported> imported; // oldest day first, as they were imported
-    std::vector<DayFileLeftOut> refused;   // by file name
+    std::vector<DayFileImported> imported;  // oldest day first, as they were imported
+    std::vector<DayFileLeftOut> refused;    // by file name
+    std::vector<TeamFileImported> teamDays; // the team summaries, oldest first
     // Files whose calendar day a later listing of the same day gives: that one was imported.
     std::vector<DayFileLeftOut> superseded;
     // An engine error stopped the run (the days imported before it stay): its message, and

@@ -3,6 +3,7 @@
 #include "common/calendar_day.h"
 #include "common/grouped_number.h"
 #include "store/settings_store.h"
+#include "store/team_store.h"
 
 namespace vemo {
 
@@ -25,7 +26,10 @@ HistoryRecorded HistoryRecorder::finish(const QString& dateText) {
     recorded.written = true;
     recorded.replaced = written.replaced;
     recorded.rows = written.rows;
-    recorded.daysRemoved = pruneHistory(m_db, readDaysKept(m_db));
+    const int daysKept = readDaysKept(m_db);
+    recorded.daysRemoved = pruneHistory(m_db, daysKept);
+    // The team days follow the same setting.
+    pruneTeamDays(m_db, daysKept);
     return recorded;
 }
 

@@ -25,7 +25,8 @@ public:
     explicit HistoryRecorder(Database& db);
     void add(const DayRow& row);
     // Writes the day under the calendar day of the listing's date text, then removes the days
-    // older than "Jours gardés" keeps. A date text with no calendar day writes nothing.
+    // older than "Jours gardés" keeps (team days too). A date text with no calendar day writes
+    // nothing.
     HistoryRecorded finish(const QString& dateText);
 
 private:

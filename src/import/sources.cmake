@@ -2,4 +2,5 @@ target_sources(vemo_core PRIVATE
     src/import/directory_import.cpp src/import/directory_import.h
     src/import/history_recorder.cpp src/import/history_recorder.h
     src/import/import_run.cpp src/import/import_run.h
+    src/import/team_import.cpp src/import/team_import.h
 )

@@ -12,6 +12,7 @@
 #include "settings/gui/frm_parm.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
+#include "teams/gui/frm_equipes.h"
 #include "ui_frm_vemo.h"
 #include "widgets/busy_state.h"
 #include "widgets/design_font.h"
@@ -58,6 +59,7 @@ FrmVemo::FrmVemo(Database& db, QWidget* parent)
     connect(m_ui->mnu_progression, &QAction::triggered, this, &FrmVemo::showProgression);
     connect(m_ui->mnu_historique, &QAction::triggered, this, &FrmVemo::showHistory);
     connect(m_ui->mnu_rapport, &QAction::triggered, this, &FrmVemo::showReport);
+    connect(m_ui->mnu_equipes, &QAction::triggered, this, &FrmVemo::showTeams);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmVemo::updateCommands);
 }
 
@@ -158,6 +160,8 @@ void FrmVemo::reloadAfterImport() {
             m_historique->reload();
         if (m_rapport)
             m_rapport->reload();
+        if (m_equipes)
+            m_equipes->reload();
         if (m_plieurs)
             m_plieurs->showNewDay();
     });
@@ -177,7 +181,7 @@ void FrmVemo::updateCommands() {
     m_ui->bt_maj->setEnabled(!busy);
     // Every window of the menus reads the data as it opens.
     for (QAction* menu : {m_ui->mnu_parm, m_ui->mnu_plieur, m_ui->mnu_progression,
-                          m_ui->mnu_historique, m_ui->mnu_rapport})
+                          m_ui->mnu_historique, m_ui->mnu_equipes, m_ui->mnu_rapport})
         menu->setEnabled(!busy);
 }
 
@@ -237,6 +241,23 @@ void FrmVemo::showReport() {
     if (openOnceIdle(&FrmVemo::showReport))
         return;
     showSingle(m_rapport, m_db, this);
+}
+
+void FrmVemo::showTeams() {
+    if (openOnceIdle(&FrmVemo::showTeams))
+        return;
+    showSingle(m_equipes, m_db, this);
+}
+
+void FrmVemo::teamDaysChanged() {
+    BusyState::instance().whenIdle(this, [this] {
+        if (m_equipes)
+            m_equipes->reload();
+    });
+}
+
+FrmEquipes* FrmVemo::teamsWindow() const {
+    return m_equipes;
 }
 
 FrmParm* FrmVemo::settingsWindow() const {

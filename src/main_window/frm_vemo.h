@@ -16,6 +16,7 @@ class FrmVemo;
 namespace vemo {
 
 class Database;
+class FrmEquipes;
 class FrmHistorique;
 class FrmParm;
 class FrmPath;
@@ -48,6 +49,7 @@ public:
     void clearRankingGrids() override;
     void reloadAfterImport() override;
     void reloadFirstPages() override;
+    void teamDaysChanged() override;
 
     // The other windows, opened on demand; showing one already open brings it forward.
     void showSettings();
@@ -56,12 +58,14 @@ public:
     void showProgression();
     void showHistory();
     void showReport();
+    void showTeams();
     FrmParm* settingsWindow() const;
     FrmPlieurs* foldersWindow() const;
     FrmPath* importChooser() const;
     FrmProgression* progressionWindow() const;
     FrmHistorique* historyWindow() const;
     FrmRapport* reportWindow() const;
+    FrmEquipes* teamsWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -87,6 +91,7 @@ private:
     QPointer<FrmProgression> m_progression;
     QPointer<FrmHistorique> m_historique;
     QPointer<FrmRapport> m_rapport;
+    QPointer<FrmEquipes> m_equipes;
 };
 
 } // namespace vemo

@@ -66,6 +66,33 @@ const Addition kAdditions[] = {
      "    FROM historique_lignes AS l\n"
      "    JOIN historique_jours AS j ON j.num = l.jour\n"
      "    JOIN historique_noms AS n ON n.num = l.plieur"},
+    {"equipes_noms", nullptr,
+     "CREATE TABLE equipes_noms (\n"
+     "    equipe INTEGER PRIMARY KEY,\n"
+     "    nom    TEXT NOT NULL\n"
+     ")"},
+    {"equipes_jours", nullptr,
+     "CREATE TABLE equipes_jours (\n"
+     "    num      INTEGER PRIMARY KEY,\n"
+     "    jour     TEXT NOT NULL UNIQUE,\n"
+     "    date     TEXT NOT NULL,\n"
+     "    equipe   INTEGER NOT NULL,\n"
+     "    equipes  INTEGER NOT NULL,\n"
+     "    place    INTEGER NOT NULL\n"
+     ")"},
+    {"equipes_lignes", nullptr,
+     "CREATE TABLE equipes_lignes (\n"
+     "    jour   INTEGER NOT NULL,\n"
+     "    equipe INTEGER NOT NULL,\n"
+     "    rang   INTEGER NOT NULL,\n"
+     "    points INTEGER NOT NULL,\n"
+     "    wu     INTEGER NOT NULL,\n"
+     "    PRIMARY KEY (jour, equipe)\n"
+     ") WITHOUT ROWID"},
+    {"equipes_suivies", nullptr,
+     "CREATE TABLE equipes_suivies (\n"
+     "    equipe INTEGER PRIMARY KEY\n"
+     ")"},
 };
 
 std::vector<const Addition*> missingAdditions(Database& db) {

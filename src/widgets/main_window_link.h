@@ -32,6 +32,8 @@ public:
     virtual void reloadAfterImport() = 0;
     // Both grids again from their first page, as at a fresh start (after a failed import).
     virtual void reloadFirstPages() = 0;
+    // After an import of the team summary: the windows that show the teams read them again.
+    virtual void teamDaysChanged() {}
 
 protected:
     ~MainWindowLink() = default;

@@ -3,9 +3,11 @@
 #include "formats/day_source_factory.h"
 #include "import/gui/frm_wait_maj.h"
 #include "import/gui/import_session.h"
+#include "import/gui/window_team_import.h"
 #include "import/import_run.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
+#include "teams/team_figures.h"
 #include "widgets/busy_state.h"
 #include "widgets/main_window_link.h"
 #include "widgets/message_box.h"
@@ -23,6 +25,7 @@ namespace {
 struct Outcome {
     QString text;
     MessageIcon icon = MessageIcon::Information;
+    bool teamSummary = false; // the file is the team summary, imported apart
 };
 
 // One import as the window runs it: the grids and the counter are put back as they were when
@@ -65,6 +68,8 @@ Outcome WindowRun::run(const QString& startTime) {
         return {importFailureMessage(m_file, ImportFailure(error, 0)), MessageIcon::Error};
     }
     const std::unique_ptr<DaySource> source = openDaySource(m_file, team);
+    if (isTeamSummarySource(*source))
+        return {QString(), MessageIcon::Information, true};
     ImportResult result;
     try {
         const Outcome early = importBehindWaitWindow(*source, result);
@@ -186,6 +191,12 @@ Outcome WindowRun::afterImport(const DaySource& source, const ImportResult& resu
             QLatin1Char('\n') + skippedRowsText(source.skippedRows(), source.firstSkippedLine());
     if (!result.history.written)
         text += QLatin1Char('\n') + result.history.problem;
+    try {
+        if (const QString warning = teamConsistencyWarning(m_db); !warning.isEmpty())
+            text += QLatin1Char('\n') + warning;
+    } catch (const StoreError&) {
+        // The import is stored; only the members-against-team check could not be read.
+    }
     return {text, MessageIcon::Information};
 }
 
@@ -198,6 +209,11 @@ void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
         // The data is busy for the whole run, and no longer once its message shows.
         const BusyScope busy;
         outcome = WindowRun(db, main, file).run(startTime);
+    }
+    if (outcome.teamSummary) {
+        // The team summary goes to the team history; the rankings and grids stay as they are.
+        runWindowTeamImport(db, main, file, startTime);
+        return;
     }
     showMessage(main.mainWidget(), outcome.text, outcome.icon);
 }

@@ -1,0 +1,397 @@
+#include "teams/gui/frm_equipes.h"
+
+#include "app_version.h"
+#include "common/french_digits.h"
+#include "grid/grid.h"
+#include "grid/grid_heading.h"
+#include "store/store_error.h"
+#include "store/team_store.h"
+#include "teams/gui/team_chart.h"
+#include "teams/team_csv.h"
+#include "ui_frm_equipes.h"
+#include "widgets/busy_state.h"
+#include "widgets/design_font.h"
+#include "widgets/escape_closes.h"
+#include "widgets/message_box.h"
+#include "widgets/window_place.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <algorithm>
+#include <limits>
+
+namespace vemo {
+
+namespace {
+
+const QString kWindowName = QStringLiteral("frm_equipes");
+const QString kDayFormat = QStringLiteral("dd/MM/yyyy");
+
+enum Column : int { Rank, Name, Number, Points, Gain24, Gain7, Ppd7, Gap, Days, Date, Count };
+
+const int kColumnTwips[Count] = {900, 3000, 900, 1700, 1300, 1300, 1100, 1500, 900, 1200};
+
+std::vector<GridColumn> radarColumns() {
+    const QString rank = frenchDigits(qint64(9999999));
+    const QString points = frenchDigits(qint64(9999999999999));
+    const QString gain = QLatin1Char('-') + frenchDigits(qint64(99999999999));
+    const std::vector<QStringList> widest = {{rank},
+                                             {},
+                                             {QStringLiteral("4294967295")},
+                                             {points},
+                                             {gain},
+                                             {gain},
+                                             {gain},
+                                             {points},
+                                             {QStringLiteral("jamais"), rank},
+                                             {QStringLiteral("00/00/0000")}};
+    const QStringList headers = teamRadarHeaders();
+    std::vector<GridColumn> columns;
+    for (int c = 0; c < Count; ++c)
+        columns.push_back({headers.at(c), kColumnTwips[c], false, widest[size_t(c)]});
+    return columns;
+}
+
+QString grouped(const std::optional<qint64>& value) {
+    return value ? frenchDigits(*value) : QString();
+}
+
+// "+3", "-2", "0"; a dash when unknown.
+QString changeText(const std::optional<qint64>& change) {
+    if (!change)
+        return QStringLiteral("—");
+    if (*change > 0)
+        return QLatin1Char('+') + frenchDigits(*change);
+    return frenchDigits(*change);
+}
+
+QString cardNumber(const std::optional<qint64>& value) {
+    return value ? frenchDigits(*value) : QStringLiteral("—");
+}
+
+// A name on one line: its line breaks and TABs shown as blanks (the name itself is kept whole).
+QString shownName(const QString& name) {
+    QString shown = name;
+    for (QChar& c : shown) {
+        if (c == u'\n' || c == u'\r' || c == u'\t')
+            c = u' ';
+    }
+    return shown.trimmed();
+}
+
+// The team's own row stands out among its rivals.
+const QColor kOwnColour(0, 0, 192);
+
+QString cell(const TeamLine& line, int column) {
+    switch (column) {
+    case Rank:
+        return frenchDigits(line.rank);
+    case Name:
+        return shownName(line.name);
+    case Number:
+        return QString::number(line.team);
+    case Points:
+        return frenchDigits(line.score);
+    case Gain24:
+        return grouped(line.gain24);
+    case Gain7:
+        return grouped(line.gain7);
+    case Ppd7:
+        return grouped(line.ppd7);
+    case Gap:
+        return grouped(line.gap);
+    case Days:
+        return line.close.kind == CloseTime::Kind::Days ? frenchDigits(line.close.days)
+                                                        : closeTimeText(line.close);
+    case Date:
+        return line.closeDay ? line.closeDay->toString(kDayFormat) : QString();
+    }
+    return QString();
+}
+
+// A sort key: unknown values last whatever the order, then the value.
+struct Key {
+    bool known = false;
+    qint64 value = 0;
+};
+
+Key keyOf(const TeamLine& line, int column) {
+    const auto of = [](const std::optional<qint64>& v) {
+        return Key{v.has_value(), v.value_or(0)};
+    };
+    switch (column) {
+    case Rank:
+        return Key{true, line.rank};
+    case Number:
+        return Key{true, qint64(line.team)};
+    case Points:
+        return Key{true, line.score};
+    case Gain24:
+        return of(line.gain24);
+    case Gain7:
+        return of(line.gain7);
+    case Ppd7:
+        return of(line.ppd7);
+    case Gap:
+        return of(line.gap);
+    case Days:
+    case Date:
+        if (line.close.kind == CloseTime::Kind::Days)
+            return Key{true, line.close.days};
+        if (line.close.kind == CloseTime::Kind::Never)
+            return Key{true, std::numeric_limits<qint64>::max()};
+        return Key{};
+    }
+    return Key{};
+}
+
+// Numbers typed for the followed teams: whole numbers from 0 to 4294967295, separated by
+// blanks, commas or semicolons. The first one that is not, in bad.
+std::optional<std::vector<quint32>> parseTeams(const QString& text, QString& bad) {
+    std::vector<quint32> teams;
+    for (const QString& word :
+         text.split(QRegularExpression(QStringLiteral("[\\s,;]+")), Qt::SkipEmptyParts)) {
+        bool ok = true;
+        for (const QChar c : word)
+            ok = ok && c >= u'0' && c <= u'9';
+        const qulonglong value = ok ? word.toULongLong(&ok) : 0;
+        if (!ok || value > std::numeric_limits<quint32>::max()) {
+            bad = word;
+            return std::nullopt;
+        }
+        if (std::find(teams.begin(), teams.end(), quint32(value)) == teams.end())
+            teams.push_back(quint32(value));
+    }
+    return teams;
+}
+
+} // namespace
+
+FrmEquipes::FrmEquipes(Database& db, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_db(db), m_ui(std::make_unique<Ui::FrmEquipes>()) {
+    m_ui->setupUi(this);
+    applyDesignFont(this);
+    setWindowTitle(QStringLiteral("Équipes") + kVersionSuffix);
+    restoreWindowPlace(this, kWindowName);
+    closeOnEscape(this);
+    setUpGrid();
+    connect(m_ui->grille_equipes, &Grid::headerClicked, this, &FrmEquipes::headerClicked);
+    connect(m_ui->bt_actualiser, &QPushButton::clicked, this, &FrmEquipes::reload);
+    connect(m_ui->bt_enregistrer_suivies, &QPushButton::clicked, this,
+            &FrmEquipes::saveFollowedTeams);
+    connect(m_ui->txt_equipes_suivies, &QLineEdit::returnPressed, this,
+            &FrmEquipes::saveFollowedTeams);
+    connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmEquipes::updateCommands);
+    reload();
+}
+
+FrmEquipes::~FrmEquipes() {
+    saveWindowPlace(this, kWindowName);
+}
+
+Grid* FrmEquipes::radarGrid() const {
+    return m_ui->grille_equipes;
+}
+
+void FrmEquipes::setUpGrid() {
+    Grid* grid = m_ui->grille_equipes;
+    grid->setRows(1);
+    headGrid(*grid, radarColumns());
+    grid->setHeaderClickable(true);
+    grid->horizontalHeader()->setSortIndicatorShown(true);
+    grid->setForegroundSource([this](int row, int) {
+        const size_t i = size_t(row - 1);
+        return i < m_order.size() && m_figures.radar[m_order[i]].own ? kOwnColour : QColor();
+    });
+    m_ui->chart_equipes->setRenderHint(QPainter::Antialiasing);
+}
+
+void FrmEquipes::reload() {
+    if (BusyState::instance().busy())
+        return;
+    try {
+        m_history = readTeamHistory(m_db);
+        m_figures = teamFigures(m_history);
+    } catch (const StoreError& error) {
+        m_history = TeamHistory();
+        m_figures = TeamFigures();
+        showMessage(this,
+                    QStringLiteral("Impossible de lire l'historique des équipes dans la base\n\n%1")
+                        .arg(error.describe()),
+                    MessageIcon::Error);
+    }
+    fillCard();
+    sortBy(m_sortColumn, m_sortOrder);
+    fillChart();
+    fillFollowed();
+    updateCommands();
+}
+
+void FrmEquipes::fillCard() {
+    const TeamFigures& f = m_figures;
+    const TeamLine& own = f.own;
+    m_ui->lbl_dernier_jour->setText(f.latest.isValid() ? f.latest.toString(kDayFormat)
+                                                       : QStringLiteral("aucun"));
+    if (m_history.empty())
+        m_ui->lbl_equipe->setText(QStringLiteral("L'historique des équipes est vide : importez "
+                                                 "le résumé quotidien des équipes "
+                                                 "(daily_team_summary.txt) par « Mise à jour »."));
+    else if (!f.known)
+        m_ui->lbl_equipe->setText(QStringLiteral("L'équipe %1 n'est pas gardée le %2.")
+                                      .arg(m_history.team)
+                                      .arg(f.latest.toString(kDayFormat)));
+    else
+        m_ui->lbl_equipe->setText(
+            QStringLiteral("Équipe %1 : %2").arg(own.team).arg(shownName(own.name)));
+    const bool known = f.known;
+    m_ui->lbl_rang->setText(
+        known ? QStringLiteral("%1 sur %2").arg(frenchDigits(own.rank), frenchDigits(f.teamCount))
+              : QStringLiteral("—"));
+    m_ui->lbl_points->setText(known ? frenchDigits(own.score) : QStringLiteral("—"));
+    m_ui->lbl_ppd_7j->setText(cardNumber(known ? own.ppd7 : std::nullopt));
+    m_ui->lbl_evolution_24h->setText(changeText(f.rankChange24));
+    m_ui->lbl_evolution_7j->setText(changeText(f.rankChange7));
+    m_ui->lbl_gain_24h->setText(cardNumber(known ? own.gain24 : std::nullopt));
+    m_ui->lbl_gain_7j->setText(cardNumber(known ? own.gain7 : std::nullopt));
+    m_ui->lbl_gain_30j->setText(cardNumber(known ? own.gain30 : std::nullopt));
+    m_ui->lbl_rang_prevu_24h->setText(cardNumber(f.projected1));
+    m_ui->lbl_rang_prevu_7j->setText(cardNumber(f.projected7));
+    m_ui->lbl_rang_prevu_30j->setText(cardNumber(f.projected30));
+    m_ui->lbl_controle->setText(f.consistency);
+    m_ui->lbl_controle->setVisible(!f.consistency.isEmpty());
+}
+
+void FrmEquipes::headerClicked(int column) {
+    if (column < 0 || column >= Count)
+        return;
+    const Qt::SortOrder first =
+        column == Name || column == Rank || column == Number || column == Days || column == Date
+            ? Qt::AscendingOrder
+            : Qt::DescendingOrder;
+    sortBy(column, orderAfterHeaderClick(column == m_sortColumn, m_sortOrder, first));
+}
+
+void FrmEquipes::sortBy(int column, Qt::SortOrder order) {
+    m_sortColumn = column >= 0 && column < Count ? column : -1;
+    m_sortOrder = order;
+    const std::vector<TeamLine>& radar = m_figures.radar;
+    m_order.resize(radar.size());
+    for (size_t i = 0; i < radar.size(); ++i)
+        m_order[i] = i;
+    if (m_sortColumn == Name) {
+        std::stable_sort(m_order.begin(), m_order.end(), [&](size_t a, size_t b) {
+            const int c = QString::localeAwareCompare(radar[a].name, radar[b].name);
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+    } else if (m_sortColumn >= 0) {
+        std::stable_sort(m_order.begin(), m_order.end(), [&](size_t a, size_t b) {
+            const Key ka = keyOf(radar[a], m_sortColumn);
+            const Key kb = keyOf(radar[b], m_sortColumn);
+            if (ka.known != kb.known)
+                return ka.known;
+            if (!ka.known)
+                return false;
+            return order == Qt::AscendingOrder ? ka.value < kb.value : ka.value > kb.value;
+        });
+    }
+    QHeaderView* header = m_ui->grille_equipes->horizontalHeader();
+    header->setSortIndicatorShown(m_sortColumn >= 0);
+    if (m_sortColumn >= 0)
+        header->setSortIndicator(m_sortColumn, order);
+    fillGrid();
+}
+
+void FrmEquipes::fillGrid() {
+    Grid* grid = m_ui->grille_equipes;
+    const int count = int(m_order.size());
+    grid->setRows(count + 1);
+    grid->fillRows(1, count, [this](int i, int col) {
+        return cell(m_figures.radar[m_order[size_t(i)]], col);
+    });
+    grid->setTopRow(1);
+    grid->sourcesChanged();
+}
+
+void FrmEquipes::fillChart() {
+    const std::vector<TeamChartDay> days = teamChartDays(m_history);
+    const bool drawn = days.size() > 1;
+    if (m_history.empty())
+        m_ui->lbl_equipes_vide->setText(QStringLiteral("L'historique des équipes est vide."));
+    else if (!drawn)
+        m_ui->lbl_equipes_vide->setText(
+            QStringLiteral("Rien à tracer : l'équipe n'est gardée qu'un jour."));
+    m_ui->chart_equipes->setVisible(drawn);
+    m_ui->lbl_equipes_vide->setVisible(!drawn);
+    if (!drawn)
+        return;
+    QChart* chart = teamChart(days);
+    chart->setTitle(QStringLiteral("Rang et points gagnés jour après jour"));
+    QChart* previous = m_ui->chart_equipes->chart();
+    m_ui->chart_equipes->setChart(chart);
+    delete previous;
+}
+
+void FrmEquipes::fillFollowed() {
+    QStringList numbers;
+    QListWidget* list = m_ui->liste_suivies;
+    list->clear();
+    const StoredTeamDay* latest = m_history.empty() ? nullptr : &m_history.days.back();
+    for (const quint32 team : m_history.followed) {
+        numbers << QString::number(team);
+        QString text = QString::number(team);
+        if (const QString name = m_history.names.value(team); !name.isEmpty())
+            text += QStringLiteral(" : ") + shownName(name);
+        if (latest) {
+            for (const TeamDayRow& row : latest->rows) {
+                if (row.team == team) {
+                    text += QStringLiteral(" (rang %1)").arg(frenchDigits(row.rank));
+                    break;
+                }
+            }
+        }
+        list->addItem(text);
+    }
+    m_ui->txt_equipes_suivies->setText(numbers.join(QStringLiteral(", ")));
+}
+
+bool FrmEquipes::saveFollowedTeams() {
+    QString bad;
+    const std::optional<std::vector<quint32>> teams =
+        parseTeams(m_ui->txt_equipes_suivies->text(), bad);
+    if (!teams) {
+        showMessage(this,
+                    QStringLiteral("Numéro d'équipe « %1 » non valable : un nombre entier de 0 à "
+                                   "4294967295 est attendu.\nLes équipes suivies n'ont pas été "
+                                   "modifiées.")
+                        .arg(bad),
+                    MessageIcon::Warning);
+        return false;
+    }
+    try {
+        writeFollowedTeams(m_db, *teams);
+    } catch (const StoreError& error) {
+        showMessage(this,
+                    QStringLiteral("Impossible d'enregistrer les équipes suivies\n\n%1")
+                        .arg(error.describe()),
+                    MessageIcon::Error);
+        return false;
+    }
+    m_history.followed = readFollowedTeams(m_db);
+    fillFollowed();
+    showMessage(this,
+                QStringLiteral("Équipes suivies enregistrées : elles seront gardées à partir de "
+                               "la prochaine mise à jour avec le résumé des équipes."),
+                MessageIcon::Information);
+    return true;
+}
+
+void FrmEquipes::updateCommands() {
+    const bool busy = BusyState::instance().busy();
+    m_ui->bt_actualiser->setEnabled(!busy);
+    m_ui->bt_enregistrer_suivies->setEnabled(!busy);
+}
+
+} // namespace vemo
