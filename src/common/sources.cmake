@@ -8,6 +8,7 @@ target_sources(vemo_core PRIVATE
     src/common/progress_throttle.h
     src/common/safe_file_write.cpp src/common/safe_file_write.h
     src/common/table_cells.cpp src/common/table_cells.h
+    src/common/text_rules.cpp src/common/text_rules.h
     src/common/whole_number.cpp src/common/whole_number.h
     src/common/windows1252.cpp src/common/windows1252.h
 )

@@ -1,5 +1,6 @@
 #include "formats/daily_format.h"
 
+#include "common/text_rules.h"
 #include "formats/summary_rules.h"
 #include "streams/bzip2_chunks.h"
 
@@ -28,8 +29,7 @@ void firstTwoLines(const QByteArray& start, QByteArrayView& first, QByteArrayVie
     }
     first = lines[0];
     second = lines[1];
-    if (first.startsWith("\xEF\xBB\xBF"))
-        first = first.sliced(3);
+    first = withoutUtf8Bom(first);
 }
 
 bool looksLikeSummary(const QByteArray& start) {

@@ -1,5 +1,6 @@
 #include "formats/summary_file.h"
 
+#include "common/text_rules.h"
 #include "formats/refusal_text.h"
 #include "formats/summary_rules.h"
 #include "formats/summary_threads.h"
@@ -248,7 +249,7 @@ bool SummarySource::next(DayRow& row) {
     const TeamMember& member = members[m_next];
     row.pos = qint32(++m_next);
     row.folding = qint32(member.folding);
-    row.plieur = QString::fromUtf8(m_scan.name(member));
+    row.plieur = nameFromBytes(m_scan.name(member));
     row.points = QString::number(member.score);
     row.wu = QString::number(member.wu);
     row.line = member.line;
