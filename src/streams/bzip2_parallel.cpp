@@ -176,15 +176,44 @@ void ParallelBzip2Chunks::scan() {
 
 // ---- The decoding threads ----------------------------------------------------------------
 
+namespace {
+
+// Pieces shorter than this are followed to their end-of-block symbol before they are decoded:
+// bits that are no block, or a block cut by a magic inside its bits, fail there without the
+// cost of the decoder. Longer pieces are nearly always whole blocks.
+constexpr qint64 kFollowedFirstBits = 64 * 1024 * 8;
+
+BlockDecode decodePiece(const QByteArray& bytes, qint64 startBit, qint64 endBit, int level,
+                        QByteArray& output) {
+    const int firstBit = int(startBit & 7);
+    if (endBit - startBit < kFollowedFirstBits) {
+        qint64 blockEnd = 0;
+        if (findBlockEnd(bytes, firstBit, blockEnd) != BlockEnd::Found ||
+            blockEnd - firstBit != endBit - startBit)
+            return BlockDecode::Failed;
+    }
+    return decodeOneBlock(oneBlockStream(bytes, firstBit, endBit - startBit, level), output,
+                          kKeptOutput);
+}
+
+} // namespace
+
 void ParallelBzip2Chunks::decode() {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (true) {
         PiecePtr job;
+        // Pieces are taken in file order, so the next one to try is found without a search.
         m_changed.wait(lock, [&] {
             if (m_stop)
                 return true;
-            for (const PiecePtr& piece : m_pieces) {
-                if (piece->kind == Piece::Kind::Block && piece->state == Piece::State::Waiting) {
+            if (m_pieces.empty())
+                return false;
+            const qint64 front = m_pieces.front()->index;
+            for (qint64 at = std::max(m_nextToDecode, front) - front; at < qint64(m_pieces.size());
+                 ++at) {
+                const PiecePtr& piece = m_pieces[std::size_t(at)];
+                m_nextToDecode = piece->index + 1;
+                if (piece->kind == Piece::Kind::Block) {
                     job = piece;
                     return true;
                 }
@@ -197,9 +226,7 @@ void ParallelBzip2Chunks::decode() {
         lock.unlock();
         QByteArray output;
         const BlockDecode result =
-            decodeOneBlock(oneBlockStream(job->bytes, int(job->startBit & 7),
-                                          job->endBit - job->startBit, job->level),
-                           output, kKeptOutput);
+            decodePiece(job->bytes, job->startBit, job->endBit, job->level, output);
         lock.lock();
         job->result = result;
         job->output = std::move(output);
@@ -266,27 +293,6 @@ ParallelBzip2Chunks::PiecePtr ParallelBzip2Chunks::pieceAt(qint64 bitPos) {
     }
 }
 
-ParallelBzip2Chunks::PiecePtr ParallelBzip2Chunks::pieceAfter(qint64 index) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    PiecePtr found;
-    const auto arrived = [&] {
-        for (const PiecePtr& piece : m_pieces) {
-            if (piece->index == index + 1) {
-                found = piece;
-                return true;
-            }
-        }
-        return m_stop || m_scanDone;
-    };
-    if (!arrived()) {
-        m_wantMore = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, arrived);
-        m_wantMore = false;
-    }
-    return found;
-}
-
 bool ParallelBzip2Chunks::readStreamHeader() {
     quint64 header = 0;
     if (!bitsAt(m_cursor, kBzip2HeaderBits, header)) {
@@ -330,6 +336,76 @@ bool ParallelBzip2Chunks::decodedSound(const Piece& piece) {
     return !m_stop && piece.result != BlockDecode::Failed;
 }
 
+bool ParallelBzip2Chunks::fileBytes(qint64 fromByte, qint64 toByte, QByteArray& bytes) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const auto covered = [this] { return m_pieces.empty() ? qint64(-1) : m_pieces.back()->endBit; };
+    if (covered() < toByte * 8) {
+        m_wantMore = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_stop || m_scanDone || covered() >= toByte * 8; });
+        m_wantMore = false;
+        m_changed.notify_all();
+    }
+    if (m_stop)
+        return false;
+    // Pieces follow each other; each holds the file's own bytes from its first bit's byte.
+    bytes.clear();
+    for (const PiecePtr& piece : m_pieces) {
+        const qint64 first = piece->startBit / 8;
+        const qint64 at = fromByte + bytes.size();
+        if (at >= toByte)
+            break;
+        if (first + piece->bytes.size() <= at)
+            continue;
+        if (first > at)
+            return false;
+        bytes.append(piece->bytes.constData() + (at - first),
+                     std::min<qint64>(first + piece->bytes.size(), toByte) - at);
+    }
+    return true;
+}
+
+bool ParallelBzip2Chunks::magicAt(qint64 bitPos) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const PiecePtr& piece : m_pieces) {
+        if (piece->startBit == bitPos)
+            return piece->kind == Piece::Kind::Block || piece->kind == Piece::Kind::End;
+        if (piece->startBit > bitPos)
+            break;
+    }
+    return false;
+}
+
+bool ParallelBzip2Chunks::followBlock(QByteArray& stream, BlockDecode& result, qint64& endBit) {
+    // A magic turned up by chance inside the block's bits, or the guess of the stream's level
+    // was wrong: the block is followed over the file's bits to its end-of-block symbol, and
+    // decoded once, whole. Twice the bits each time, so that the time stays linear.
+    const int firstBit = int(m_cursor & 7);
+    const qint64 fromByte = m_cursor / 8;
+    qint64 want = 64 * 1024;
+    QByteArray bytes;
+    qint64 blockEnd = 0;
+    while (true) {
+        if (!fileBytes(fromByte, fromByte + want, bytes))
+            return fail(Fault::Damaged);
+        const BlockEnd found = findBlockEnd(bytes, firstBit, blockEnd);
+        if (found == BlockEnd::Found)
+            break;
+        if (found == BlockEnd::Damaged || bytes.size() < want || want * 8 > kMaxBlockBits)
+            return failAtScanEnd();
+        want *= 2;
+    }
+    endBit = m_cursor + blockEnd - firstBit;
+    // A block is followed by a magic, which the scan has cut the file at.
+    if (!magicAt(endBit))
+        return fail(Fault::Damaged);
+    stream = oneBlockStream(bytes, firstBit, endBit - m_cursor, m_level);
+    result = decodeOneBlock(stream, m_joined, kKeptOutput);
+    if (result == BlockDecode::Failed)
+        return fail(Fault::Damaged);
+    return true;
+}
+
 // False when no bytes are given: the piece there was a stream's end, or a fault.
 bool ParallelBzip2Chunks::readBlock(QByteArrayView& chunk) {
     const PiecePtr piece = pieceAt(m_cursor);
@@ -341,9 +417,8 @@ bool ParallelBzip2Chunks::readBlock(QByteArrayView& chunk) {
     }
     if (piece->kind != Piece::Kind::Block)
         return fail(Fault::Damaged);
-    const bool sound = decodedSound(*piece);
-    const int firstBit = int(m_cursor & 7);
 
+    const bool sound = decodedSound(*piece);
     qint64 endBit = piece->endBit;
     BlockDecode result = piece->result;
     QByteArrayView output;
@@ -352,35 +427,10 @@ bool ParallelBzip2Chunks::readBlock(QByteArrayView& chunk) {
         output = piece->output;
         m_given = piece;
         if (result == BlockDecode::Cut)
-            stream = oneBlockStream(piece->bytes, firstBit, endBit - m_cursor, m_level);
+            stream = oneBlockStream(piece->bytes, int(m_cursor & 7), endBit - m_cursor, m_level);
     } else {
-        // Decoded here again: with the stream's own level when the guess was wrong, then
-        // joined to the next pieces, for a magic that turned up by chance inside the block.
-        // A next piece that decoded sound on its own begins the next block: this one cannot
-        // run past it, so the search stops there (a damaged block costs one more try).
-        QByteArray joined = piece->bytes;
-        PiecePtr last = piece;
-        bool tryHere = piece->level != m_level;
-        while (true) {
-            if (tryHere) {
-                stream = oneBlockStream(joined, firstBit, last->endBit - m_cursor, m_level);
-                result = decodeOneBlock(stream, m_joined, kKeptOutput);
-                if (result != BlockDecode::Failed)
-                    break;
-            }
-            const PiecePtr following = pieceAfter(last->index);
-            if (!following)
-                return failAtScanEnd();
-            if (following->kind == Piece::Kind::Block && decodedSound(*following))
-                return fail(Fault::Damaged);
-            if (following->endBit - m_cursor > kMaxBlockBits)
-                return fail(Fault::Damaged);
-            joined.truncate(last->endBit / 8 - piece->startBit / 8);
-            joined += following->bytes;
-            last = following;
-            tryHere = true;
-        }
-        endBit = last->endBit;
+        if (!followBlock(stream, result, endBit))
+            return false;
         output = m_joined;
     }
     // The CRC after the magic: a piece cut by a false magic may not hold all of it.
