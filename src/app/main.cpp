@@ -3,6 +3,7 @@
 #include "commands/headless_history.h"
 #include "commands/headless_import.h"
 #include "commands/headless_progression.h"
+#include "common/file_names.h"
 #include "main_window/frm_vemo.h"
 #include "register/register_key_upgrade.h"
 #include "store/database.h"
@@ -39,7 +40,7 @@ QString prepareDatabase(const QString& dbPath) {
 QStringList argumentsOf(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+        args << vemo::fileNameFromBytes(argv[i]); // a file name keeps its bytes
     return args;
 }
 

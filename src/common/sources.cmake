@@ -3,6 +3,7 @@ target_sources(vemo_core PRIVATE
     src/common/console_lines.cpp src/common/console_lines.h
     src/common/csv.cpp src/common/csv.h
     src/common/file_location.cpp src/common/file_location.h
+    src/common/file_names.cpp src/common/file_names.h
     src/common/french_digits.cpp src/common/french_digits.h
     src/common/grouped_number.cpp src/common/grouped_number.h
     src/common/progress_throttle.h

@@ -1,8 +1,12 @@
 #include "formats/daily_format.h"
 
+#include "common/file_names.h"
 #include "common/text_rules.h"
 #include "formats/summary_rules.h"
+#include "streams/bzip2_blocks.h"
 #include "streams/bzip2_chunks.h"
+
+#include <QBuffer>
 
 #include <QByteArray>
 #include <QFile>
@@ -14,6 +18,7 @@ namespace {
 // Enough for the first two lines of either format.
 constexpr qsizetype kStartBytes = 64 * 1024;
 // A compressed file gives its first bytes once its first block is read: no block is larger.
+// That much of a pipe is held until its reader takes it.
 constexpr qint64 kFirstBlockBytes = 4 * 1024 * 1024;
 
 // The first two lines, without their ends.
@@ -32,25 +37,39 @@ void firstTwoLines(const QByteArray& start, QByteArrayView& first, QByteArrayVie
     first = withoutUtf8Bom(first);
 }
 
+// A summary written with CR alone at its line ends: its reader refuses it saying so.
+bool summaryWithCrLineEnds(QByteArrayView start) {
+    start = withoutUtf8Bom(start);
+    const qsizetype cr = start.indexOf('\r');
+    const qsizetype lf = start.indexOf('\n');
+    if (cr < 0 || (lf >= 0 && lf <= cr + 1))
+        return false;
+    return readSummaryTimestamp(start.first(cr)).has_value();
+}
+
 bool looksLikeSummary(const QByteArray& start) {
     QByteArrayView first;
     QByteArrayView second;
     firstTwoLines(start, first, second);
-    return readSummaryTimestamp(first).has_value() || isSummaryHeader(second);
+    return readSummaryTimestamp(first).has_value() || isSummaryHeader(second) ||
+           summaryWithCrLineEnds(start);
 }
 
 } // namespace
 
 DailyFormat dailyFormat(QIODevice& device) {
-    if (device.peek(3) != "BZh")
-        return looksLikeSummary(device.read(kStartBytes)) ? DailyFormat::Summary
-                                                          : DailyFormat::VemoList;
+    // Only peeked: a pipe is read once, and its reader takes it from its first byte.
+    const QByteArray head = device.peek(kStartBytes);
+    if (!isBzip2(head))
+        return looksLikeSummary(head) ? DailyFormat::Summary : DailyFormat::VemoList;
 
-    Bzip2Chunks decoded(device);
+    QByteArray compressed = device.peek(kFirstBlockBytes);
+    QBuffer buffer(&compressed);
+    buffer.open(QIODevice::ReadOnly);
+    Bzip2Chunks decoded(buffer);
     QByteArray start;
     QByteArrayView chunk;
-    while (start.count('\n') < 2 && start.size() < kStartBytes &&
-           decoded.bytesRead() < kFirstBlockBytes && decoded.next(chunk))
+    while (start.count('\n') < 2 && start.size() < kStartBytes && decoded.next(chunk))
         start.append(chunk.first(std::min(chunk.size(), kStartBytes)));
     if (decoded.fault() != ChunkSource::Fault::None && start.count('\n') < 2)
         return DailyFormat::Summary;
@@ -58,8 +77,9 @@ DailyFormat dailyFormat(QIODevice& device) {
 }
 
 DailyFormat dailyFormat(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    QString why;
+    if (!openForReading(file, path, why))
         return DailyFormat::VemoList;
     return dailyFormat(file);
 }

@@ -18,7 +18,8 @@ enum class DailyFormat {
 // so that its reader tells the damage; a file that cannot be read is left to the Vemo list
 // reader, which says why.
 DailyFormat dailyFormat(const QString& path);
-// The same on a device read from its current position (what is read is consumed).
+// The same on a device from its current position, by peeking only: nothing is consumed, so
+// that a pipe's reader still takes it from its first byte.
 DailyFormat dailyFormat(QIODevice& device);
 
 } // namespace vemo

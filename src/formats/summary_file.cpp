@@ -1,15 +1,16 @@
 #include "formats/summary_file.h"
 
+#include "common/file_names.h"
 #include "common/text_rules.h"
 #include "formats/refusal_text.h"
 #include "formats/summary_rules.h"
 #include "formats/summary_threads.h"
+#include "streams/bzip2_blocks.h"
 #include "streams/bzip2_chunks.h"
 #include "streams/bzip2_parallel.h"
 #include "streams/plain_chunks.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cstring>
 #include <limits>
 
@@ -40,6 +41,10 @@ QString reasonText(SummaryFault fault, const QString& detail) {
                               "Dec 22 04:49:48 GMT 2026 », avec le fuseau GMT, CST, CDT, PST "
                               "ou PDT")
             .arg(detail);
+    case SummaryFault::CrLineEnds:
+        return QStringLiteral("les lignes du fichier se terminent par un retour chariot (CR) "
+                              "seul ; celles d'un résumé quotidien se terminent par un saut de "
+                              "ligne (LF)");
     case SummaryFault::NoHeader:
         return QStringLiteral("le fichier se termine sans la ligne d'en-tête (« name », "
                               "« score », « wu », « team » séparés par des tabulations)");
@@ -69,6 +74,8 @@ SummaryFault faultOf(SummaryScan::Fault fault) {
     switch (fault) {
     case SummaryScan::Fault::NotTimestamp:
         return SummaryFault::NotTimestamp;
+    case SummaryScan::Fault::CrLineEnds:
+        return SummaryFault::CrLineEnds;
     case SummaryScan::Fault::NoHeader:
         return SummaryFault::NoHeader;
     case SummaryScan::Fault::BadHeader:
@@ -98,19 +105,29 @@ QString summaryRefusalMessage(const QString& file, SummaryFault fault, qint64 li
 }
 
 SummarySource::SummarySource(const QString& path, quint32 team, int decodingThreads)
-    : m_file(std::make_unique<QFile>(path)), m_name(path), m_team(team),
+    : m_file(std::make_unique<QFile>()), m_name(path), m_team(team),
       m_decodingThreads(decodingThreads), m_scan(team) {
-    const QFileInfo info(path);
-    if (!info.exists())
+    QString why;
+    switch (fileKind(path)) {
+    case FileKind::Missing:
         refuse(SummaryFault::CannotOpen, 0, QStringLiteral("le fichier n'existe pas"));
-    else if (info.isDir())
+        return;
+    case FileKind::Directory:
         refuse(SummaryFault::CannotOpen, 0, QStringLiteral("c'est un dossier"));
-    else if (!m_file->open(QIODevice::ReadOnly))
-        refuse(SummaryFault::CannotOpen, 0,
-               QStringLiteral("la lecture est refusée (%1)").arg(m_file->errorString()));
+        return;
+    case FileKind::Other:
+        break;
+    }
+    if (!openForReading(*m_file, path, why))
+        refuse(SummaryFault::CannotOpen, 0, QStringLiteral("la lecture est refusée (%1)").arg(why));
     else
         m_device = m_file.get();
 }
+
+SummarySource::SummarySource(std::unique_ptr<QFile> file, const QString& name, quint32 team,
+                             int decodingThreads)
+    : m_file(std::move(file)), m_device(m_file.get()), m_name(name), m_team(team),
+      m_decodingThreads(decodingThreads), m_scan(team) {}
 
 SummarySource::SummarySource(QIODevice& device, const QString& name, quint32 team,
                              int decodingThreads)
@@ -139,7 +156,7 @@ void SummarySource::readAll() {
     if (!m_device)
         return;
     m_totalBytes = m_device->isSequential() ? 0 : m_device->size();
-    m_compressed = m_device->peek(3) == "BZh";
+    m_compressed = isBzip2(m_device->peek(3));
     const int threads = m_decodingThreads > 0 ? m_decodingThreads : defaultDecodingThreads();
     const qint64 pieceBytes = m_pieceBytes > 0 ? m_pieceBytes : kPieceBytes;
     const bool plainOnThreads =
@@ -180,10 +197,9 @@ void SummarySource::readAll() {
             SummaryThreads rows(m_team, threads, pieceBytes);
             const qint64 rowsAt = m_chunks->bytesRead() - chunk.size();
             // A file of its own is read by the threads themselves, side by side.
-            going =
-                m_file && m_totalBytes > 0
-                    ? rows.runFile(m_file->fileName(), rowsAt, m_totalBytes, m_scan, reportBytes)
-                    : rows.run(*m_device, chunk, rowsAt, m_scan, reportBytes);
+            going = m_file && m_totalBytes > 0
+                        ? rows.runFile(m_name, rowsAt, m_totalBytes, m_scan, reportBytes)
+                        : rows.run(*m_device, chunk, rowsAt, m_scan, reportBytes);
             if (rows.readFailed()) {
                 refuse(SummaryFault::ReadError, m_scan.lines() + 1, rows.readError());
                 return;
@@ -230,6 +246,7 @@ void SummarySource::readAll() {
     case SummaryScan::Fault::NoTeamRows:
         detail = QString::number(m_team);
         break;
+    case SummaryScan::Fault::CrLineEnds:
     case SummaryScan::Fault::NoHeader:
         break;
     }

@@ -20,6 +20,7 @@ enum class SummaryFault {
     CannotOpen,
     ReadError,
     NotTimestamp, // line 1 is not the summary's date and time
+    CrLineEnds,   // its lines end with a CR alone
     NoHeader,     // the file ends after line 1
     BadHeader,    // line 2 is neither of the two headers
     Damaged,      // the compressed stream is damaged or cut short
@@ -38,6 +39,9 @@ public:
     SummarySource(const QString& path, quint32 team, int decodingThreads = 0);
     // On an open device; name is what the messages call it.
     SummarySource(QIODevice& device, const QString& name, quint32 team, int decodingThreads = 0);
+    // On a file opened already, read from its first byte (a pipe too); name is its name.
+    SummarySource(std::unique_ptr<QFile> file, const QString& name, quint32 team,
+                  int decodingThreads = 0);
     ~SummarySource() override;
 
     bool next(DayRow& row) override;

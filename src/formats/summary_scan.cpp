@@ -12,6 +12,18 @@ namespace vemo {
 namespace {
 
 constexpr qsizetype kQuotedBytes = 200;
+// Enough for line 1's date and time with blanks around it.
+constexpr qsizetype kHeadBytes = 80;
+
+// The date and time, ended by a CR alone: the file's lines end so.
+bool crLineEnds(QByteArrayView head) {
+    head = withoutUtf8Bom(head);
+    const qsizetype cr = head.indexOf('\r');
+    if (cr < 0 || (cr + 1 < head.size() && head[cr + 1] == '\n'))
+        return false;
+    const qsizetype lf = head.indexOf('\n');
+    return (lf < 0 || lf > cr) && readSummaryTimestamp(head.first(cr)).has_value();
+}
 
 // A line's end: CR LF, or LF alone; at the file's end, none (a CR there is no part of it).
 QByteArrayView lineEnd(QByteArrayView& text, bool ended) {
@@ -173,7 +185,7 @@ void SummaryScan::line(const char* begin, qsizetype size, bool overlong, bool en
         const std::optional<QDateTime> instant =
             overlong ? std::nullopt : readSummaryTimestamp(text);
         if (!instant)
-            refuse(Fault::NotTimestamp, 1, text);
+            refuse(crLineEnds(m_head) ? Fault::CrLineEnds : Fault::NotTimestamp, 1, text);
         else
             m_instant = *instant;
     } else if (overlong || !isSummaryHeader(text)) {
@@ -182,6 +194,8 @@ void SummaryScan::line(const char* begin, qsizetype size, bool overlong, bool en
 }
 
 bool SummaryScan::feed(QByteArrayView bytes) {
+    if (m_line == 0 && m_head.size() < kHeadBytes)
+        m_head.append(bytes.first(std::min(bytes.size(), kHeadBytes - m_head.size())));
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     if (!m_carry.isEmpty() || m_carryOverlong) {

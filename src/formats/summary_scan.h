@@ -52,7 +52,15 @@ void scanRowPiece(QByteArrayView bytes, qsizetype ownedEnd, bool headOverlong, b
 // row's score for the ranks among all donors).
 class SummaryScan {
 public:
-    enum class Fault { None, NotTimestamp, NoHeader, BadHeader, TooManyRows, NoTeamRows };
+    enum class Fault {
+        None,
+        NotTimestamp,
+        CrLineEnds, // line 1 is the date and time, ended by a CR alone
+        NoHeader,
+        BadHeader,
+        TooManyRows,
+        NoTeamRows
+    };
 
     // maxRows: the readable rows a ranking can number (its positions are 32-bit).
     explicit SummaryScan(quint32 team, qint64 maxRows = std::numeric_limits<qint32>::max());
@@ -102,6 +110,7 @@ private:
 
     quint32 m_team;
     qint64 m_maxRows;
+    QByteArray m_head;  // the file's first bytes, to say why line 1 is refused
     QByteArray m_carry; // a line begun in one piece and not yet ended
     bool m_carryOverlong = false;
     qint64 m_line = 0;

@@ -1,5 +1,7 @@
 #include "formats/summary_threads.h"
 
+#include "common/file_names.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cstring>
@@ -52,10 +54,9 @@ void SummaryThreads::scan(Piece& piece, std::unique_ptr<QFile>& file, ScoreTally
         return;
     }
     if (!file) {
-        file = std::make_unique<QFile>(m_path);
-        if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        file = std::make_unique<QFile>();
+        if (!openForReading(*file, m_path, piece.readError)) {
             piece.readFailed = true;
-            piece.readError = file->errorString();
             file.reset();
             return;
         }

@@ -2,6 +2,7 @@
 #include "support/bzip2_fixture.h"
 #include "support/test_db.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,6 +55,8 @@ void TestDailyFormat::format_data() {
     QTest::newRow("summary with a bad date")
         << QByteArray("Tue Dec 22 04:49:48 EST 2026\nname\tscore\twu\tteam\n")
         << DailyFormat::Summary;
+    QTest::newRow("summary in CR alone")
+        << QByteArray(summary).replace("\n", "\r") << DailyFormat::Summary;
     QTest::newRow("date line only")
         << QByteArray("Tue Dec 22 04:49:48 GMT 2026") << DailyFormat::Summary;
     QTest::newRow("compressed summary")
@@ -87,6 +90,12 @@ void TestDailyFormat::format() {
         file.close();
         QCOMPARE(dailyFormat(path), format);
     }
+    // A device is only peeked at: a pipe's reader still has every byte.
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QCOMPARE(dailyFormat(buffer), format);
+    QCOMPARE(buffer.readAll(), bytes);
 }
 
 void TestDailyFormat::missingFile() {

@@ -518,6 +518,13 @@ void TestSummaryFile::refusals_data() {
         << notImported(name, 1,
                        "la date du résumé est illisible (« " + QString(60, QLatin1Char('z')) +
                            "… »)" + stampHelp);
+    QTest::newRow("CR alone at the line ends")
+        << QString()
+        << QByteArray("Tue Dec 22 04:49:48 GMT 2026\rname\tscore\twu\tteam\ra\t1\t1\t51234\r")
+        << SummaryFault::CrLineEnds << qint64(1)
+        << notImported(name, 1,
+                       "les lignes du fichier se terminent par un retour chariot (CR) seul ; "
+                       "celles d'un résumé quotidien se terminent par un saut de ligne (LF)");
     QTest::newRow("line 1 only") << QString() << QByteArray("Tue Dec 22 04:49:48 GMT 2026\n")
                                  << SummaryFault::NoHeader << qint64(2)
                                  << notImported(name, 2,
