@@ -152,82 +152,60 @@ qint64 SummarySource::bytesRead() const {
     return m_bytesDone.load(std::memory_order_relaxed);
 }
 
-void SummarySource::readAll() {
-    if (!m_device)
-        return;
-    m_totalBytes = m_device->isSequential() ? 0 : m_device->size();
-    m_compressed = isBzip2(m_device->peek(3));
-    const int threads = m_decodingThreads > 0 ? m_decodingThreads : defaultDecodingThreads();
-    const qint64 pieceBytes = m_pieceBytes > 0 ? m_pieceBytes : kPieceBytes;
-    const bool plainOnThreads =
-        !m_compressed && threads > 1 &&
-        (m_totalBytes == 0 || m_totalBytes >= kPiecesForThreads * pieceBytes);
-    if (!m_compressed)
-        m_chunks = std::make_unique<PlainChunks>(*m_device);
-    else if (threads <= 1)
-        m_chunks = std::make_unique<Bzip2Chunks>(*m_device);
-    else
-        m_chunks = std::make_unique<ParallelBzip2Chunks>(*m_device, threads);
+bool SummarySource::headAccepted() const {
+    return m_scan.fault() == SummaryScan::Fault::None && m_scan.lines() >= 2;
+}
 
-    const auto headAccepted = [this] {
-        return m_scan.fault() == SummaryScan::Fault::None && m_scan.lines() >= 2;
-    };
-    const auto reportBytes = [this, &headAccepted](qint64 done) {
-        if (done == bytesRead())
-            return;
-        m_bytesDone.store(done, std::memory_order_relaxed);
-        if (m_progress && headAccepted())
-            m_progress(done, m_totalBytes);
-    };
-    const auto reportProgress = [this, &reportBytes] { reportBytes(m_chunks->bytesRead()); };
+void SummarySource::reportBytes(qint64 done) {
+    if (done == bytesRead())
+        return;
+    m_bytesDone.store(done, std::memory_order_relaxed);
+    if (m_progress && headAccepted())
+        m_progress(done, m_totalBytes);
+}
+
+bool SummarySource::readInOnePass() {
     QByteArrayView chunk;
     bool going = true;
-    if (plainOnThreads) {
-        // Lines 1 and 2 here, line by line; the rows on the scanning threads.
-        while (going && !headAccepted() && m_chunks->next(chunk)) {
-            while (going && !headAccepted() && !chunk.isEmpty()) {
-                const auto* lf =
-                    static_cast<const char*>(std::memchr(chunk.data(), '\n', chunk.size()));
-                const qsizetype size = lf ? lf + 1 - chunk.data() : chunk.size();
-                going = m_scan.feed(chunk.first(size));
-                chunk = chunk.sliced(size);
-            }
-        }
-        if (going && headAccepted() && m_chunks->fault() == ChunkSource::Fault::None) {
-            SummaryThreads rows(m_team, threads, pieceBytes);
-            const qint64 rowsAt = m_chunks->bytesRead() - chunk.size();
-            // A file of its own is read by the threads themselves, side by side.
-            going = m_file && m_totalBytes > 0
-                        ? rows.runFile(m_name, rowsAt, m_totalBytes, m_scan, reportBytes)
-                        : rows.run(*m_device, chunk, rowsAt, m_scan, reportBytes);
-            if (rows.readFailed()) {
-                refuse(SummaryFault::ReadError, m_scan.lines() + 1, rows.readError());
-                return;
-            }
-        } else {
-            reportProgress();
-        }
-    } else {
-        while (going && m_chunks->next(chunk)) {
-            going = m_scan.feed(chunk);
-            reportProgress();
-        }
-        reportProgress(); // the end of a compressed file is known once its last bytes are given
+    while (going && m_chunks->next(chunk)) {
+        going = m_scan.feed(chunk);
+        reportBytes(m_chunks->bytesRead());
     }
-    const ChunkSource::Fault chunkFault = going ? m_chunks->fault() : ChunkSource::Fault::None;
-    const QString readError = m_chunks->faultDetail();
-    m_chunks.reset(); // stops the decoding threads
-    if (chunkFault == ChunkSource::Fault::ReadError) {
-        refuse(SummaryFault::ReadError, m_scan.lines() + 1, readError);
-        return;
-    }
-    if (chunkFault == ChunkSource::Fault::Damaged) {
-        refuse(SummaryFault::Damaged, m_scan.lines() + 1);
-        return;
-    }
-    if (going)
-        m_scan.finish();
+    reportBytes(m_chunks->bytesRead()); // a compressed file's end is known once its last bytes
+    return going;
+}
 
+bool SummarySource::readOnThreads(int threads, qint64 pieceBytes) {
+    // Lines 1 and 2 here, line by line; the rows on the scanning threads.
+    QByteArrayView chunk;
+    bool going = true;
+    while (going && !headAccepted() && m_chunks->next(chunk)) {
+        while (going && !headAccepted() && !chunk.isEmpty()) {
+            const auto* lf =
+                static_cast<const char*>(std::memchr(chunk.data(), '\n', chunk.size()));
+            const qsizetype size = lf ? lf + 1 - chunk.data() : chunk.size();
+            going = m_scan.feed(chunk.first(size));
+            chunk = chunk.sliced(size);
+        }
+    }
+    if (!going || !headAccepted() || m_chunks->fault() != ChunkSource::Fault::None) {
+        reportBytes(m_chunks->bytesRead());
+        return going;
+    }
+    SummaryThreads rows(m_team, threads, pieceBytes);
+    const qint64 rowsAt = m_chunks->bytesRead() - chunk.size();
+    const auto done = [this](qint64 bytes) { reportBytes(bytes); };
+    // A file of its own is read by the threads themselves, side by side.
+    going = m_file && m_totalBytes > 0 ? rows.runFile(m_name, rowsAt, m_totalBytes, m_scan, done)
+                                       : rows.run(*m_device, chunk, rowsAt, m_scan, done);
+    if (rows.readFailed()) {
+        refuse(SummaryFault::ReadError, m_scan.lines() + 1, rows.readError());
+        return false;
+    }
+    return going;
+}
+
+void SummarySource::refuseAsTheScan() {
     QString detail;
     switch (m_scan.fault()) {
     case SummaryScan::Fault::None:
@@ -251,6 +229,42 @@ void SummarySource::readAll() {
         break;
     }
     refuse(faultOf(m_scan.fault()), m_scan.faultLine(), detail);
+}
+
+void SummarySource::readAll() {
+    if (!m_device)
+        return;
+    m_totalBytes = m_device->isSequential() ? 0 : m_device->size();
+    m_compressed = isBzip2(m_device->peek(3));
+    const int threads = m_decodingThreads > 0 ? m_decodingThreads : defaultDecodingThreads();
+    const qint64 pieceBytes = m_pieceBytes > 0 ? m_pieceBytes : kPieceBytes;
+    const bool plainOnThreads =
+        !m_compressed && threads > 1 &&
+        (m_totalBytes == 0 || m_totalBytes >= kPiecesForThreads * pieceBytes);
+    if (!m_compressed)
+        m_chunks = std::make_unique<PlainChunks>(*m_device);
+    else if (threads <= 1)
+        m_chunks = std::make_unique<Bzip2Chunks>(*m_device);
+    else
+        m_chunks = std::make_unique<ParallelBzip2Chunks>(*m_device, threads);
+
+    const bool going = plainOnThreads ? readOnThreads(threads, pieceBytes) : readInOnePass();
+    if (refused())
+        return;
+    const ChunkSource::Fault chunkFault = going ? m_chunks->fault() : ChunkSource::Fault::None;
+    const QString readError = m_chunks->faultDetail();
+    m_chunks.reset(); // stops the decoding threads
+    if (chunkFault == ChunkSource::Fault::ReadError) {
+        refuse(SummaryFault::ReadError, m_scan.lines() + 1, readError);
+        return;
+    }
+    if (chunkFault == ChunkSource::Fault::Damaged) {
+        refuse(SummaryFault::Damaged, m_scan.lines() + 1);
+        return;
+    }
+    if (going)
+        m_scan.finish();
+    refuseAsTheScan();
 }
 
 bool SummarySource::next(DayRow& row) {

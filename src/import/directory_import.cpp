@@ -177,8 +177,7 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
             const qint64 size = total > 0 ? total : file.size;
             report(share(bytesDone + std::min(read, size) * file.size / std::max<qint64>(size, 1)));
         };
-        if (auto* summary = dynamic_cast<SummarySource*>(source.get()))
-            summary->setProgress(within);
+        source->setReadProgress(within);
         DaySource& reading = *source;
         const ImportProgress rows = [&](ImportStage stage, qint64 done) {
             if (stage == ImportStage::Load && done % 1024 == 0)

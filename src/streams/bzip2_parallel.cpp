@@ -91,36 +91,64 @@ void ParallelBzip2Chunks::finishScan(bool readFailed, const QString& error, qint
     m_changed.notify_all();
 }
 
-void ParallelBzip2Chunks::scan() {
+// What the reading thread holds between two reads.
+struct ParallelBzip2Chunks::ScanState {
     QByteArray window; // the file's bytes from windowByte on
     qint64 windowByte = 0;
-    qint64 pieceStart = 0;
+    qint64 pieceStart = 0; // the bit where the piece being read begins
     Piece::Kind pieceKind = Piece::Kind::Start;
     int pieceLevel = 9;
-    int level = 9;
+    int level = 9;         // of the stream being read, from its header
     qint64 headerByte = 0; // where the next stream header should be
-    qint64 scannedBit = 0;
+    qint64 scannedBit = 0; // magics are looked for up to there
     qint64 index = 0;
     std::vector<MagicAt> found;
+};
 
-    const auto makePiece = [&](qint64 endBit, Piece::Kind kind) {
-        auto piece = std::make_shared<Piece>();
-        piece->kind = kind;
-        piece->index = index++;
-        piece->startBit = pieceStart;
-        piece->endBit = endBit;
-        piece->level = pieceLevel;
-        const qint64 first = pieceStart / 8;
-        piece->bytes = window.mid(first - windowByte, (endBit + 7) / 8 - first);
-        return piece;
-    };
+ParallelBzip2Chunks::PiecePtr ParallelBzip2Chunks::cutPiece(ScanState& state, qint64 endBit,
+                                                            bool tooLong) {
+    auto piece = std::make_shared<Piece>();
+    piece->kind = tooLong ? Piece::Kind::TooLong : state.pieceKind;
+    piece->index = state.index++;
+    piece->startBit = state.pieceStart;
+    piece->endBit = endBit;
+    piece->level = state.pieceLevel;
+    const qint64 first = state.pieceStart / 8;
+    piece->bytes = state.window.mid(first - state.windowByte, (endBit + 7) / 8 - first);
+    return piece;
+}
 
+bool ParallelBzip2Chunks::cutAtMagics(ScanState& state) {
+    for (const MagicAt& magic : state.found) {
+        const qint64 at = magic.bitPos;
+        // A block right after a stream header tells the level of the stream's blocks.
+        const qint64 header = state.headerByte - state.windowByte;
+        if (!magic.endOfStream && at == state.headerByte * 8 + kBzip2HeaderBits && header >= 0 &&
+            header + 4 <= state.window.size()) {
+            const QByteArrayView bytes = QByteArrayView(state.window).sliced(header, 4);
+            if (isBzip2(bytes) && bytes[3] >= '1' && bytes[3] <= '9')
+                state.level = bytes[3] - '0';
+        }
+        if (!push(cutPiece(state, at, false)))
+            return false;
+        state.pieceStart = at;
+        state.pieceKind = magic.endOfStream ? Piece::Kind::End : Piece::Kind::Block;
+        state.pieceLevel = state.level;
+        if (magic.endOfStream)
+            state.headerByte = (at + kBzip2EndBits + 7) / 8;
+    }
+    return true;
+}
+
+void ParallelBzip2Chunks::scan() {
+    ScanState state;
     while (true) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stop)
                 return;
         }
+        QByteArray& window = state.window;
         const qsizetype kept = window.size();
         window.resize(kept + kReadBytes);
         const qint64 got = m_device.read(window.data() + kept, kReadBytes);
@@ -130,46 +158,30 @@ void ParallelBzip2Chunks::scan() {
             return;
         }
         const bool atEnd = got == 0;
-        const qint64 endBit = (windowByte + window.size()) * 8;
+        const qint64 endBit = (state.windowByte + window.size()) * 8;
         // A magic is looked for once all its bits are read.
         const qint64 toBit = atEnd ? endBit : endBit - kBzip2MagicBits + 1;
-        found.clear();
-        if (toBit > scannedBit)
-            m_findMagics(window, windowByte * 8, scannedBit, toBit, found);
-        scannedBit = std::max(scannedBit, toBit);
-
-        for (const MagicAt& magic : found) {
-            const qint64 at = magic.bitPos;
-            if (!magic.endOfStream && at == headerByte * 8 + kBzip2HeaderBits &&
-                headerByte >= windowByte && headerByte + 4 <= windowByte + window.size()) {
-                const char* header = window.constData() + (headerByte - windowByte);
-                if (header[0] == 'B' && header[1] == 'Z' && header[2] == 'h' && header[3] >= '1' &&
-                    header[3] <= '9')
-                    level = header[3] - '0';
-            }
-            if (!push(makePiece(at, pieceKind)))
-                return;
-            pieceStart = at;
-            pieceKind = magic.endOfStream ? Piece::Kind::End : Piece::Kind::Block;
-            pieceLevel = level;
-            if (magic.endOfStream)
-                headerByte = (at + kBzip2EndBits + 7) / 8;
-        }
+        state.found.clear();
+        if (toBit > state.scannedBit)
+            m_findMagics(window, state.windowByte * 8, state.scannedBit, toBit, state.found);
+        state.scannedBit = std::max(state.scannedBit, toBit);
+        if (!cutAtMagics(state))
+            return;
 
         if (atEnd) {
-            if (push(makePiece(endBit, pieceKind)))
+            if (push(cutPiece(state, endBit, false)))
                 finishScan(false, QString(), endBit);
             return;
         }
-        if (endBit - pieceStart > kMaxBlockBits) {
-            if (push(makePiece(endBit, Piece::Kind::TooLong)))
+        if (endBit - state.pieceStart > kMaxBlockBits) {
+            if (push(cutPiece(state, endBit, true)))
                 finishScan(false, QString(), -1);
             return;
         }
-        const qint64 keepFrom = pieceStart / 8;
-        if (keepFrom > windowByte) {
-            window.remove(0, keepFrom - windowByte);
-            windowByte = keepFrom;
+        const qint64 keepFrom = state.pieceStart / 8;
+        if (keepFrom > state.windowByte) {
+            window.remove(0, keepFrom - state.windowByte);
+            state.windowByte = keepFrom;
         }
     }
 }
@@ -309,7 +321,8 @@ bool ParallelBzip2Chunks::readStreamHeader() {
         return true;
     }
     const quint64 digit = header & 0xFF;
-    if ((header >> 8) != 0x425A68 || digit < '1' || digit > '9') // "BZh"
+    const char bytes[3] = {char(header >> 24), char(header >> 16), char(header >> 8)};
+    if (!isBzip2(QByteArrayView(bytes, 3)) || digit < '1' || digit > '9')
         return fail(Fault::Damaged);
     m_level = int(digit - '0');
     m_cursor += kBzip2HeaderBits;

@@ -45,7 +45,11 @@ private:
     using PiecePtr = std::shared_ptr<Piece>;
 
     // The reading thread and the decoding threads.
+    struct ScanState;
     void scan();
+    // The piece from the last magic to endBit; tooLong: no magic for longer than any block.
+    PiecePtr cutPiece(ScanState& state, qint64 endBit, bool tooLong);
+    bool cutAtMagics(ScanState& state);
     bool push(PiecePtr piece);
     void finishScan(bool readFailed, const QString& error, qint64 fileBits);
     void decode();

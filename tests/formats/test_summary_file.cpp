@@ -649,7 +649,7 @@ void TestSummaryFile::progress() {
     SummarySource source(path, kTeam, threads);
     QCOMPARE(source.bytesRead(), qint64(0));
     QList<qint64> seen;
-    source.setProgress([&](qint64 read, qint64 total) {
+    source.setReadProgress([&](qint64 read, qint64 total) {
         QCOMPARE(total, bytes.size());
         QCOMPARE(read, source.bytesRead());
         seen << read;
@@ -700,7 +700,7 @@ Reading readBytes(const QByteArray& bytes, qint64 failAt, int threads, qint64 pi
     SummarySource& source = *made;
     source.setPieceBytes(pieceBytes);
     Reading reading;
-    source.setProgress([&](qint64 read, qint64) { reading.progress << read; });
+    source.setReadProgress([&](qint64 read, qint64) { reading.progress << read; });
     reading.rows = rowsOf(source);
     reading.skipped = source.skippedRows();
     reading.firstSkipped = source.firstSkippedLine();
