@@ -269,14 +269,20 @@ void buildTable(const std::array<quint8, kMaxAlpha>& lengths, int alphaSize, Dec
         t.base[size_t(i)] = ((t.limit[size_t(i - 1)] + 1) << 1) - t.base[size_t(i)];
 }
 
-} // namespace
+// What a block's head says of how its symbols are coded.
+struct BlockCoding {
+    int inUse = 0;
+    std::vector<quint8> selectors;
+    std::array<DecodeTable, kMaxGroups> tables;
+};
 
-BlockEnd findBlockEnd(QByteArrayView bytes, int firstBit, qint64& endBit) {
-    BitReader in(bytes, firstBit);
-    quint32 v = 0;
 #define VEMO_BITS(n)                                                                               \
     if (!in.get((n), v))                                                                           \
         return BlockEnd::NeedMore;
+
+// The block's head, from its magic to the code lengths of its tables. Found: all read.
+BlockEnd readCoding(BitReader& in, BlockCoding& coding) {
+    quint32 v = 0;
     // The magic, the block's CRC, the randomised flag, the origin pointer.
     VEMO_BITS(24);
     const quint32 magicHigh = v;
@@ -289,27 +295,25 @@ BlockEnd findBlockEnd(QByteArrayView bytes, int firstBit, qint64& endBit) {
     // The bytes in use.
     VEMO_BITS(16);
     const quint32 inUse16 = v;
-    int inUse = 0;
     for (int i = 0; i < 16; ++i) {
         if (inUse16 & (0x8000u >> i)) {
             VEMO_BITS(16);
-            inUse += qPopulationCount(v);
+            coding.inUse += qPopulationCount(v);
         }
     }
-    if (inUse == 0)
+    if (coding.inUse == 0)
         return BlockEnd::Damaged;
-    const int alphaSize = inUse + 2;
+    const int alphaSize = coding.inUse + 2;
     VEMO_BITS(3);
     const int groups = int(v);
     if (groups < 2 || groups > kMaxGroups)
         return BlockEnd::Damaged;
     VEMO_BITS(15);
-    int selectorCount = int(v);
+    const int selectorCount = int(v);
     if (selectorCount < 1)
         return BlockEnd::Damaged;
     // The selectors, move-to-front coded; those past the decoder's room are read and dropped.
-    std::vector<quint8> selectors;
-    selectors.reserve(size_t(std::min(selectorCount, kMaxSelectors)));
+    coding.selectors.reserve(size_t(std::min(selectorCount, kMaxSelectors)));
     std::array<quint8, kMaxGroups> order{0, 1, 2, 3, 4, 5};
     for (int i = 0; i < selectorCount; ++i) {
         int j = 0;
@@ -325,12 +329,10 @@ BlockEnd findBlockEnd(QByteArrayView bytes, int firstBit, qint64& endBit) {
             for (; j > 0; --j)
                 order[size_t(j)] = order[size_t(j - 1)];
             order[0] = chosen;
-            selectors.push_back(chosen);
+            coding.selectors.push_back(chosen);
         }
     }
-    selectorCount = int(selectors.size());
     // The code lengths of each table, delta coded.
-    std::array<DecodeTable, kMaxGroups> tables;
     for (int t = 0; t < groups; ++t) {
         std::array<quint8, kMaxAlpha> lengths{};
         VEMO_BITS(5);
@@ -347,19 +349,24 @@ BlockEnd findBlockEnd(QByteArrayView bytes, int firstBit, qint64& endBit) {
             }
             lengths[size_t(i)] = quint8(current);
         }
-        buildTable(lengths, alphaSize, tables[size_t(t)]);
+        buildTable(lengths, alphaSize, coding.tables[size_t(t)]);
     }
-    // The symbols, to the end-of-block one.
-    const int endOfBlock = inUse + 1;
-    int group = -1;
+    return BlockEnd::Found;
+}
+
+// The symbols, to the end-of-block one, fifty to a selector.
+BlockEnd readSymbols(BitReader& in, const BlockCoding& coding) {
+    quint32 v = 0;
+    const int endOfBlock = coding.inUse + 1;
+    std::size_t group = 0;
     int left = 0;
     const DecodeTable* table = nullptr;
     while (true) {
         if (left == 0) {
-            if (++group >= selectorCount)
+            if (group >= coding.selectors.size())
                 return BlockEnd::Damaged;
             left = kGroupSize;
-            table = &tables[selectors[size_t(group)]];
+            table = &coding.tables[coding.selectors[group++]];
         }
         --left;
         int length = table->minLength;
@@ -378,11 +385,23 @@ BlockEnd findBlockEnd(QByteArrayView bytes, int firstBit, qint64& endBit) {
         if (index < 0 || index >= kMaxAlpha)
             return BlockEnd::Damaged;
         if (table->perm[size_t(index)] == endOfBlock)
-            break;
+            return BlockEnd::Found;
     }
+}
+
 #undef VEMO_BITS
-    endBit = in.pos();
-    return BlockEnd::Found;
+
+} // namespace
+
+BlockEnd findBlockEnd(QByteArrayView bytes, int firstBit, qint64& endBit) {
+    BitReader in(bytes, firstBit);
+    BlockCoding coding;
+    BlockEnd found = readCoding(in, coding);
+    if (found == BlockEnd::Found)
+        found = readSymbols(in, coding);
+    if (found == BlockEnd::Found)
+        endBit = in.pos();
+    return found;
 }
 
 } // namespace vemo
