@@ -57,23 +57,38 @@ bool looksLikeSummary(const QByteArray& start) {
 
 } // namespace
 
-DailyFormat dailyFormat(QIODevice& device) {
+namespace {
+
+// The start of a file's text, by peeking only: its first bytes, or those its compressed stream
+// gives (damaged: the stream could not give its first two lines).
+QByteArray startOf(QIODevice& device, bool& compressed, bool& damaged) {
     // Only peeked: a pipe is read once, and its reader takes it from its first byte.
     const QByteArray head = device.peek(kStartBytes);
-    if (!isBzip2(head))
-        return looksLikeSummary(head) ? DailyFormat::Summary : DailyFormat::VemoList;
-
-    QByteArray compressed = device.peek(kFirstBlockBytes);
-    QBuffer buffer(&compressed);
+    compressed = isBzip2(head);
+    damaged = false;
+    if (!compressed)
+        return head;
+    QByteArray bytes = device.peek(kFirstBlockBytes);
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     Bzip2Chunks decoded(buffer);
     QByteArray start;
     QByteArrayView chunk;
     while (start.count('\n') < 2 && start.size() < kStartBytes && decoded.next(chunk))
         start.append(chunk.first(std::min(chunk.size(), kStartBytes)));
-    if (decoded.fault() != ChunkSource::Fault::None && start.count('\n') < 2)
+    damaged = decoded.fault() != ChunkSource::Fault::None && start.count('\n') < 2;
+    return start;
+}
+
+} // namespace
+
+DailyFormat dailyFormat(QIODevice& device) {
+    bool compressed = false;
+    bool damaged = false;
+    const QByteArray start = startOf(device, compressed, damaged);
+    if (damaged || looksLikeSummary(start))
         return DailyFormat::Summary;
-    return looksLikeSummary(start) ? DailyFormat::Summary : DailyFormat::Unknown;
+    return compressed ? DailyFormat::Unknown : DailyFormat::VemoList;
 }
 
 DailyFormat dailyFormat(const QString& path) {
@@ -82,6 +97,20 @@ DailyFormat dailyFormat(const QString& path) {
     if (!openForReading(file, path, why))
         return DailyFormat::VemoList;
     return dailyFormat(file);
+}
+
+std::optional<QDateTime> summaryInstant(const QString& path) {
+    QFile file;
+    QString why;
+    if (!openForReading(file, path, why))
+        return std::nullopt;
+    bool compressed = false;
+    bool damaged = false;
+    QByteArrayView first;
+    QByteArrayView second;
+    const QByteArray start = startOf(file, compressed, damaged);
+    firstTwoLines(start, first, second);
+    return readSummaryTimestamp(first);
 }
 
 } // namespace vemo

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <optional>
 
 class QIODevice;
 
@@ -21,5 +23,9 @@ DailyFormat dailyFormat(const QString& path);
 // The same on a device from its current position, by peeking only: nothing is consumed, so
 // that a pipe's reader still takes it from its first byte.
 DailyFormat dailyFormat(QIODevice& device);
+
+// The instant line 1 of a summary gives (plain or compressed), read from its first bytes only;
+// nothing when the file is no summary or cannot be read.
+std::optional<QDateTime> summaryInstant(const QString& path);
 
 } // namespace vemo

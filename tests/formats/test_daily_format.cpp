@@ -26,6 +26,7 @@ class TestDailyFormat : public QObject {
 private slots:
     void format_data();
     void format();
+    void instant();
     void missingFile();
 };
 
@@ -96,6 +97,16 @@ void TestDailyFormat::format() {
     buffer.open(QIODevice::ReadOnly);
     QCOMPARE(dailyFormat(buffer), format);
     QCOMPARE(buffer.readAll(), bytes);
+}
+
+void TestDailyFormat::instant() {
+    const QDateTime stamp(QDate(2026, 12, 22), QTime(4, 49, 48), Qt::UTC);
+    for (const QString& name : {QStringLiteral("daily_user_summary_equipe.txt"),
+                                QStringLiteral("daily_user_summary_equipe.txt.bz2")})
+        QCOMPARE(summaryInstant(test::dataFile(name)), std::optional<QDateTime>(stamp));
+    QCOMPARE(summaryInstant(test::dataFile(QStringLiteral("jour_court.txt"))), std::nullopt);
+    QCOMPARE(summaryInstant(QDir::temp().filePath(QStringLiteral("pas_là/jour.txt"))),
+             std::nullopt);
 }
 
 void TestDailyFormat::missingFile() {
