@@ -40,10 +40,8 @@ void LineReader::start() {
     m_started = true;
     while (m_buffer.size() < 3 && fill()) {
     }
-    if (startsWithUtf8Bom(m_buffer)) {
-        m_utf8 = true;
+    if (startsWithUtf8Bom(m_buffer))
         m_pos = kUtf8BomSize;
-    }
 }
 
 void LineReader::stepOverPendingLf() {
