@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="${VEMO_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-targets=(fuzz_daily_file fuzz_typed_text)
+targets=(fuzz_daily_file fuzz_typed_text fuzz_summary)
 
 if ! command -v clang++ >/dev/null; then
     echo "clang++ manque : lancez d'abord scripts/setup.sh (il installe clang et libclang-rt-14-dev)." >&2

@@ -10,6 +10,7 @@
 #include "commands/headless_signature.h"
 #include "commands/headless_teams.h"
 #include "commands/writable_base.h"
+#include "common/file_names.h"
 #include "main_window/frm_vemo.h"
 #include "report/gui/picture_render.h"
 #include "store/database.h"
@@ -43,7 +44,7 @@ QString prepareDatabase(const QString& dbPath) {
 QStringList argumentsOf(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+        args << vemo::fileNameFromBytes(argv[i]); // a file name keeps its bytes
     return args;
 }
 

@@ -1,5 +1,7 @@
 #include "common/csv.h"
 
+#include "common/text_rules.h"
+
 namespace vemo {
 
 QByteArray csvField(const QString& text) {
@@ -22,7 +24,7 @@ QByteArray csvNameField(const QString& name) {
 
 CsvTable::CsvTable(const QStringList& headers, qsizetype expectedRows) {
     m_bytes.reserve(64 + expectedRows * 80);
-    m_bytes.append("\xEF\xBB\xBF");
+    m_bytes.append(kUtf8Bom);
     for (const QString& header : headers)
         add(header);
     endRow();

@@ -4,6 +4,7 @@ target_sources(vemo_core PRIVATE
     src/common/console_lines.cpp src/common/console_lines.h
     src/common/csv.cpp src/common/csv.h
     src/common/file_location.cpp src/common/file_location.h
+    src/common/file_names.cpp src/common/file_names.h
     src/common/french_digits.cpp src/common/french_digits.h
     src/common/grouped_number.cpp src/common/grouped_number.h
     src/common/search_fold.cpp src/common/search_fold.h
@@ -12,6 +13,7 @@ target_sources(vemo_core PRIVATE
     src/common/safe_file_write.cpp src/common/safe_file_write.h
     src/common/search_fold.cpp src/common/search_fold.h
     src/common/table_cells.cpp src/common/table_cells.h
+    src/common/text_rules.cpp src/common/text_rules.h
     src/common/whole_number.cpp src/common/whole_number.h
     src/common/windows1252.cpp src/common/windows1252.h
 )

@@ -1,8 +1,13 @@
 #include "formats/daily_format.h"
 
+#include "common/file_names.h"
+#include "common/text_rules.h"
 #include "formats/summary_rules.h"
 #include "formats/team_summary.h"
+#include "streams/bzip2_blocks.h"
 #include "streams/bzip2_chunks.h"
+
+#include <QBuffer>
 
 #include <QByteArray>
 #include <QFile>
@@ -14,6 +19,7 @@ namespace {
 // Enough for the first two lines of either format.
 constexpr qsizetype kStartBytes = 64 * 1024;
 // A compressed file gives its first bytes once its first block is read: no block is larger.
+// That much of a pipe is held until its reader takes it.
 constexpr qint64 kFirstBlockBytes = 4 * 1024 * 1024;
 
 // The first two lines, without their ends.
@@ -29,79 +35,90 @@ void firstTwoLines(const QByteArray& start, QByteArrayView& first, QByteArrayVie
     }
     first = lines[0];
     second = lines[1];
-    if (first.startsWith("\xEF\xBB\xBF"))
-        first = first.sliced(3);
+    first = withoutUtf8Bom(first);
 }
 
-// A summary, with the instant of its line 1 when it gives one.
-bool looksLikeSummary(const QByteArray& start, std::optional<QDateTime>* instant = nullptr) {
-    QByteArrayView first;
-    QByteArrayView second;
-    firstTwoLines(start, first, second);
-    const std::optional<QDateTime> stamp = readSummaryTimestamp(first);
-    if (instant)
-        *instant = stamp;
-    return stamp.has_value() || isSummaryHeader(second);
+// A summary written with CR alone at its line ends: its reader refuses it saying so.
+bool summaryWithCrLineEnds(QByteArrayView start) {
+    start = withoutUtf8Bom(start);
+    const qsizetype cr = start.indexOf('\r');
+    const qsizetype lf = start.indexOf('\n');
+    if (cr < 0 || (lf >= 0 && lf <= cr + 1))
+        return false;
+    return readSummaryTimestamp(start.first(cr)).has_value();
 }
 
-// The team summary is told from the user summary by its header alone.
-bool looksLikeTeamSummary(const QByteArray& start) {
-    QByteArrayView first;
-    QByteArrayView second;
-    firstTwoLines(start, first, second);
-    return isTeamSummaryHeader(second);
-}
-
-// Either summary, with the instant of its line 1 (both give it the same way).
+// A summary of the members or of the teams, with the instant of its line 1 when it gives one.
 DailyFormat formatOfStart(const QByteArray& start, DailyFormat otherwise,
-                          std::optional<QDateTime>* instant = nullptr) {
-    const bool summary = looksLikeSummary(start, instant);
-    if (looksLikeTeamSummary(start))
+                          std::optional<QDateTime>& instant) {
+    QByteArrayView first;
+    QByteArrayView second;
+    firstTwoLines(start, first, second);
+    instant = readSummaryTimestamp(first);
+    // The team summary is told from the user summary by its header alone.
+    if (isTeamSummaryHeader(second))
         return DailyFormat::TeamSummary;
-    return summary ? DailyFormat::Summary : otherwise;
+    if (instant || isSummaryHeader(second) || summaryWithCrLineEnds(start))
+        return DailyFormat::Summary;
+    instant.reset();
+    return otherwise;
+}
+
+// The start of a file's text, by peeking only: its first bytes, or those its compressed stream
+// gives (damaged: the stream could not give its first two lines).
+QByteArray startOf(QIODevice& device, bool& compressed, bool& damaged) {
+    // Only peeked: a pipe is read once, and its reader takes it from its first byte.
+    const QByteArray head = device.peek(kStartBytes);
+    compressed = isBzip2(head);
+    damaged = false;
+    if (!compressed)
+        return head;
+    QByteArray bytes = device.peek(kFirstBlockBytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    Bzip2Chunks decoded(buffer);
+    QByteArray start;
+    QByteArrayView chunk;
+    while (start.count('\n') < 2 && start.size() < kStartBytes && decoded.next(chunk))
+        start.append(chunk.first(std::min(chunk.size(), kStartBytes)));
+    damaged = decoded.fault() != ChunkSource::Fault::None && start.count('\n') < 2;
+    return start;
 }
 
 } // namespace
 
-DailyFormat dailyFormat(QIODevice& device) {
-    return readDailyHead(device).format;
-}
-
 DailyHead readDailyHead(QIODevice& device) {
+    bool compressed = false;
+    bool damaged = false;
+    const QByteArray start = startOf(device, compressed, damaged);
     DailyHead head;
-    if (device.peek(3) != "BZh") {
-        head.format =
-            formatOfStart(device.read(kStartBytes), DailyFormat::VemoList, &head.summaryInstant);
-        if (head.format == DailyFormat::VemoList)
-            head.summaryInstant.reset();
-        return head;
-    }
-
-    Bzip2Chunks decoded(device);
-    QByteArray start;
-    QByteArrayView chunk;
-    while (start.count('\n') < 2 && start.size() < kStartBytes &&
-           decoded.bytesRead() < kFirstBlockBytes && decoded.next(chunk))
-        start.append(chunk.first(std::min(chunk.size(), kStartBytes)));
-    if (decoded.fault() != ChunkSource::Fault::None && start.count('\n') < 2) {
+    if (damaged) {
         head.format = DailyFormat::Summary;
         return head;
     }
-    head.format = formatOfStart(start, DailyFormat::Unknown, &head.summaryInstant);
-    if (head.format == DailyFormat::Unknown)
-        head.summaryInstant.reset();
+    head.format = formatOfStart(start, compressed ? DailyFormat::Unknown : DailyFormat::VemoList,
+                                head.summaryInstant);
     return head;
+}
+
+DailyHead readDailyHead(const QString& path) {
+    QFile file;
+    QString why;
+    if (!openForReading(file, path, why))
+        return DailyHead{};
+    return readDailyHead(file);
+}
+
+DailyFormat dailyFormat(QIODevice& device) {
+    return readDailyHead(device).format;
 }
 
 DailyFormat dailyFormat(const QString& path) {
     return readDailyHead(path).format;
 }
 
-DailyHead readDailyHead(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return DailyHead{};
-    return readDailyHead(file);
+std::optional<QDateTime> summaryInstant(const QString& path) {
+    return readDailyHead(path).summaryInstant;
 }
 
 } // namespace vemo

@@ -17,20 +17,26 @@ enum class DailyFormat {
 
 // Which reader takes a daily file, from its content whatever its name: a bzip2 file (its
 // magic) is decoded at its start; a summary has its date and time on line 1 or one of its
-// headers on line 2; the team summary has its own header on line 2. A compressed file too damaged
-// to show its start is taken as a summary, so that its reader tells the damage; a file that cannot
-// be read is left to the Vemo list reader, which says why.
+// headers on line 2; the team summary has its own header on line 2. A compressed file too
+// damaged to show its start is taken as a summary, so that its reader tells the damage; a file
+// that cannot be read is left to the Vemo list reader, which says why.
 DailyFormat dailyFormat(const QString& path);
-// The same on a device read from its current position (what is read is consumed).
+// The same on a device from its current position, by peeking only: nothing is consumed, so
+// that a pipe's reader still takes it from its first byte.
 DailyFormat dailyFormat(QIODevice& device);
 
-// The format and, for an official summary, the instant its line 1 gives (none when line 1 is
-// not its date and time): what can be known of a daily file from its head alone.
+// The format and, for an official summary (of the members or of the teams), the instant its
+// line 1 gives (none when line 1 is not its date and time): what can be known of a daily file
+// from its head alone.
 struct DailyHead {
     DailyFormat format = DailyFormat::VemoList;
     std::optional<QDateTime> summaryInstant;
 };
 DailyHead readDailyHead(const QString& path);
 DailyHead readDailyHead(QIODevice& device);
+
+// The instant line 1 of a summary gives (plain or compressed), read from its first bytes only;
+// nothing when the file is no summary or cannot be read.
+std::optional<QDateTime> summaryInstant(const QString& path);
 
 } // namespace vemo

@@ -1,10 +1,12 @@
 #include "formats/day_source_factory.h"
 
+#include "common/file_names.h"
 #include "formats/daily_format.h"
 #include "formats/summary_file.h"
 #include "formats/vemo_list_source.h"
 
-#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
 
 namespace vemo {
 
@@ -33,8 +35,10 @@ public:
 };
 
 QString shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
+    return shownFileName(path);
 }
+
+constexpr qint64 kCopyBytes = 1024 * 1024;
 
 } // namespace
 
@@ -62,13 +66,48 @@ QString teamSummaryNotRankingMessage(const QString& path) {
                           "plieurs.\nLa base de données n'a pas été modifiée.")
         .arg(shown(path));
 }
+namespace {
+
+// A pipe holding a Vemo list is copied aside first: the list's reader tells UTF-8 from the
+// whole file before it reads its lines.
+std::unique_ptr<QIODevice> heldWhole(std::unique_ptr<QFile> pipe, QString& why) {
+    auto copy = std::make_unique<QTemporaryFile>();
+    if (!copy->open()) {
+        why = copy->errorString();
+        return nullptr;
+    }
+    QByteArray buffer(kCopyBytes, Qt::Uninitialized);
+    while (true) {
+        const qint64 got = pipe->read(buffer.data(), buffer.size());
+        if (got < 0) {
+            why = pipe->errorString();
+            return nullptr;
+        }
+        if (got == 0)
+            break;
+        if (copy->write(buffer.constData(), got) != got) {
+            why = copy->errorString();
+            return nullptr;
+        }
+    }
+    copy->seek(0);
+    return copy;
+}
+
+} // namespace
 
 std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quint32> team) {
-    switch (dailyFormat(path)) {
+    // Opened once and read from its first byte: a pipe, /dev/stdin or a process substitution
+    // gives its bytes once only.
+    auto file = std::make_unique<QFile>();
+    QString why;
+    if (fileKind(path) != FileKind::Other || !openForReading(*file, path, why))
+        return std::make_unique<VemoListSource>(path); // which says why
+    switch (dailyFormat(*file)) {
     case DailyFormat::Summary:
         if (!team)
             return std::make_unique<RefusedSource>(noTeamNumberMessage(path));
-        return std::make_unique<SummarySource>(path, *team);
+        return std::make_unique<SummarySource>(std::move(file), path, *team);
     case DailyFormat::Unknown:
         return std::make_unique<RefusedSource>(
             QStringLiteral("Le fichier « %1 » est compressé, mais ce n'est pas un résumé "
@@ -80,7 +119,15 @@ std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quin
     case DailyFormat::VemoList:
         break;
     }
-    return std::make_unique<VemoListSource>(path);
+    if (!file->isSequential())
+        return std::make_unique<VemoListSource>(std::move(file), path);
+    std::unique_ptr<QIODevice> copy = heldWhole(std::move(file), why);
+    if (!copy)
+        return std::make_unique<RefusedSource>(
+            QStringLiteral("Impossible de lire le fichier « %1 » : %2.\nLa base de données n'a "
+                           "pas été modifiée.")
+                .arg(shown(path), why));
+    return std::make_unique<VemoListSource>(std::move(copy), path);
 }
 
 } // namespace vemo

@@ -1,5 +1,7 @@
 #include "formats/line_reader.h"
 
+#include "common/text_rules.h"
+
 #include <QIODevice>
 
 namespace vemo {
@@ -38,10 +40,8 @@ void LineReader::start() {
     m_started = true;
     while (m_buffer.size() < 3 && fill()) {
     }
-    if (m_buffer.startsWith("\xEF\xBB\xBF")) {
-        m_utf8 = true;
-        m_pos = 3;
-    }
+    if (startsWithUtf8Bom(m_buffer))
+        m_pos = kUtf8BomSize;
 }
 
 void LineReader::stepOverPendingLf() {

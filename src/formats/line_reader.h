@@ -26,7 +26,6 @@ public:
     int peekNextByte();
     // The number of the line last returned (or refused as too long), from 1.
     qint64 lineNumber() const { return m_lineNumber; }
-    bool startedWithUtf8Bom() const { return m_utf8; }
     // Bytes of the device consumed so far, line ends included.
     qint64 bytesConsumed() const { return m_consumedBefore + m_pos; }
 
@@ -44,7 +43,6 @@ private:
     bool m_failed = false;
     bool m_skipLf = false; // a CR ended the buffer: a LF right after it belongs to it
     bool m_started = false;
-    bool m_utf8 = false;
     qint64 m_lineNumber = 0;
 };
 

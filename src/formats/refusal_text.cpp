@@ -1,19 +1,19 @@
 #include "formats/refusal_text.h"
 
-#include <QDir>
+#include "common/file_names.h"
 
 namespace vemo {
 
 QString cannotOpenFileText(const QString& file, const QString& why) {
     return QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.\n"
                           "La base de données n'a pas été modifiée.")
-        .arg(QDir::toNativeSeparators(file), why);
+        .arg(shownFileName(file), why);
 }
 
 QString readErrorText(const QString& file, qint64 line, const QString& why) {
     return QStringLiteral("Le fichier « %1 » n'a pas pu être lu jusqu'au bout (ligne %2) : "
                           "%3.\nLa base de données n'a pas été modifiée.")
-        .arg(QDir::toNativeSeparators(file))
+        .arg(shownFileName(file))
         .arg(line)
         .arg(why);
 }
@@ -21,7 +21,7 @@ QString readErrorText(const QString& file, qint64 line, const QString& why) {
 QString refusedAtLineText(const QString& file, qint64 line, const QString& reason) {
     return QStringLiteral("Le fichier « %1 » n'a pas été importé.\nLigne %2 : %3.\n"
                           "La base de données n'a pas été modifiée.")
-        .arg(QDir::toNativeSeparators(file))
+        .arg(shownFileName(file))
         .arg(line)
         .arg(reason);
 }

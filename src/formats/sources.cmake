@@ -6,6 +6,7 @@ target_sources(vemo_core PRIVATE
     src/formats/refusal_text.cpp src/formats/refusal_text.h
     src/formats/score_tally.cpp src/formats/score_tally.h
     src/formats/summary_file.cpp src/formats/summary_file.h
+    src/formats/summary_records.h
     src/formats/summary_rules.cpp src/formats/summary_rules.h
     src/formats/summary_scan.cpp src/formats/summary_scan.h
     src/formats/summary_threads.cpp src/formats/summary_threads.h

@@ -1,14 +1,16 @@
 #include "formats/summary_file.h"
 
+#include "common/file_names.h"
+#include "common/text_rules.h"
 #include "formats/refusal_text.h"
 #include "formats/summary_rules.h"
 #include "formats/summary_threads.h"
+#include "streams/bzip2_blocks.h"
 #include "streams/bzip2_chunks.h"
 #include "streams/bzip2_parallel.h"
 #include "streams/plain_chunks.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cstring>
 #include <limits>
 
@@ -39,6 +41,10 @@ QString reasonText(SummaryFault fault, const QString& detail) {
                               "Dec 22 04:49:48 GMT 2026 », avec le fuseau GMT, CST, CDT, PST "
                               "ou PDT")
             .arg(detail);
+    case SummaryFault::CrLineEnds:
+        return QStringLiteral("les lignes du fichier se terminent par un retour chariot (CR) "
+                              "seul ; celles d'un résumé quotidien se terminent par un saut de "
+                              "ligne (LF)");
     case SummaryFault::NoHeader:
         return QStringLiteral("le fichier se termine sans la ligne d'en-tête (« name », "
                               "« score », « wu », « team » séparés par des tabulations)");
@@ -68,6 +74,8 @@ SummaryFault faultOf(SummaryScan::Fault fault) {
     switch (fault) {
     case SummaryScan::Fault::NotTimestamp:
         return SummaryFault::NotTimestamp;
+    case SummaryScan::Fault::CrLineEnds:
+        return SummaryFault::CrLineEnds;
     case SummaryScan::Fault::NoHeader:
         return SummaryFault::NoHeader;
     case SummaryScan::Fault::BadHeader:
@@ -97,19 +105,29 @@ QString summaryRefusalMessage(const QString& file, SummaryFault fault, qint64 li
 }
 
 SummarySource::SummarySource(const QString& path, quint32 team, int decodingThreads)
-    : m_file(std::make_unique<QFile>(path)), m_name(path), m_team(team),
+    : m_file(std::make_unique<QFile>()), m_name(path), m_team(team),
       m_decodingThreads(decodingThreads), m_scan(team) {
-    const QFileInfo info(path);
-    if (!info.exists())
+    QString why;
+    switch (fileKind(path)) {
+    case FileKind::Missing:
         refuse(SummaryFault::CannotOpen, 0, QStringLiteral("le fichier n'existe pas"));
-    else if (info.isDir())
+        return;
+    case FileKind::Directory:
         refuse(SummaryFault::CannotOpen, 0, QStringLiteral("c'est un dossier"));
-    else if (!m_file->open(QIODevice::ReadOnly))
-        refuse(SummaryFault::CannotOpen, 0,
-               QStringLiteral("la lecture est refusée (%1)").arg(m_file->errorString()));
+        return;
+    case FileKind::Other:
+        break;
+    }
+    if (!openForReading(*m_file, path, why))
+        refuse(SummaryFault::CannotOpen, 0, QStringLiteral("la lecture est refusée (%1)").arg(why));
     else
         m_device = m_file.get();
 }
+
+SummarySource::SummarySource(std::unique_ptr<QFile> file, const QString& name, quint32 team,
+                             int decodingThreads)
+    : m_file(std::move(file)), m_device(m_file.get()), m_name(name), m_team(team),
+      m_decodingThreads(decodingThreads), m_scan(team) {}
 
 SummarySource::SummarySource(QIODevice& device, const QString& name, quint32 team,
                              int decodingThreads)
@@ -134,83 +152,60 @@ qint64 SummarySource::bytesRead() const {
     return m_bytesDone.load(std::memory_order_relaxed);
 }
 
-void SummarySource::readAll() {
-    if (!m_device)
-        return;
-    m_totalBytes = m_device->isSequential() ? 0 : m_device->size();
-    m_compressed = m_device->peek(3) == "BZh";
-    const int threads = m_decodingThreads > 0 ? m_decodingThreads : defaultDecodingThreads();
-    const qint64 pieceBytes = m_pieceBytes > 0 ? m_pieceBytes : kPieceBytes;
-    const bool plainOnThreads =
-        !m_compressed && threads > 1 &&
-        (m_totalBytes == 0 || m_totalBytes >= kPiecesForThreads * pieceBytes);
-    if (!m_compressed)
-        m_chunks = std::make_unique<PlainChunks>(*m_device);
-    else if (threads <= 1)
-        m_chunks = std::make_unique<Bzip2Chunks>(*m_device);
-    else
-        m_chunks = std::make_unique<ParallelBzip2Chunks>(*m_device, threads);
+bool SummarySource::headAccepted() const {
+    return m_scan.fault() == SummaryScan::Fault::None && m_scan.lines() >= 2;
+}
 
-    const auto headAccepted = [this] {
-        return m_scan.fault() == SummaryScan::Fault::None && m_scan.lines() >= 2;
-    };
-    const auto reportBytes = [this, &headAccepted](qint64 done) {
-        if (done == bytesRead())
-            return;
-        m_bytesDone.store(done, std::memory_order_relaxed);
-        if (m_progress && headAccepted())
-            m_progress(done, m_totalBytes);
-    };
-    const auto reportProgress = [this, &reportBytes] { reportBytes(m_chunks->bytesRead()); };
+void SummarySource::reportBytes(qint64 done) {
+    if (done == bytesRead())
+        return;
+    m_bytesDone.store(done, std::memory_order_relaxed);
+    if (m_progress && headAccepted())
+        m_progress(done, m_totalBytes);
+}
+
+bool SummarySource::readInOnePass() {
     QByteArrayView chunk;
     bool going = true;
-    if (plainOnThreads) {
-        // Lines 1 and 2 here, line by line; the rows on the scanning threads.
-        while (going && !headAccepted() && m_chunks->next(chunk)) {
-            while (going && !headAccepted() && !chunk.isEmpty()) {
-                const auto* lf =
-                    static_cast<const char*>(std::memchr(chunk.data(), '\n', chunk.size()));
-                const qsizetype size = lf ? lf + 1 - chunk.data() : chunk.size();
-                going = m_scan.feed(chunk.first(size));
-                chunk = chunk.sliced(size);
-            }
-        }
-        if (going && headAccepted() && m_chunks->fault() == ChunkSource::Fault::None) {
-            SummaryThreads rows(m_team, threads, pieceBytes);
-            const qint64 rowsAt = m_chunks->bytesRead() - chunk.size();
-            // A file of its own is read by the threads themselves, side by side.
-            going =
-                m_file && m_totalBytes > 0
-                    ? rows.runFile(m_file->fileName(), rowsAt, m_totalBytes, m_scan, reportBytes)
-                    : rows.run(*m_device, chunk, rowsAt, m_scan, reportBytes);
-            if (rows.readFailed()) {
-                refuse(SummaryFault::ReadError, m_scan.lines() + 1, rows.readError());
-                return;
-            }
-        } else {
-            reportProgress();
-        }
-    } else {
-        while (going && m_chunks->next(chunk)) {
-            going = m_scan.feed(chunk);
-            reportProgress();
-        }
-        reportProgress(); // the end of a compressed file is known once its last bytes are given
+    while (going && m_chunks->next(chunk)) {
+        going = m_scan.feed(chunk);
+        reportBytes(m_chunks->bytesRead());
     }
-    const ChunkSource::Fault chunkFault = going ? m_chunks->fault() : ChunkSource::Fault::None;
-    const QString readError = m_chunks->faultDetail();
-    m_chunks.reset(); // stops the decoding threads
-    if (chunkFault == ChunkSource::Fault::ReadError) {
-        refuse(SummaryFault::ReadError, m_scan.lines() + 1, readError);
-        return;
-    }
-    if (chunkFault == ChunkSource::Fault::Damaged) {
-        refuse(SummaryFault::Damaged, m_scan.lines() + 1);
-        return;
-    }
-    if (going)
-        m_scan.finish();
+    reportBytes(m_chunks->bytesRead()); // a compressed file's end is known once its last bytes
+    return going;
+}
 
+bool SummarySource::readOnThreads(int threads, qint64 pieceBytes) {
+    // Lines 1 and 2 here, line by line; the rows on the scanning threads.
+    QByteArrayView chunk;
+    bool going = true;
+    while (going && !headAccepted() && m_chunks->next(chunk)) {
+        while (going && !headAccepted() && !chunk.isEmpty()) {
+            const auto* lf =
+                static_cast<const char*>(std::memchr(chunk.data(), '\n', chunk.size()));
+            const qsizetype size = lf ? lf + 1 - chunk.data() : chunk.size();
+            going = m_scan.feed(chunk.first(size));
+            chunk = chunk.sliced(size);
+        }
+    }
+    if (!going || !headAccepted() || m_chunks->fault() != ChunkSource::Fault::None) {
+        reportBytes(m_chunks->bytesRead());
+        return going;
+    }
+    SummaryThreads rows(m_team, threads, pieceBytes);
+    const qint64 rowsAt = m_chunks->bytesRead() - chunk.size();
+    const auto done = [this](qint64 bytes) { reportBytes(bytes); };
+    // A file of its own is read by the threads themselves, side by side.
+    going = m_file && m_totalBytes > 0 ? rows.runFile(m_name, rowsAt, m_totalBytes, m_scan, done)
+                                       : rows.run(*m_device, chunk, rowsAt, m_scan, done);
+    if (rows.readFailed()) {
+        refuse(SummaryFault::ReadError, m_scan.lines() + 1, rows.readError());
+        return false;
+    }
+    return going;
+}
+
+void SummarySource::refuseAsTheScan() {
     QString detail;
     switch (m_scan.fault()) {
     case SummaryScan::Fault::None:
@@ -229,10 +224,47 @@ void SummarySource::readAll() {
     case SummaryScan::Fault::NoTeamRows:
         detail = QString::number(m_team);
         break;
+    case SummaryScan::Fault::CrLineEnds:
     case SummaryScan::Fault::NoHeader:
         break;
     }
     refuse(faultOf(m_scan.fault()), m_scan.faultLine(), detail);
+}
+
+void SummarySource::readAll() {
+    if (!m_device)
+        return;
+    m_totalBytes = m_device->isSequential() ? 0 : m_device->size();
+    m_compressed = isBzip2(m_device->peek(3));
+    const int threads = m_decodingThreads > 0 ? m_decodingThreads : defaultDecodingThreads();
+    const qint64 pieceBytes = m_pieceBytes > 0 ? m_pieceBytes : kPieceBytes;
+    const bool plainOnThreads =
+        !m_compressed && threads > 1 &&
+        (m_totalBytes == 0 || m_totalBytes >= kPiecesForThreads * pieceBytes);
+    if (!m_compressed)
+        m_chunks = std::make_unique<PlainChunks>(*m_device);
+    else if (threads <= 1)
+        m_chunks = std::make_unique<Bzip2Chunks>(*m_device);
+    else
+        m_chunks = std::make_unique<ParallelBzip2Chunks>(*m_device, threads);
+
+    const bool going = plainOnThreads ? readOnThreads(threads, pieceBytes) : readInOnePass();
+    if (refused())
+        return;
+    const ChunkSource::Fault chunkFault = going ? m_chunks->fault() : ChunkSource::Fault::None;
+    const QString readError = m_chunks->faultDetail();
+    m_chunks.reset(); // stops the decoding threads
+    if (chunkFault == ChunkSource::Fault::ReadError) {
+        refuse(SummaryFault::ReadError, m_scan.lines() + 1, readError);
+        return;
+    }
+    if (chunkFault == ChunkSource::Fault::Damaged) {
+        refuse(SummaryFault::Damaged, m_scan.lines() + 1);
+        return;
+    }
+    if (going)
+        m_scan.finish();
+    refuseAsTheScan();
 }
 
 bool SummarySource::next(DayRow& row) {
@@ -248,7 +280,7 @@ bool SummarySource::next(DayRow& row) {
     const TeamMember& member = members[m_next];
     row.pos = qint32(++m_next);
     row.folding = qint32(member.folding);
-    row.plieur = QString::fromUtf8(m_scan.name(member));
+    row.plieur = nameFromBytes(m_scan.name(member));
     row.points = QString::number(member.score);
     row.wu = QString::number(member.wu);
     row.line = member.line;

@@ -20,6 +20,7 @@ enum class SummaryFault {
     CannotOpen,
     ReadError,
     NotTimestamp, // line 1 is not the summary's date and time
+    CrLineEnds,   // its lines end with a CR alone
     NoHeader,     // the file ends after line 1
     BadHeader,    // line 2 is neither of the two headers
     Damaged,      // the compressed stream is damaged or cut short
@@ -38,6 +39,9 @@ public:
     SummarySource(const QString& path, quint32 team, int decodingThreads = 0);
     // On an open device; name is what the messages call it.
     SummarySource(QIODevice& device, const QString& name, quint32 team, int decodingThreads = 0);
+    // On a file opened already, read from its first byte (a pipe too); name is its name.
+    SummarySource(std::unique_ptr<QFile> file, const QString& name, quint32 team,
+                  int decodingThreads = 0);
     ~SummarySource() override;
 
     bool next(DayRow& row) override;
@@ -57,16 +61,21 @@ public:
 
     // Called on the reading thread as the file is read, after each piece of it once lines 1
     // and 2 have been accepted (a file refused at its head reports nothing).
-    using Progress = ReadProgress;
-    void setProgress(Progress progress) { m_progress = std::move(progress); }
-    void setReadProgress(ReadProgress progress) override { setProgress(std::move(progress)); }
+    void setReadProgress(ReadProgress progress) override { m_progress = std::move(progress); }
 
     // The size of the pieces a plain file is cut into for its rows to be read on several
     // threads (tests make it tiny); files under a few pieces are read on one thread.
     void setPieceBytes(qint64 bytes) { m_pieceBytes = bytes; }
 
 private:
+    // The whole file, in one pass; then the refusal, if any.
     void readAll();
+    bool readInOnePass();
+    // A large plain file: its head here, its rows on scanning threads.
+    bool readOnThreads(int threads, qint64 pieceBytes);
+    bool headAccepted() const;
+    void reportBytes(qint64 done);
+    void refuseAsTheScan();
     void refuse(SummaryFault fault, qint64 line, const QString& detail = QString());
 
     std::unique_ptr<QFile> m_file;
@@ -77,7 +86,7 @@ private:
     qint64 m_pieceBytes = 0;
     SummaryScan m_scan;
     std::unique_ptr<ChunkSource> m_chunks;
-    Progress m_progress;
+    ReadProgress m_progress;
     qint64 m_totalBytes = 0;
     bool m_compressed = false;
     bool m_read = false;

@@ -1,5 +1,7 @@
 #include "formats/summary_rules.h"
 
+#include "common/text_rules.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -146,17 +148,6 @@ bool readDigits(QByteArrayView text, quint64 max, quint64& value) {
     return true;
 }
 
-qsizetype nameLength(QByteArrayView utf8) {
-    const QString text = QString::fromUtf8(utf8);
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!(text.at(i).isHighSurrogate() && i + 1 < text.size() &&
-              text.at(i + 1).isLowSurrogate()))
-            ++count;
-    }
-    return count;
-}
-
 RowStatus readSummaryRow(QByteArrayView line, SummaryRow& row) {
     const char* begin = line.data();
     const char* end = begin + line.size();
@@ -178,7 +169,7 @@ RowStatus readSummaryRow(QByteArrayView line, SummaryRow& row) {
         return RowStatus::EmptyName;
     row.name = QByteArrayView(begin, tabScore);
     // A name of at most that many bytes cannot hold more characters.
-    if (row.name.size() > kSummaryMaxNameLength && nameLength(row.name) > kSummaryMaxNameLength)
+    if (row.name.size() > kMaxNameLength && nameCharacterCount(row.name) > kMaxNameLength)
         return RowStatus::NameTooLong;
     row.score = qint64(score);
     row.wu = qint64(wu);

@@ -36,18 +36,12 @@ enum class RowStatus {
     MissingFields, // fewer than three TABs
     BadNumber,     // score, wu or team is not a whole number of its size
     EmptyName,
-    NameTooLong, // more characters than a ranking row holds
+    NameTooLong, // more characters than a name may hold (kMaxNameLength)
 };
-
-// The longest name a ranking row holds, in characters.
-constexpr int kSummaryMaxNameLength = 100;
 
 RowStatus readSummaryRow(QByteArrayView line, SummaryRow& row);
 
 // Decimal digits only, no sign nor blank, at most max.
 bool readDigits(QByteArrayView text, quint64 max, quint64& value);
-
-// Characters of a UTF-8 name as it will be stored (a byte that is not UTF-8 counts as one).
-qsizetype nameLength(QByteArrayView utf8);
 
 } // namespace vemo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/score_tally.h"
+#include "formats/summary_records.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -20,10 +21,18 @@ struct TeamMember {
     qint32 nameSize = 0;
 };
 
-// The rows of a piece of a summary (whole lines from line 3 on), read apart from the rest:
-// line numbers count from the piece's first line, the ranks from its first row.
+// The rows of a piece of a summary (whole lines from line 3 on), read apart from the rest.
+// The reading of the lines before the piece's first line that leaves nothing held (a record on
+// its own, or a line too long for one) depends on the lines before the piece, and the lines
+// still held at its end on those after it: both are left to the scan, which reads them in
+// order around the piece's own rows. Offsets are in the piece's lines; line numbers count from
+// the first line of its own rows, the ranks from its first row.
 struct RowPiece {
-    qint64 lines = 0;
+    qsizetype ownFrom = 0;     // the lines before are left to the scan
+    qsizetype ownTo = 0;       // the lines from here on are left to the scan
+    qsizetype linesEnd = 0;    // the end of the piece's lines
+    bool lastOverlong = false; // the last line runs past the bytes, too long for a record
+    qint64 lines = 0;          // lines of [ownFrom, ownTo)
     qint64 skipped = 0;
     qint64 firstSkipped = 0;
     ScoreRun scores;
@@ -31,19 +40,27 @@ struct RowPiece {
     QByteArray names;
 };
 
-// Reads the rows of the lines that begin in bytes' first ownedEnd bytes, their scores kept in
-// tally; returns where the last of them ends. headOverlong: the bytes begin inside a line
-// already too long to be a row. endsLine: the bytes end a line (the file's end); otherwise a
-// line that runs past them is too long to be a row, as they hold a row's length past ownedEnd.
-qsizetype scanRowPiece(QByteArrayView bytes, qsizetype ownedEnd, bool headOverlong, bool endsLine,
-                       quint32 team, ScoreTally& tally, RowPiece& piece);
+// Reads the rows of the lines that begin in bytes' first ownedEnd bytes (bytes begin at a line's
+// beginning, or inside a line too long to be a record when headOverlong), their scores kept in
+// tally. endsLine: the bytes end a line (the file's end); otherwise a line that runs past them
+// is too long to be a record, as they hold a record's length past ownedEnd.
+void scanRowPiece(QByteArrayView bytes, qsizetype ownedEnd, bool headOverlong, bool endsLine,
+                  quint32 team, ScoreTally& tally, RowPiece& piece);
 
 // Reads a summary's bytes in one pass, in pieces of any size: line 1's instant, the header,
 // and of the rows only what the team's ranking needs (the team's rows, and every readable
 // row's score for the ranks among all donors).
 class SummaryScan {
 public:
-    enum class Fault { None, NotTimestamp, NoHeader, BadHeader, TooManyRows, NoTeamRows };
+    enum class Fault {
+        None,
+        NotTimestamp,
+        CrLineEnds, // line 1 is the date and time, ended by a CR alone
+        NoHeader,
+        BadHeader,
+        TooManyRows,
+        NoTeamRows
+    };
 
     // maxRows: the readable rows a ranking can number (its positions are 32-bit).
     explicit SummaryScan(quint32 team, qint64 maxRows = std::numeric_limits<qint32>::max());
@@ -51,7 +68,7 @@ public:
     // False once the file is refused.
     bool feed(QByteArrayView bytes);
     // A piece read apart, following the bytes so far (which end at a line's end); bytes are the
-    // piece's, to find the row refused when the rows are too many.
+    // piece's lines, whose first one is too long to be a record when headOverlong.
     bool append(const RowPiece& piece, QByteArrayView bytes, bool headOverlong);
     // A tally holding the scores of pieces appended.
     void keepTally(ScoreTally&& tally) { m_otherTallies.push_back(std::move(tally)); }
@@ -64,8 +81,8 @@ public:
     // The line at fault, as the file holds it (cut to a readable length).
     const QByteArray& faultText() const { return m_faultText; }
 
-    // The longest line a row may take, its end included; a longer one is stepped over.
-    static constexpr qsizetype kLongestLine = 513;
+    // The longest line a record may take, its end included; a longer one is stepped over.
+    static constexpr qsizetype kLongestLine = SummaryRecords::kLongestRecord + 1;
 
     // Lines read so far.
     qint64 lines() const { return m_line; }
@@ -81,13 +98,19 @@ public:
     }
 
 private:
-    void line(const char* begin, qsizetype size, bool overlong);
-    void row(QByteArrayView text, bool overlong);
-    void skip();
+    struct Sink;
+    // One line without its LF; ended: a LF ended it.
+    void line(const char* begin, qsizetype size, bool overlong, bool ended);
+    // Whole lines; the first one too long to be a record when firstOverlong, the last one
+    // running past the bytes, too long for a record, when lastOverlong.
+    void feedLines(QByteArrayView bytes, bool firstOverlong, bool lastOverlong);
+    void record(const SummaryRow& fields, qint64 firstLine);
+    void skip(qint64 line);
     bool refuse(Fault fault, qint64 line, QByteArrayView text = {});
 
     quint32 m_team;
     qint64 m_maxRows;
+    QByteArray m_head;  // the file's first bytes, to say why line 1 is refused
     QByteArray m_carry; // a line begun in one piece and not yet ended
     bool m_carryOverlong = false;
     qint64 m_line = 0;
@@ -101,6 +124,7 @@ private:
     std::vector<ScoreTally> m_otherTallies;
     std::vector<TeamMember> m_members;
     QByteArray m_names;
+    SummaryRecords m_records;
 };
 
 } // namespace vemo

@@ -1,5 +1,7 @@
 #include "formats/summary_threads.h"
 
+#include "common/file_names.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cstring>
@@ -46,15 +48,15 @@ bool readAt(QFile& file, qint64 at, QByteArray& bytes, qint64 size) {
 void SummaryThreads::scan(Piece& piece, std::unique_ptr<QFile>& file, ScoreTally& tally,
                           RowPiece& rows) {
     if (piece.begin < 0) {
-        piece.linesTo = scanRowPiece(piece.bytes, piece.bytes.size(), piece.headOverlong, true,
-                                     m_team, tally, rows);
+        scanRowPiece(piece.bytes, piece.bytes.size(), piece.headOverlong, true, m_team, tally,
+                     rows);
+        piece.linesTo = rows.linesEnd;
         return;
     }
     if (!file) {
-        file = std::make_unique<QFile>(m_path);
-        if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        file = std::make_unique<QFile>();
+        if (!openForReading(*file, m_path, piece.readError)) {
             piece.readFailed = true;
-            piece.readError = file->errorString();
             file.reset();
             return;
         }
@@ -80,8 +82,8 @@ void SummaryThreads::scan(Piece& piece, std::unique_ptr<QFile>& file, ScoreTally
     const bool endsFile = from + piece.bytes.size() >= m_fileSize || piece.bytes.size() < size;
     const QByteArrayView lines = QByteArrayView(piece.bytes).sliced(first);
     piece.linesFrom = first;
-    piece.linesTo =
-        first + scanRowPiece(lines, ownedEnd - first, false, endsFile, m_team, tally, rows);
+    scanRowPiece(lines, ownedEnd - first, false, endsFile, m_team, tally, rows);
+    piece.linesTo = first + rows.linesEnd;
 }
 
 SummaryThreads::SummaryThreads(quint32 team, int threads, qint64 pieceBytes)

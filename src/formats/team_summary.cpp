@@ -1,5 +1,8 @@
 #include "formats/team_summary.h"
 
+#include "common/text_rules.h"
+#include "streams/bzip2_blocks.h"
+
 #include "formats/refusal_text.h"
 #include "formats/summary_rules.h"
 #include "streams/bzip2_chunks.h"
@@ -286,27 +289,6 @@ void scanTeamRecords(QByteArrayView bytes, qint64 firstLine, TeamScan& scan, int
     dropRepeatedTeams(scan);
 }
 
-std::optional<QDateTime> teamSummaryInstant(const QString& path) {
-    constexpr qsizetype kFirstLineBytes = 4096;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray start;
-    if (file.peek(3) == "BZh") {
-        Bzip2Chunks decoded(file);
-        QByteArrayView chunk;
-        while (!start.contains('\n') && start.size() < kFirstLineBytes && decoded.next(chunk))
-            start.append(chunk.first(std::min(chunk.size(), kFirstLineBytes)));
-    } else {
-        start = file.read(kFirstLineBytes);
-    }
-    qsizetype after = 0;
-    QByteArrayView first = nthLine(start, 1, after);
-    if (first.startsWith("\xEF\xBB\xBF"))
-        first = first.sliced(3);
-    return readSummaryTimestamp(first);
-}
-
 TeamSummaryFile::TeamSummaryFile(const QString& path, int decodingThreads)
     : m_name(path), m_decodingThreads(decodingThreads) {
     auto file = std::make_unique<QFile>(path);
@@ -342,7 +324,7 @@ QString TeamSummaryFile::dateText() const {
 
 bool TeamSummaryFile::readBytes(const Progress& progress) {
     const qint64 total = m_device->isSequential() ? 0 : m_device->size();
-    m_compressed = m_device->peek(3) == "BZh";
+    m_compressed = isBzip2(m_device->peek(4));
     if (!m_compressed && total > 0) {
         // A plain file is read in one go.
         const qint64 size = total - m_device->pos();
@@ -389,9 +371,7 @@ bool TeamSummaryFile::read(std::optional<quint32> ownTeam, const Progress& progr
         return false;
     const QByteArrayView bytes(m_bytes);
     qsizetype after = 0;
-    QByteArrayView first = nthLine(bytes, 1, after);
-    if (first.startsWith("\xEF\xBB\xBF"))
-        first = first.sliced(3);
+    const QByteArrayView first = withoutUtf8Bom(nthLine(bytes, 1, after));
     const std::optional<QDateTime> instant = readSummaryTimestamp(first);
     if (!instant) {
         refuse(TeamSummaryFault::NotTimestamp, 1,

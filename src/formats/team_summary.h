@@ -44,10 +44,6 @@ void scanTeamRecords(QByteArrayView bytes, qint64 firstLine, TeamScan& scan);
 // The same on several threads, for bytes large enough to be worth it.
 void scanTeamRecords(QByteArrayView bytes, qint64 firstLine, TeamScan& scan, int threads);
 
-// The instant of a team summary's line 1 (plain or bzip2), read without the rest; none when
-// the file cannot be read or its line 1 is no timestamp.
-std::optional<QDateTime> teamSummaryInstant(const QString& path);
-
 enum class TeamSummaryFault {
     None,
     CannotOpen,

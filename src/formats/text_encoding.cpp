@@ -1,5 +1,6 @@
 #include "formats/text_encoding.h"
 
+#include "common/text_rules.h"
 #include "common/windows1252.h"
 
 #include <QIODevice>
@@ -63,7 +64,7 @@ bool holdsHighByte(QByteArrayView bytes) {
 FileHead inspectHead(QByteArrayView head) {
     if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") || looksLikeUtf16(head))
         return FileHead::Utf16;
-    const bool marked = head.startsWith("\xEF\xBB\xBF");
+    const bool marked = startsWithUtf8Bom(head);
     const qsizetype lf = head.indexOf('\n');
     const qsizetype cr = head.indexOf('\r');
     if (lf >= 0 && (cr < 0 || lf < cr))

@@ -93,16 +93,6 @@ std::optional<QStringList> splitEntry(QStringView line) {
     return fields;
 }
 
-qsizetype characterCount(QStringView text) {
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!(text.at(i).isHighSurrogate() && i + 1 < text.size() &&
-              text.at(i + 1).isLowSurrogate()))
-            ++count;
-    }
-    return count;
-}
-
 QString dateFromLine(QStringView line) {
     // Two characters, not two UTF-16 units: a character outside the BMP (a UTF-8 file can hold
     // one) is not cut in half.

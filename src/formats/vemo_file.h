@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/text_rules.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -11,8 +13,6 @@ namespace vemo {
 
 // The reading rules of a Vemo list, one by one. Each rule that decides the role of a line looks
 // only at ASCII characters, so it reads the same on the line's bytes, whichever the encoding.
-
-constexpr int kMaxNameLength = 100;
 
 inline const QString kMarker = QStringLiteral("FOLDING@HOME");
 
@@ -40,7 +40,5 @@ void collapseTabRuns(QString& text);
 QString dateFromLine(QStringView line);
 // A whole number of 32 bits, blanks around it allowed.
 std::optional<qint32> readWholeNumber(QStringView text);
-// Characters as the user counts them: a pair of UTF-16 halves is one.
-qsizetype characterCount(QStringView text);
 
 } // namespace vemo

@@ -1,10 +1,10 @@
 #include "formats/vemo_list_source.h"
 
+#include "common/file_names.h"
 #include "formats/vemo_file.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 
 namespace vemo {
 
@@ -14,15 +14,20 @@ constexpr qint64 kHeadBytes = 4096;
 } // namespace
 
 VemoListSource::VemoListSource(const QString& path) : m_name(path) {
-    auto file = std::make_unique<QFile>(path);
-    const QFileInfo info(path);
+    auto file = std::make_unique<QFile>();
     QString why;
-    if (!info.exists())
+    switch (fileKind(path)) {
+    case FileKind::Missing:
         why = QStringLiteral("le fichier n'existe pas");
-    else if (info.isDir())
+        break;
+    case FileKind::Directory:
         why = QStringLiteral("c'est un dossier");
-    else if (!file->open(QIODevice::ReadOnly))
-        why = QStringLiteral("la lecture est refusée (%1)").arg(file->errorString());
+        break;
+    case FileKind::Other:
+        if (!openForReading(*file, path, why))
+            why = QStringLiteral("la lecture est refusée (%1)").arg(why);
+        break;
+    }
     if (!why.isEmpty()) {
         refuse(RefusalReason::CannotOpen, 0, why);
         m_stage = Stage::Done;
@@ -31,6 +36,9 @@ VemoListSource::VemoListSource(const QString& path) : m_name(path) {
     m_device = file.get();
     m_owned = std::move(file);
 }
+
+VemoListSource::VemoListSource(std::unique_ptr<QIODevice> device, const QString& name)
+    : m_owned(std::move(device)), m_device(m_owned.get()), m_name(name) {}
 
 VemoListSource::VemoListSource(const QByteArray& bytes, const QString& name) : m_name(name) {
     auto buffer = std::make_unique<QBuffer>();

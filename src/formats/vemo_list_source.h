@@ -25,6 +25,8 @@ public:
     VemoListSource(const QByteArray& bytes, const QString& name);
     // An open device, read from its position on.
     VemoListSource(QIODevice& device, const QString& name);
+    // The same, the source holding the device.
+    VemoListSource(std::unique_ptr<QIODevice> device, const QString& name);
     ~VemoListSource() override;
     VemoListSource(const VemoListSource&) = delete;
     VemoListSource& operator=(const VemoListSource&) = delete;

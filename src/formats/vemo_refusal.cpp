@@ -1,10 +1,9 @@
 #include "formats/vemo_refusal.h"
 
+#include "common/file_names.h"
 #include "formats/line_reader.h"
 #include "formats/refusal_text.h"
 #include "formats/vemo_file.h"
-
-#include <QDir>
 
 namespace vemo {
 
@@ -88,7 +87,7 @@ QString FileRefusal::messageNamingFile() const {
         return message();
     return QStringLiteral("Le fichier « %1 » n'est pas un fichier Vemo : sa première ligne ne "
                           "porte pas la mention %2.\nLa base de données n'a pas été modifiée.")
-        .arg(QDir::toNativeSeparators(file), kMarker);
+        .arg(shownFileName(file), kMarker);
 }
 
 QString FileRefusal::message() const {

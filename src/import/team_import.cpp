@@ -1,5 +1,7 @@
 #include "import/team_import.h"
 
+#include "formats/daily_format.h"
+
 #include "common/calendar_day.h"
 #include "formats/team_summary.h"
 #include "import/directory_import.h"
@@ -220,7 +222,7 @@ void importTeamFiles(Database& db, const std::vector<QString>& paths, std::optio
     };
     std::vector<Dated> files;
     for (const QString& path : paths)
-        files.push_back(Dated{path, teamSummaryInstant(path).value_or(QDateTime())});
+        files.push_back(Dated{path, summaryInstant(path).value_or(QDateTime())});
     // Oldest first: of two files of one day, the later one stays.
     std::stable_sort(files.begin(), files.end(), [](const Dated& a, const Dated& b) {
         if (a.instant != b.instant)

@@ -1,5 +1,6 @@
 #include "register/folder_actions.h"
 
+#include "common/text_rules.h"
 #include "common/whole_number.h"
 #include "register/name_key.h"
 #include "store/active_folders.h"
@@ -21,12 +22,12 @@ std::optional<qint32> parseRegisterNumber(const QString& text) {
 }
 
 QString folderNameTooLong(const QString& name) {
-    const qsizetype length = name.toUcs4().size();
-    if (length <= kMaxFolderNameLength)
+    const qsizetype length = characterCount(name);
+    if (length <= kMaxNameLength)
         return QString();
     return QStringLiteral("Nom du plieur trop long : %1 caractères (%2 au plus).")
         .arg(length)
-        .arg(kMaxFolderNameLength);
+        .arg(kMaxNameLength);
 }
 
 qint64 countMissingNames(Database& db) {

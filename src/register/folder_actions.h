@@ -13,8 +13,7 @@ class Database;
 std::optional<qint32> parseRegisterNumber(const QString& text);
 
 // A folder name longer than the names of the daily list could never be found by an import.
-constexpr int kMaxFolderNameLength = 100;
-// The refusal of a name longer than kMaxFolderNameLength characters, or empty.
+// The refusal of a name longer than kMaxNameLength characters, or empty.
 QString folderNameTooLong(const QString& name);
 
 // The names the last import recorded as missing, the dummy first row left out.

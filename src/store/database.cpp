@@ -1,5 +1,6 @@
 #include "store/database.h"
 
+#include "common/text_rules.h"
 #include "store/store_error.h"
 
 #include <QFile>
@@ -51,7 +52,7 @@ bool looksLikeJetFile(const QString& path) {
 
 QString textFromUtf8(const char* data, qsizetype size) {
     const QByteArrayView bytes(data, size);
-    if (!bytes.startsWith("\xEF\xBB\xBF"))
+    if (!startsWithUtf8Bom(bytes))
         return QString::fromUtf8(bytes);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     return decoder.decode(bytes);

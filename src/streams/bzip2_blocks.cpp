@@ -1,7 +1,11 @@
 #include "streams/bzip2_blocks.h"
 
+#include <QtAlgorithms>
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace vemo {
 
@@ -182,6 +186,222 @@ BlockDecode decodeOneBlock(const QByteArray& stream, QByteArray& out, qint64 kee
         return BlockDecode::Cut;
     out.resize(kept);
     return BlockDecode::Whole;
+}
+
+} // namespace vemo
+
+namespace vemo {
+
+bool isBzip2(QByteArrayView head) {
+    return head.startsWith(kBzip2StreamMagic);
+}
+
+namespace {
+
+// Reads bits most significant first; running out is remembered, not an error.
+class BitReader {
+public:
+    BitReader(QByteArrayView bytes, qint64 bitPos)
+        : m_data(reinterpret_cast<const quint8*>(bytes.data())), m_size(bytes.size()),
+          m_bits(bytes.size() * 8), m_pos(bitPos) {}
+
+    // count bits (at most 32); false once past the end.
+    bool get(int count, quint32& value) {
+        if (m_pos + count > m_bits)
+            return false;
+        const qint64 byte = m_pos >> 3;
+        quint64 word = 0;
+        if (byte + 8 <= m_size) {
+            word = qFromBigEndian<quint64>(m_data + byte);
+        } else {
+            for (qint64 i = 0; i < 8; ++i)
+                word = (word << 8) | (byte + i < m_size ? m_data[byte + i] : 0u);
+        }
+        value = quint32((word << (m_pos & 7)) >> (64 - count));
+        m_pos += count;
+        return true;
+    }
+    qint64 pos() const { return m_pos; }
+
+private:
+    const quint8* m_data;
+    qint64 m_size;
+    qint64 m_bits;
+    qint64 m_pos;
+};
+
+constexpr int kMaxGroups = 6;
+constexpr int kMaxAlpha = 258;
+constexpr int kMaxCodeLength = 20;
+constexpr int kMaxSelectors = 18002;
+constexpr int kGroupSize = 50;
+
+// A Huffman table as the decoder builds it from the code lengths.
+struct DecodeTable {
+    std::array<qint32, kMaxCodeLength + 3> limit{};
+    std::array<qint32, kMaxCodeLength + 3> base{};
+    std::array<qint32, kMaxAlpha> perm{};
+    int minLength = 32;
+};
+
+void buildTable(const std::array<quint8, kMaxAlpha>& lengths, int alphaSize, DecodeTable& t) {
+    int maxLength = 0;
+    for (int i = 0; i < alphaSize; ++i) {
+        t.minLength = std::min<int>(t.minLength, lengths[size_t(i)]);
+        maxLength = std::max<int>(maxLength, lengths[size_t(i)]);
+    }
+    int pp = 0;
+    for (int length = t.minLength; length <= maxLength; ++length)
+        for (int j = 0; j < alphaSize; ++j)
+            if (lengths[size_t(j)] == length)
+                t.perm[size_t(pp++)] = j;
+    for (int i = 0; i < alphaSize; ++i)
+        ++t.base[size_t(lengths[size_t(i)] + 1)];
+    for (size_t i = 1; i < t.base.size(); ++i)
+        t.base[i] += t.base[i - 1];
+    qint32 vec = 0;
+    for (int i = t.minLength; i <= maxLength; ++i) {
+        vec += t.base[size_t(i + 1)] - t.base[size_t(i)];
+        t.limit[size_t(i)] = vec - 1;
+        vec <<= 1;
+    }
+    for (int i = t.minLength + 1; i <= maxLength; ++i)
+        t.base[size_t(i)] = ((t.limit[size_t(i - 1)] + 1) << 1) - t.base[size_t(i)];
+}
+
+// What a block's head says of how its symbols are coded.
+struct BlockCoding {
+    int inUse = 0;
+    std::vector<quint8> selectors;
+    std::array<DecodeTable, kMaxGroups> tables;
+};
+
+#define VEMO_BITS(n)                                                                               \
+    if (!in.get((n), v))                                                                           \
+        return BlockEnd::NeedMore;
+
+// The block's head, from its magic to the code lengths of its tables. Found: all read.
+BlockEnd readCoding(BitReader& in, BlockCoding& coding) {
+    quint32 v = 0;
+    // The magic, the block's CRC, the randomised flag, the origin pointer.
+    VEMO_BITS(24);
+    const quint32 magicHigh = v;
+    VEMO_BITS(24);
+    if ((quint64(magicHigh) << 24 | v) != kBzip2BlockMagic)
+        return BlockEnd::Damaged;
+    VEMO_BITS(32);
+    VEMO_BITS(1);
+    VEMO_BITS(24);
+    // The bytes in use.
+    VEMO_BITS(16);
+    const quint32 inUse16 = v;
+    for (int i = 0; i < 16; ++i) {
+        if (inUse16 & (0x8000u >> i)) {
+            VEMO_BITS(16);
+            coding.inUse += qPopulationCount(v);
+        }
+    }
+    if (coding.inUse == 0)
+        return BlockEnd::Damaged;
+    const int alphaSize = coding.inUse + 2;
+    VEMO_BITS(3);
+    const int groups = int(v);
+    if (groups < 2 || groups > kMaxGroups)
+        return BlockEnd::Damaged;
+    VEMO_BITS(15);
+    const int selectorCount = int(v);
+    if (selectorCount < 1)
+        return BlockEnd::Damaged;
+    // The selectors, move-to-front coded; those past the decoder's room are read and dropped.
+    coding.selectors.reserve(size_t(std::min(selectorCount, kMaxSelectors)));
+    std::array<quint8, kMaxGroups> order{0, 1, 2, 3, 4, 5};
+    for (int i = 0; i < selectorCount; ++i) {
+        int j = 0;
+        while (true) {
+            VEMO_BITS(1);
+            if (v == 0)
+                break;
+            if (++j >= groups)
+                return BlockEnd::Damaged;
+        }
+        if (i < kMaxSelectors) {
+            const quint8 chosen = order[size_t(j)];
+            for (; j > 0; --j)
+                order[size_t(j)] = order[size_t(j - 1)];
+            order[0] = chosen;
+            coding.selectors.push_back(chosen);
+        }
+    }
+    // The code lengths of each table, delta coded.
+    for (int t = 0; t < groups; ++t) {
+        std::array<quint8, kMaxAlpha> lengths{};
+        VEMO_BITS(5);
+        int current = int(v);
+        for (int i = 0; i < alphaSize; ++i) {
+            while (true) {
+                if (current < 1 || current > kMaxCodeLength)
+                    return BlockEnd::Damaged;
+                VEMO_BITS(1);
+                if (v == 0)
+                    break;
+                VEMO_BITS(1);
+                current += v == 0 ? 1 : -1;
+            }
+            lengths[size_t(i)] = quint8(current);
+        }
+        buildTable(lengths, alphaSize, coding.tables[size_t(t)]);
+    }
+    return BlockEnd::Found;
+}
+
+// The symbols, to the end-of-block one, fifty to a selector.
+BlockEnd readSymbols(BitReader& in, const BlockCoding& coding) {
+    quint32 v = 0;
+    const int endOfBlock = coding.inUse + 1;
+    std::size_t group = 0;
+    int left = 0;
+    const DecodeTable* table = nullptr;
+    while (true) {
+        if (left == 0) {
+            if (group >= coding.selectors.size())
+                return BlockEnd::Damaged;
+            left = kGroupSize;
+            table = &coding.tables[coding.selectors[group++]];
+        }
+        --left;
+        int length = table->minLength;
+        VEMO_BITS(length);
+        qint32 code = qint32(v);
+        while (true) {
+            if (length > kMaxCodeLength)
+                return BlockEnd::Damaged;
+            if (code <= table->limit[size_t(length)])
+                break;
+            ++length;
+            VEMO_BITS(1);
+            code = (code << 1) | qint32(v);
+        }
+        const qint32 index = code - table->base[size_t(length)];
+        if (index < 0 || index >= kMaxAlpha)
+            return BlockEnd::Damaged;
+        if (table->perm[size_t(index)] == endOfBlock)
+            return BlockEnd::Found;
+    }
+}
+
+#undef VEMO_BITS
+
+} // namespace
+
+BlockEnd findBlockEnd(QByteArrayView bytes, int firstBit, qint64& endBit) {
+    BitReader in(bytes, firstBit);
+    BlockCoding coding;
+    BlockEnd found = readCoding(in, coding);
+    if (found == BlockEnd::Found)
+        found = readSymbols(in, coding);
+    if (found == BlockEnd::Found)
+        endBit = in.pos();
+    return found;
 }
 
 } // namespace vemo

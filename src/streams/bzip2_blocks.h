@@ -12,6 +12,11 @@ namespace vemo {
 // with a 48-bit magic at any bit offset, and a block alone makes a whole stream again once
 // given a stream header, the end-of-stream magic and, as the stream's check, its own CRC.
 
+// "BZh", the first bytes of every bzip2 stream.
+constexpr char kBzip2StreamMagic[] = "BZh";
+// Whether a file's first bytes are those of a bzip2 file.
+bool isBzip2(QByteArrayView head);
+
 constexpr quint64 kBzip2BlockMagic = 0x314159265359ULL;
 constexpr quint64 kBzip2EndMagic = 0x177245385090ULL;
 constexpr int kBzip2MagicBits = 48;
@@ -37,6 +42,19 @@ void findMagics(QByteArrayView bytes, qint64 baseBit, qint64 fromBit, qint64 toB
 // with a block magic: a header for the given block size level (1 to 9), the bits, the end
 // magic and the block's own CRC.
 QByteArray oneBlockStream(QByteArrayView bytes, int firstBit, qint64 bitLength, int level);
+
+enum class BlockEnd {
+    Found,    // the block's end-of-block symbol is read: endBit is where the block ends
+    Damaged,  // not a sound block, whatever bits follow
+    NeedMore, // the bits run out before the block's end
+};
+
+// Follows the block beginning with a block magic at bit firstBit of bytes (0 to 7) through
+// its tables and symbols to its end-of-block symbol, as the decoder reads them, without
+// decoding its bytes: endBit counts from the start of bytes. Time grows with the block's bits
+// only, so a block cut by a magic that turned up by chance inside its bits is found whole in
+// one pass.
+BlockEnd findBlockEnd(QByteArrayView bytes, int firstBit, qint64& endBit);
 
 // Decodes one whole stream held in memory, a piece at a time.
 class StreamDecoder {

@@ -91,36 +91,64 @@ void ParallelBzip2Chunks::finishScan(bool readFailed, const QString& error, qint
     m_changed.notify_all();
 }
 
-void ParallelBzip2Chunks::scan() {
+// What the reading thread holds between two reads.
+struct ParallelBzip2Chunks::ScanState {
     QByteArray window; // the file's bytes from windowByte on
     qint64 windowByte = 0;
-    qint64 pieceStart = 0;
+    qint64 pieceStart = 0; // the bit where the piece being read begins
     Piece::Kind pieceKind = Piece::Kind::Start;
     int pieceLevel = 9;
-    int level = 9;
+    int level = 9;         // of the stream being read, from its header
     qint64 headerByte = 0; // where the next stream header should be
-    qint64 scannedBit = 0;
+    qint64 scannedBit = 0; // magics are looked for up to there
     qint64 index = 0;
     std::vector<MagicAt> found;
+};
 
-    const auto makePiece = [&](qint64 endBit, Piece::Kind kind) {
-        auto piece = std::make_shared<Piece>();
-        piece->kind = kind;
-        piece->index = index++;
-        piece->startBit = pieceStart;
-        piece->endBit = endBit;
-        piece->level = pieceLevel;
-        const qint64 first = pieceStart / 8;
-        piece->bytes = window.mid(first - windowByte, (endBit + 7) / 8 - first);
-        return piece;
-    };
+ParallelBzip2Chunks::PiecePtr ParallelBzip2Chunks::cutPiece(ScanState& state, qint64 endBit,
+                                                            bool tooLong) {
+    auto piece = std::make_shared<Piece>();
+    piece->kind = tooLong ? Piece::Kind::TooLong : state.pieceKind;
+    piece->index = state.index++;
+    piece->startBit = state.pieceStart;
+    piece->endBit = endBit;
+    piece->level = state.pieceLevel;
+    const qint64 first = state.pieceStart / 8;
+    piece->bytes = state.window.mid(first - state.windowByte, (endBit + 7) / 8 - first);
+    return piece;
+}
 
+bool ParallelBzip2Chunks::cutAtMagics(ScanState& state) {
+    for (const MagicAt& magic : state.found) {
+        const qint64 at = magic.bitPos;
+        // A block right after a stream header tells the level of the stream's blocks.
+        const qint64 header = state.headerByte - state.windowByte;
+        if (!magic.endOfStream && at == state.headerByte * 8 + kBzip2HeaderBits && header >= 0 &&
+            header + 4 <= state.window.size()) {
+            const QByteArrayView bytes = QByteArrayView(state.window).sliced(header, 4);
+            if (isBzip2(bytes) && bytes[3] >= '1' && bytes[3] <= '9')
+                state.level = bytes[3] - '0';
+        }
+        if (!push(cutPiece(state, at, false)))
+            return false;
+        state.pieceStart = at;
+        state.pieceKind = magic.endOfStream ? Piece::Kind::End : Piece::Kind::Block;
+        state.pieceLevel = state.level;
+        if (magic.endOfStream)
+            state.headerByte = (at + kBzip2EndBits + 7) / 8;
+    }
+    return true;
+}
+
+void ParallelBzip2Chunks::scan() {
+    ScanState state;
     while (true) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stop)
                 return;
         }
+        QByteArray& window = state.window;
         const qsizetype kept = window.size();
         window.resize(kept + kReadBytes);
         const qint64 got = m_device.read(window.data() + kept, kReadBytes);
@@ -130,61 +158,74 @@ void ParallelBzip2Chunks::scan() {
             return;
         }
         const bool atEnd = got == 0;
-        const qint64 endBit = (windowByte + window.size()) * 8;
+        const qint64 endBit = (state.windowByte + window.size()) * 8;
         // A magic is looked for once all its bits are read.
         const qint64 toBit = atEnd ? endBit : endBit - kBzip2MagicBits + 1;
-        found.clear();
-        if (toBit > scannedBit)
-            m_findMagics(window, windowByte * 8, scannedBit, toBit, found);
-        scannedBit = std::max(scannedBit, toBit);
-
-        for (const MagicAt& magic : found) {
-            const qint64 at = magic.bitPos;
-            if (!magic.endOfStream && at == headerByte * 8 + kBzip2HeaderBits &&
-                headerByte >= windowByte && headerByte + 4 <= windowByte + window.size()) {
-                const char* header = window.constData() + (headerByte - windowByte);
-                if (header[0] == 'B' && header[1] == 'Z' && header[2] == 'h' && header[3] >= '1' &&
-                    header[3] <= '9')
-                    level = header[3] - '0';
-            }
-            if (!push(makePiece(at, pieceKind)))
-                return;
-            pieceStart = at;
-            pieceKind = magic.endOfStream ? Piece::Kind::End : Piece::Kind::Block;
-            pieceLevel = level;
-            if (magic.endOfStream)
-                headerByte = (at + kBzip2EndBits + 7) / 8;
-        }
+        state.found.clear();
+        if (toBit > state.scannedBit)
+            m_findMagics(window, state.windowByte * 8, state.scannedBit, toBit, state.found);
+        state.scannedBit = std::max(state.scannedBit, toBit);
+        if (!cutAtMagics(state))
+            return;
 
         if (atEnd) {
-            if (push(makePiece(endBit, pieceKind)))
+            if (push(cutPiece(state, endBit, false)))
                 finishScan(false, QString(), endBit);
             return;
         }
-        if (endBit - pieceStart > kMaxBlockBits) {
-            if (push(makePiece(endBit, Piece::Kind::TooLong)))
+        if (endBit - state.pieceStart > kMaxBlockBits) {
+            if (push(cutPiece(state, endBit, true)))
                 finishScan(false, QString(), -1);
             return;
         }
-        const qint64 keepFrom = pieceStart / 8;
-        if (keepFrom > windowByte) {
-            window.remove(0, keepFrom - windowByte);
-            windowByte = keepFrom;
+        const qint64 keepFrom = state.pieceStart / 8;
+        if (keepFrom > state.windowByte) {
+            window.remove(0, keepFrom - state.windowByte);
+            state.windowByte = keepFrom;
         }
     }
 }
 
 // ---- The decoding threads ----------------------------------------------------------------
 
+namespace {
+
+// Pieces shorter than this are followed to their end-of-block symbol before they are decoded:
+// bits that are no block, or a block cut by a magic inside its bits, fail there without the
+// cost of the decoder. Longer pieces are nearly always whole blocks.
+constexpr qint64 kFollowedFirstBits = 64 * 1024 * 8;
+
+BlockDecode decodePiece(const QByteArray& bytes, qint64 startBit, qint64 endBit, int level,
+                        QByteArray& output) {
+    const int firstBit = int(startBit & 7);
+    if (endBit - startBit < kFollowedFirstBits) {
+        qint64 blockEnd = 0;
+        if (findBlockEnd(bytes, firstBit, blockEnd) != BlockEnd::Found ||
+            blockEnd - firstBit != endBit - startBit)
+            return BlockDecode::Failed;
+    }
+    return decodeOneBlock(oneBlockStream(bytes, firstBit, endBit - startBit, level), output,
+                          kKeptOutput);
+}
+
+} // namespace
+
 void ParallelBzip2Chunks::decode() {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (true) {
         PiecePtr job;
+        // Pieces are taken in file order, so the next one to try is found without a search.
         m_changed.wait(lock, [&] {
             if (m_stop)
                 return true;
-            for (const PiecePtr& piece : m_pieces) {
-                if (piece->kind == Piece::Kind::Block && piece->state == Piece::State::Waiting) {
+            if (m_pieces.empty())
+                return false;
+            const qint64 front = m_pieces.front()->index;
+            for (qint64 at = std::max(m_nextToDecode, front) - front; at < qint64(m_pieces.size());
+                 ++at) {
+                const PiecePtr& piece = m_pieces[std::size_t(at)];
+                m_nextToDecode = piece->index + 1;
+                if (piece->kind == Piece::Kind::Block) {
                     job = piece;
                     return true;
                 }
@@ -197,9 +238,7 @@ void ParallelBzip2Chunks::decode() {
         lock.unlock();
         QByteArray output;
         const BlockDecode result =
-            decodeOneBlock(oneBlockStream(job->bytes, int(job->startBit & 7),
-                                          job->endBit - job->startBit, job->level),
-                           output, kKeptOutput);
+            decodePiece(job->bytes, job->startBit, job->endBit, job->level, output);
         lock.lock();
         job->result = result;
         job->output = std::move(output);
@@ -266,27 +305,6 @@ ParallelBzip2Chunks::PiecePtr ParallelBzip2Chunks::pieceAt(qint64 bitPos) {
     }
 }
 
-ParallelBzip2Chunks::PiecePtr ParallelBzip2Chunks::pieceAfter(qint64 index) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    PiecePtr found;
-    const auto arrived = [&] {
-        for (const PiecePtr& piece : m_pieces) {
-            if (piece->index == index + 1) {
-                found = piece;
-                return true;
-            }
-        }
-        return m_stop || m_scanDone;
-    };
-    if (!arrived()) {
-        m_wantMore = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, arrived);
-        m_wantMore = false;
-    }
-    return found;
-}
-
 bool ParallelBzip2Chunks::readStreamHeader() {
     quint64 header = 0;
     if (!bitsAt(m_cursor, kBzip2HeaderBits, header)) {
@@ -303,7 +321,8 @@ bool ParallelBzip2Chunks::readStreamHeader() {
         return true;
     }
     const quint64 digit = header & 0xFF;
-    if ((header >> 8) != 0x425A68 || digit < '1' || digit > '9') // "BZh"
+    const char bytes[3] = {char(header >> 24), char(header >> 16), char(header >> 8)};
+    if (!isBzip2(QByteArrayView(bytes, 3)) || digit < '1' || digit > '9')
         return fail(Fault::Damaged);
     m_level = int(digit - '0');
     m_cursor += kBzip2HeaderBits;
@@ -330,6 +349,76 @@ bool ParallelBzip2Chunks::decodedSound(const Piece& piece) {
     return !m_stop && piece.result != BlockDecode::Failed;
 }
 
+bool ParallelBzip2Chunks::fileBytes(qint64 fromByte, qint64 toByte, QByteArray& bytes) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const auto covered = [this] { return m_pieces.empty() ? qint64(-1) : m_pieces.back()->endBit; };
+    if (covered() < toByte * 8) {
+        m_wantMore = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_stop || m_scanDone || covered() >= toByte * 8; });
+        m_wantMore = false;
+        m_changed.notify_all();
+    }
+    if (m_stop)
+        return false;
+    // Pieces follow each other; each holds the file's own bytes from its first bit's byte.
+    bytes.clear();
+    for (const PiecePtr& piece : m_pieces) {
+        const qint64 first = piece->startBit / 8;
+        const qint64 at = fromByte + bytes.size();
+        if (at >= toByte)
+            break;
+        if (first + piece->bytes.size() <= at)
+            continue;
+        if (first > at)
+            return false;
+        bytes.append(piece->bytes.constData() + (at - first),
+                     std::min<qint64>(first + piece->bytes.size(), toByte) - at);
+    }
+    return true;
+}
+
+bool ParallelBzip2Chunks::magicAt(qint64 bitPos) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const PiecePtr& piece : m_pieces) {
+        if (piece->startBit == bitPos)
+            return piece->kind == Piece::Kind::Block || piece->kind == Piece::Kind::End;
+        if (piece->startBit > bitPos)
+            break;
+    }
+    return false;
+}
+
+bool ParallelBzip2Chunks::followBlock(QByteArray& stream, BlockDecode& result, qint64& endBit) {
+    // A magic turned up by chance inside the block's bits, or the guess of the stream's level
+    // was wrong: the block is followed over the file's bits to its end-of-block symbol, and
+    // decoded once, whole. Twice the bits each time, so that the time stays linear.
+    const int firstBit = int(m_cursor & 7);
+    const qint64 fromByte = m_cursor / 8;
+    qint64 want = 64 * 1024;
+    QByteArray bytes;
+    qint64 blockEnd = 0;
+    while (true) {
+        if (!fileBytes(fromByte, fromByte + want, bytes))
+            return fail(Fault::Damaged);
+        const BlockEnd found = findBlockEnd(bytes, firstBit, blockEnd);
+        if (found == BlockEnd::Found)
+            break;
+        if (found == BlockEnd::Damaged || bytes.size() < want || want * 8 > kMaxBlockBits)
+            return failAtScanEnd();
+        want *= 2;
+    }
+    endBit = m_cursor + blockEnd - firstBit;
+    // A block is followed by a magic, which the scan has cut the file at.
+    if (!magicAt(endBit))
+        return fail(Fault::Damaged);
+    stream = oneBlockStream(bytes, firstBit, endBit - m_cursor, m_level);
+    result = decodeOneBlock(stream, m_joined, kKeptOutput);
+    if (result == BlockDecode::Failed)
+        return fail(Fault::Damaged);
+    return true;
+}
+
 // False when no bytes are given: the piece there was a stream's end, or a fault.
 bool ParallelBzip2Chunks::readBlock(QByteArrayView& chunk) {
     const PiecePtr piece = pieceAt(m_cursor);
@@ -341,9 +430,8 @@ bool ParallelBzip2Chunks::readBlock(QByteArrayView& chunk) {
     }
     if (piece->kind != Piece::Kind::Block)
         return fail(Fault::Damaged);
-    const bool sound = decodedSound(*piece);
-    const int firstBit = int(m_cursor & 7);
 
+    const bool sound = decodedSound(*piece);
     qint64 endBit = piece->endBit;
     BlockDecode result = piece->result;
     QByteArrayView output;
@@ -352,35 +440,10 @@ bool ParallelBzip2Chunks::readBlock(QByteArrayView& chunk) {
         output = piece->output;
         m_given = piece;
         if (result == BlockDecode::Cut)
-            stream = oneBlockStream(piece->bytes, firstBit, endBit - m_cursor, m_level);
+            stream = oneBlockStream(piece->bytes, int(m_cursor & 7), endBit - m_cursor, m_level);
     } else {
-        // Decoded here again: with the stream's own level when the guess was wrong, then
-        // joined to the next pieces, for a magic that turned up by chance inside the block.
-        // A next piece that decoded sound on its own begins the next block: this one cannot
-        // run past it, so the search stops there (a damaged block costs one more try).
-        QByteArray joined = piece->bytes;
-        PiecePtr last = piece;
-        bool tryHere = piece->level != m_level;
-        while (true) {
-            if (tryHere) {
-                stream = oneBlockStream(joined, firstBit, last->endBit - m_cursor, m_level);
-                result = decodeOneBlock(stream, m_joined, kKeptOutput);
-                if (result != BlockDecode::Failed)
-                    break;
-            }
-            const PiecePtr following = pieceAfter(last->index);
-            if (!following)
-                return failAtScanEnd();
-            if (following->kind == Piece::Kind::Block && decodedSound(*following))
-                return fail(Fault::Damaged);
-            if (following->endBit - m_cursor > kMaxBlockBits)
-                return fail(Fault::Damaged);
-            joined.truncate(last->endBit / 8 - piece->startBit / 8);
-            joined += following->bytes;
-            last = following;
-            tryHere = true;
-        }
-        endBit = last->endBit;
+        if (!followBlock(stream, result, endBit))
+            return false;
         output = m_joined;
     }
     // The CRC after the magic: a piece cut by a false magic may not hold all of it.

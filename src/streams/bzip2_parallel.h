@@ -21,10 +21,11 @@ namespace vemo {
 // threads decode each piece that begins with a block magic as a one-block stream of its own;
 // the caller's thread puts the pieces back in order and follows the streams' structure
 // (headers, end magics, the CRC of every stream). A magic can also turn up by chance inside
-// the compressed bits: a piece that fails to decode is tried again joined to the pieces after
-// it, and a piece that the structure does not reach is never given. Memory stays bounded: a
-// few pieces are in flight at once, and a block whose output is unusually large is decoded
-// again as it is read instead of being kept whole.
+// the compressed bits: a piece that fails to decode is followed over the file's bits to its
+// end-of-block symbol and decoded whole, and a piece that the structure does not reach is
+// never given, so every stream the library decodes is read with the same bytes. Memory stays
+// bounded: a few pieces are in flight at once, and a block whose output is unusually large is
+// decoded again as it is read instead of being kept whole.
 class ParallelBzip2Chunks : public ChunkSource {
 public:
     // How the magics are looked for (findMagics; a test may add places of its own).
@@ -44,7 +45,11 @@ private:
     using PiecePtr = std::shared_ptr<Piece>;
 
     // The reading thread and the decoding threads.
+    struct ScanState;
     void scan();
+    // The piece from the last magic to endBit; tooLong: no magic for longer than any block.
+    PiecePtr cutPiece(ScanState& state, qint64 endBit, bool tooLong);
+    bool cutAtMagics(ScanState& state);
     bool push(PiecePtr piece);
     void finishScan(bool readFailed, const QString& error, qint64 fileBits);
     void decode();
@@ -56,7 +61,11 @@ private:
     bool pullTail(QByteArrayView& chunk);
     bool bitsAt(qint64 bitPos, int count, quint64& value);
     PiecePtr pieceAt(qint64 bitPos);
-    PiecePtr pieceAfter(qint64 index);
+    // The file's bytes [fromByte, toByte), fewer at its end; false when the reading stops.
+    bool fileBytes(qint64 fromByte, qint64 toByte, QByteArray& bytes);
+    // Whether the scan cut the file at a magic there.
+    bool magicAt(qint64 bitPos);
+    bool followBlock(QByteArray& stream, BlockDecode& result, qint64& endBit);
     // Waits for a decoding thread to have tried the piece.
     bool decodedSound(const Piece& piece);
     bool failAtScanEnd();
@@ -69,7 +78,8 @@ private:
     std::deque<PiecePtr> m_pieces; // in file order, from the one at the caller's position on
     std::size_t m_maxPieces;
     bool m_stop = false;
-    bool m_wantMore = false; // the caller needs pieces past the usual bound
+    bool m_wantMore = false;   // the caller needs pieces past the usual bound
+    qint64 m_nextToDecode = 0; // the index of the next piece a decoding thread looks at
     bool m_scanDone = false;
     bool m_readFailed = false;
     QString m_readError;

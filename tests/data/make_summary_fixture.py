@@ -23,23 +23,25 @@ EQUIPE = [
     ("李小龙", 5000000000, 321, TEAM),
     ("🦊 Renard", 4294967296, 4294967296, TEAM),
     ("max_team", 4294967295, 1, 4294967295),
-    "Grand\t4000000000\t1\t4294967296",  # team number past 32 bits: skipped
+    # A line that is no record is joined to the next one, unless the name would pass 100
+    # characters: so the bad lines here have long names and are each skipped.
+    "Grand" + "d" * 95 + "\t4000000000\t1\t4294967296",  # team number past 32 bits
     ("tab\tdans le nom", 3000000000, 30, TEAM),
     "\t2500000000\t25\t51234",  # empty name: skipped
     ("Égal Un", 1000000, 10, TEAM),
     ("égal ailleurs", 1000000, 11, 0),
     ("Égal Deux", 1000000, 12, TEAM),
-    "",  # empty lines are no rows
-    "Mauvais\t12a\t3\t51234",  # score not a number: skipped
-    "Court\t999\t51234",  # two TABs only: skipped
+    ("vide", 0, 0, 0),
+    "Mauvais" + "s" * 93 + "\t12a\t3\t51234",  # score not a number: skipped
+    "Court" + "t" * 95 + "\t999\t51234",  # two TABs only: skipped
     ("é" * 100, 900000, 9, TEAM),  # 100 characters: read
     ("x" * 101, 800000, 8, TEAM),  # 101 characters: skipped
     "Crlf\t700000\t7\t51234\r",
     ("Vemo", 650000, 6, TEAM),
-    "Négatif\t600000\t-3\t51234",  # wu not a number: skipped
-    "\r",
+    "Négatif" + "f" * 93 + "\t600000\t-3\t51234",  # wu not a number: skipped
+    ("zéro ailleurs", 0, 0, 0),
     (" espacé ", 500000, 5, TEAM),
-    b"Caf\xe9 latin\t450000\t4\t51234",  # not UTF-8: the byte is read as U+FFFD
+    b"Caf\xe9 latin\t450000\t4\t51234",  # not UTF-8: read as Windows-1252
     ("autre", 400000, 4, 12345),
     ("Zéro", 0, 0, TEAM),
     ("anonyme", 0, 0, 0),
@@ -91,4 +93,5 @@ write("daily_user_summary_sans_entete.txt",
       text_of("Tue Dec 22 04:49:48 GMT 2026", "Alpha\t9000\t90\t51234", ANCIEN))
 write("daily_user_summary_sans_equipe.txt",
       text_of("Wed Dec 23 10:00:00 CDT 2026", NEW_HEADER,
-              [r for r in EQUIPE if isinstance(r, tuple) and r[3] != TEAM]))
+              [r for r in EQUIPE if isinstance(r, tuple) and r[3] != TEAM and r[1] > 0 or
+               r == ("anonyme", 0, 0, 0)]))

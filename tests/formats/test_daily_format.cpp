@@ -2,6 +2,7 @@
 #include "support/bzip2_fixture.h"
 #include "support/test_db.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +26,7 @@ class TestDailyFormat : public QObject {
 private slots:
     void format_data();
     void format();
+    void instant();
     void missingFile();
 };
 
@@ -54,6 +56,8 @@ void TestDailyFormat::format_data() {
     QTest::newRow("summary with a bad date")
         << QByteArray("Tue Dec 22 04:49:48 EST 2026\nname\tscore\twu\tteam\n")
         << DailyFormat::Summary;
+    QTest::newRow("summary in CR alone")
+        << QByteArray(summary).replace("\n", "\r") << DailyFormat::Summary;
     QTest::newRow("date line only")
         << QByteArray("Tue Dec 22 04:49:48 GMT 2026") << DailyFormat::Summary;
     QTest::newRow("compressed summary")
@@ -87,6 +91,22 @@ void TestDailyFormat::format() {
         file.close();
         QCOMPARE(dailyFormat(path), format);
     }
+    // A device is only peeked at: a pipe's reader still has every byte.
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QCOMPARE(dailyFormat(buffer), format);
+    QCOMPARE(buffer.readAll(), bytes);
+}
+
+void TestDailyFormat::instant() {
+    const QDateTime stamp(QDate(2026, 12, 22), QTime(4, 49, 48), Qt::UTC);
+    for (const QString& name : {QStringLiteral("daily_user_summary_equipe.txt"),
+                                QStringLiteral("daily_user_summary_equipe.txt.bz2")})
+        QCOMPARE(summaryInstant(test::dataFile(name)), std::optional<QDateTime>(stamp));
+    QCOMPARE(summaryInstant(test::dataFile(QStringLiteral("jour_court.txt"))), std::nullopt);
+    QCOMPARE(summaryInstant(QDir::temp().filePath(QStringLiteral("pas_là/jour.txt"))),
+             std::nullopt);
 }
 
 void TestDailyFormat::missingFile() {

@@ -1,3 +1,4 @@
+#include "common/text_rules.h"
 #include "formats/summary_file.h"
 #include "formats/summary_rules.h"
 #include "formats/summary_scan.h"
@@ -56,7 +57,7 @@ const QStringList kEquipeRows = {
     QStringLiteral("8|12|Crlf|700000|7|20"),
     QStringLiteral("9|13|Vemo|650000|6|21"),
     QStringLiteral("10|14| espacé |500000|5|24"),
-    QStringLiteral("11|15|Caf\uFFFD latin|450000|4|25"),
+    QStringLiteral("11|15|Café latin|450000|4|25"),
     QStringLiteral("12|17|Zéro|0|0|27"),
 };
 
@@ -311,7 +312,7 @@ void TestSummaryFile::equipe() {
     QCOMPARE(source.date(), QStringLiteral("22/12/2026 05:49"));
     QCOMPARE(source.skippedRows(), qint64(6));
     QCOMPARE(source.firstSkippedLine(), qint64(9));
-    QCOMPARE(source.readableRows(), qint64(18));
+    QCOMPARE(source.readableRows(), qint64(20));
 }
 
 void TestSummaryFile::olderHeader_data() {
@@ -419,8 +420,9 @@ void TestSummaryFile::lineEndsAndPieces_data() {
     QTest::newRow("long lines") << kHead + longLine + "a\t2\t3\t51234\n" + longLine +
                                        QByteArray(600, 'y') + "\n" + "b\t1\t1\t51234"
                                 << QStringList{"1|1|a|2|3|4", "2|2|b|1|1|7"} << qint64(3);
-    QTest::newRow("empty lines only") << kHead + "\n\r\n\n" + "a\t1\t1\t51234\n\n"
-                                      << QStringList{"1|1|a|1|1|6"} << qint64(0);
+    // An empty line belongs to the next record; one at the end is dropped.
+    QTest::newRow("empty lines") << kHead + "\n\r\n\n" + "a\t1\t1\t51234\n\n"
+                                 << QStringList{"1|1|\n\r\n\na|1|1|3"} << qint64(1);
     QTest::newRow("a lone CR stays in the name") << kHead + "a\rb\t1\t1\t51234\n"
                                                  << QStringList{"1|1|a\rb|1|1|3"} << qint64(0);
 }
@@ -443,7 +445,7 @@ void TestSummaryFile::lineEndsAndPieces() {
             rows << QStringLiteral("%1|%2|%3|%4|%5|%6")
                         .arg(++pos)
                         .arg(member.folding)
-                        .arg(QString::fromUtf8(scan.name(member)))
+                        .arg(nameFromBytes(scan.name(member)))
                         .arg(member.score)
                         .arg(member.wu)
                         .arg(member.line);
@@ -516,6 +518,13 @@ void TestSummaryFile::refusals_data() {
         << notImported(name, 1,
                        "la date du résumé est illisible (« " + QString(60, QLatin1Char('z')) +
                            "… »)" + stampHelp);
+    QTest::newRow("CR alone at the line ends")
+        << QString()
+        << QByteArray("Tue Dec 22 04:49:48 GMT 2026\rname\tscore\twu\tteam\ra\t1\t1\t51234\r")
+        << SummaryFault::CrLineEnds << qint64(1)
+        << notImported(name, 1,
+                       "les lignes du fichier se terminent par un retour chariot (CR) seul ; "
+                       "celles d'un résumé quotidien se terminent par un saut de ligne (LF)");
     QTest::newRow("line 1 only") << QString() << QByteArray("Tue Dec 22 04:49:48 GMT 2026\n")
                                  << SummaryFault::NoHeader << qint64(2)
                                  << notImported(name, 2,
@@ -527,7 +536,7 @@ void TestSummaryFile::refusals_data() {
                                                 "le fichier se termine sans aucune ligne de "
                                                 "l'équipe 51234");
     QTest::newRow("unreadable rows only")
-        << QString() << kHead + "\ta\t1\t51234\n\t1\t1\t51234\n"
+        << QString() << kHead + QByteArray(101, 'x') + "\t1\t1\t51234\n\t1\t1\t51234\n"
         << SummaryFault::NoTeamRows << qint64(5)
         << notImported(name, 5, "le fichier se termine sans aucune ligne de l'équipe 51234");
     QTest::newRow("not bzip2 after all")
@@ -640,7 +649,7 @@ void TestSummaryFile::progress() {
     SummarySource source(path, kTeam, threads);
     QCOMPARE(source.bytesRead(), qint64(0));
     QList<qint64> seen;
-    source.setProgress([&](qint64 read, qint64 total) {
+    source.setReadProgress([&](qint64 read, qint64 total) {
         QCOMPARE(total, bytes.size());
         QCOMPARE(read, source.bytesRead());
         seen << read;
@@ -691,7 +700,7 @@ Reading readBytes(const QByteArray& bytes, qint64 failAt, int threads, qint64 pi
     SummarySource& source = *made;
     source.setPieceBytes(pieceBytes);
     Reading reading;
-    source.setProgress([&](qint64 read, qint64) { reading.progress << read; });
+    source.setReadProgress([&](qint64 read, qint64) { reading.progress << read; });
     reading.rows = rowsOf(source);
     reading.skipped = source.skippedRows();
     reading.firstSkipped = source.firstSkippedLine();
@@ -777,8 +786,8 @@ void TestSummaryFile::tooManyRowsOnThreads_data() {
 void TestSummaryFile::tooManyRowsOnThreads() {
     QFETCH(qint64, maxRows);
     QFETCH(qint64, line);
-    const QByteArray bytes =
-        kHead + test::summaryRows(1500, kTeam) + "bad\t-1\t1\t7\na\t1\t1\t7\nb\t0\t1\t7";
+    const QByteArray bytes = kHead + test::summaryRows(1500, kTeam) + QByteArray(100, 'x') +
+                             "\t-1\t1\t7\na\t1\t1\t7\nb\t0\t1\t7";
     SummaryScan one(kTeam, maxRows);
     one.feed(bytes);
     one.finish();

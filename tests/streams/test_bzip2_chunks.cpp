@@ -75,6 +75,118 @@ void findMagicsAndFakes(QByteArrayView bytes, qint64 baseBit, qint64 fromBit, qi
     }
 }
 
+// Bits written one after the other, most significant first.
+class Bits {
+public:
+    void put(quint64 value, int count) {
+        for (int i = count - 1; i >= 0; --i)
+            m_bits.push_back((value >> i) & 1);
+    }
+    void append(const std::vector<bool>& bits) {
+        m_bits.insert(m_bits.end(), bits.begin(), bits.end());
+    }
+    const std::vector<bool>& bits() const { return m_bits; }
+    QByteArray bytes() const {
+        QByteArray out((qsizetype(m_bits.size()) + 7) / 8, '\0');
+        for (std::size_t i = 0; i < m_bits.size(); ++i)
+            if (m_bits[i])
+                out[qsizetype(i / 8)] = char(quint8(out[qsizetype(i / 8)]) | (0x80u >> (i % 8)));
+        return out;
+    }
+
+private:
+    std::vector<bool> m_bits;
+};
+
+quint32 bzip2Crc(QByteArrayView data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : data) {
+        crc ^= quint32(quint8(c)) << 24;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return ~crc;
+}
+
+// The bits of the one block of a stream that libbz2 writes for data: from its magic to the
+// end-of-stream magic.
+std::vector<bool> blockBitsOf(const QByteArray& data) {
+    const QByteArray stream = bzip2Compress(data, 9);
+    const qint64 total = stream.size() * 8;
+    for (qint64 end = total - 80; end > total - 88; --end) {
+        if (readBits(stream, end, 48) == kBzip2EndMagic) {
+            std::vector<bool> bits;
+            for (qint64 at = 32; at < end; ++at)
+                bits.push_back(readBits(stream, at, 1) != 0);
+            return bits;
+        }
+    }
+    return {};
+}
+
+// Whether bits read as selectors of six tables: no run of more than five ones.
+bool readAsSelectors(const std::vector<bool>& bits) {
+    int run = 0;
+    for (const bool bit : bits) {
+        run = bit ? run + 1 : 0;
+        if (run > 5)
+            return false;
+    }
+    return true;
+}
+
+// A stream whose one block holds "x", written by hand so that the block's selectors (which
+// the decoder reads and, past the groups of symbols, does not use) carry a whole well-formed
+// block of libbz2 and an end-of-stream magic after it: two magics inside the block's bits,
+// and a sound block between them.
+QByteArray craftedStream(QByteArray& inner) {
+    std::vector<bool> embedded;
+    for (int i = 0; i < 10000 && embedded.empty(); ++i) {
+        inner = "bloc " + QByteArray::number(i);
+        std::vector<bool> bits = blockBitsOf(inner);
+        if (!bits.empty() && readAsSelectors(bits))
+            embedded = bits;
+    }
+    if (embedded.empty())
+        return {};
+    Bits magic;
+    magic.put(kBzip2EndMagic, 48);
+    embedded.insert(embedded.end(), magic.bits().begin(), magic.bits().end());
+    embedded.push_back(false);
+    // The selectors: each run of ones ended by a zero is one.
+    int selectors = 0;
+    for (const bool bit : embedded)
+        selectors += bit ? 0 : 1;
+
+    const QByteArray data = "x";
+    const quint32 crc = bzip2Crc(data);
+    Bits out;
+    out.put('B', 8);
+    out.put('Z', 8);
+    out.put('h', 8);
+    out.put('9', 8);
+    out.put(kBzip2BlockMagic, 48);
+    out.put(crc, 32);
+    out.put(0, 1);                 // not randomised
+    out.put(0, 24);                // the origin pointer
+    out.put(1u << (15 - 0x7), 16); // the bytes in use: 'x' (0x78) alone
+    out.put(1u << (15 - 0x8), 16);
+    out.put(6, 3); // six tables
+    out.put(quint64(selectors), 15);
+    out.append(embedded);
+    for (int t = 0; t < 6; ++t) {
+        out.put(1, 5); // RUNA of 1 bit, RUNB and the end of the block of 2
+        out.put(0b0, 1);
+        out.put(0b100, 3);
+        out.put(0b0, 1);
+    }
+    out.put(0b0, 1);  // RUNA: one 'x'
+    out.put(0b11, 2); // the end of the block
+    out.put(kBzip2EndMagic, 48);
+    out.put(crc, 32); // the stream's CRC, of its one block
+    return out.bytes();
+}
+
 QByteArray text(int rows) {
     return "Tue Dec 22 04:49:48 GMT 2026\nname\tscore\twu\tteam\n" + test::summaryRows(rows, 7);
 }
@@ -87,6 +199,8 @@ private slots:
     void magicsFound();
     void decodersAgree_data();
     void decodersAgree();
+    void craftedValidStream();
+    void blockEnds();
     void damaged_data();
     void damaged();
     void readError();
@@ -170,6 +284,57 @@ void TestBzip2Chunks::decodersAgree() {
         QVERIFY2(parallel.bytes == plain, qPrintable(QString::number(threads)));
         QCOMPARE(parallel.bytesRead, compressed.size());
     }
+}
+
+void TestBzip2Chunks::craftedValidStream() {
+    QByteArray inner;
+    const QByteArray crafted = craftedStream(inner);
+    QVERIFY(!crafted.isEmpty());
+    // libbz2 reads it whole.
+    QByteArray out(64, '\0');
+    unsigned size = unsigned(out.size());
+    QCOMPARE(BZ2_bzBuffToBuffDecompress(out.data(), &size, const_cast<char*>(crafted.constData()),
+                                        unsigned(crafted.size()), 0, 0),
+             BZ_OK);
+    out.resize(size);
+    QCOMPARE(out, QByteArray("x"));
+    // The magics inside the block are there for the scan to find, the inner block sound alone.
+    std::vector<MagicAt> found;
+    findMagics(crafted, 0, 0, crafted.size() * 8, found);
+    QVERIFY(found.size() >= 4);
+
+    QCOMPARE(decode(crafted, 0).bytes, out);
+    for (const int threads : {1, 3}) {
+        const Decoded parallel = decode(crafted, threads);
+        QCOMPARE(parallel.fault, ChunkSource::Fault::None);
+        QCOMPARE(parallel.bytes, out);
+        QCOMPARE(parallel.bytesRead, crafted.size());
+    }
+}
+
+void TestBzip2Chunks::blockEnds() {
+    // The end of every block of a real stream, found from its bits alone.
+    const QByteArray compressed = bzip2Compress(text(100000), 1);
+    std::vector<MagicAt> found;
+    findMagics(compressed, 0, 0, compressed.size() * 8, found);
+    QVERIFY(found.size() > 10);
+    for (std::size_t i = 0; i + 1 < found.size(); ++i) {
+        const qint64 at = found[i].bitPos;
+        const QByteArrayView bytes = QByteArrayView(compressed).sliced(at / 8);
+        qint64 end = 0;
+        QCOMPARE(findBlockEnd(bytes, int(at & 7), end), BlockEnd::Found);
+        QCOMPARE(at / 8 * 8 + end, found[i + 1].bitPos);
+        // Cut short, more bits are asked for.
+        const qint64 endByte = (found[i + 1].bitPos + 7) / 8 - at / 8;
+        QCOMPARE(findBlockEnd(bytes.first(endByte - 2), int(at & 7), end), BlockEnd::NeedMore);
+    }
+    // Repeated magics are no block, found at once.
+    QByteArray flood;
+    for (int i = 0; i < 1000; ++i)
+        flood += QByteArray::fromHex("314159265359");
+    qint64 end = 0;
+    QCOMPARE(findBlockEnd(flood, 0, end), BlockEnd::Damaged);
+    QCOMPARE(decode("BZh9" + flood, 4).fault, ChunkSource::Fault::Damaged);
 }
 
 void TestBzip2Chunks::damaged_data() {

@@ -82,7 +82,7 @@ inline QString todayAfterSummary() {
                        QStringLiteral("8|Crlf|12|700000|7|???|"),
                        QStringLiteral("9|Vemo|13|650000|6|77|"),
                        QStringLiteral("10| espacé |14|500000|5|???|"),
-                       QStringLiteral("11|Caf\uFFFD latin|15|450000|4|???|"),
+                       QStringLiteral("11|Café latin|15|450000|4|???|"),
                        QStringLiteral("12|Zéro|17|0|0|???|")}
         .join(QLatin1Char('\n'));
 }
