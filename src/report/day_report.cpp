@@ -1,12 +1,14 @@
 #include "report/day_report.h"
 
-#include "members/member_identity.h"
-
 #include "history/milestones.h"
+#include "members/member_identity.h"
 #include "progression/progression.h"
 #include "store/progression_queries.h"
 #include "store/report_queries.h"
 #include "store/settings_store.h"
+#include "store/store_error.h"
+#include "store/team_store.h"
+#include "teams/team_standing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -197,6 +199,44 @@ DayReport buildDayReport(const HistoryExtract& extract, const MemberTable& table
     return report;
 }
 
+namespace {
+
+QStringList teamNames(const std::vector<TeamPassing>& teams) {
+    QStringList names;
+    for (const TeamPassing& passing : teams)
+        names << (passing.name.isEmpty() ? QStringLiteral("n° %1").arg(passing.team)
+                                         : passing.name);
+    return names;
+}
+
+// The team's name and its place among all teams, when the team history holds them. A base
+// without team days (or from before them) gives a report about the members alone.
+void addTeamStanding(Database& db, ReportTeam& team) {
+    if (!team.number)
+        return;
+    try {
+        if (team.name.isEmpty())
+            team.name = readTeamNames(db).value(*team.number);
+        if (team.standing)
+            return;
+        const TeamStanding standing = teamStanding(db, *team.number);
+        if (!standing.known)
+            return;
+        ReportTeamStanding shown;
+        shown.rank = standing.rank;
+        shown.change24h = standing.rankChange24;
+        shown.change7d = standing.rankChange7;
+        shown.ppd7d = standing.ppd7;
+        shown.passed = teamNames(standing.passed);
+        shown.passedBy = teamNames(standing.passedBy);
+        team.standing = std::move(shown);
+    } catch (const StoreError&) {
+        // No team tables in this base: the report speaks of the members only.
+    }
+}
+
+} // namespace
+
 DayReport readDayReport(Database& db, ReportTeam team) {
     ReadSnapshot snapshot(db);
     const std::vector<HistoryDay> days = readHistoryDays(db);
@@ -207,6 +247,7 @@ DayReport readDayReport(Database& db, ReportTeam team) {
         units = readHistoryDayWorkUnits(db, days[size_t(*extract.reference.latest)]);
     if (!team.number)
         team.number = readTeamNumber(db);
+    addTeamStanding(db, team);
     return buildDayReport(extract, table, units, readTeamPointsPerDay(db), std::move(team));
 }
 

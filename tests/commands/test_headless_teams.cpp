@@ -65,6 +65,7 @@ class TestHeadlessTeams : public QObject {
 private slots:
     void initTestCase();
     void historyThenCsv();
+    void reportShowsTheRank();
     void importOneFile();
     void bothFilesOfAnHourEitherOrder_data();
     void bothFilesOfAnHourEitherOrder();
@@ -117,6 +118,28 @@ void TestHeadlessTeams::historyThenCsv() {
     QCOMPARE(lines.size(), 12 + 1 + 1); // the header, 11 rows, the line break of 150's name
     QVERIFY(lines.at(6).startsWith("142;'\tGreater Hartford Academy;141;26340000;10000;80000;"
                                    "10000;;;"));
+}
+
+void TestHeadlessTeams::reportShowsTheRank() {
+    test::TempDatabase tmp;
+    tmp.exec(QStringLiteral("UPDATE parms SET equipe = 150"));
+    tmp.close();
+    const QString dir = QDir(tmp.dir()).filePath(QStringLiteral("fichiers"));
+    QVERIFY(QDir().mkpath(dir));
+    writeTeamFiles(dir);
+    QVERIFY(QFile::copy(test::dataFile(QStringLiteral("jour_court.txt")),
+                        QDir(dir).filePath(QStringLiteral("jour_court.txt"))));
+    QCOMPARE(
+        runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--historique"), dir}).exitCode,
+        0);
+    const QString report = QDir(tmp.dir()).filePath(QStringLiteral("rapport.txt"));
+    const Run run =
+        runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--rapport"), report});
+    QCOMPARE(run.exitCode, 0);
+    const QString text = QString::fromUtf8(readAll(report));
+    // The team's name as the team history keeps it, and its place among all teams.
+    QVERIFY2(text.contains(QStringLiteral("jan_from_")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Rang parmi les équipes : 143")), qPrintable(text));
 }
 
 void TestHeadlessTeams::importOneFile() {
