@@ -11,6 +11,7 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
     CommandLine line;
     line.dbPath = defaultDbPath;
     QString team;
+    QString stall;
     const std::vector<Option> options{
         {QLatin1String("--db"), {}, &line.dbPath},
         {QLatin1String("--import"), {}, &line.importFile},
@@ -18,6 +19,11 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
         {QLatin1String("--historique"), {}, &line.historyDir},
         {QLatin1String("--tableau"), {}, &line.tableFile},
         {QLatin1String("--equipe"), {}, &team},
+        {QLatin1String("--telecharger"), {}, nullptr, &line.fetch},
+        {QLatin1String("--url-membres"), {}, &line.userUrl},
+        {QLatin1String("--url-equipes"), {}, &line.teamUrl},
+        {QLatin1String("--delai-reseau"), {}, &stall},
+        {QLatin1String("--alertes"), {}, &line.alertsFile},
         {QLatin1String("--help"), QLatin1String("-h"), nullptr, &line.help},
     };
     line.error = parseOptions(args, options);
@@ -34,6 +40,10 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
             given << QStringLiteral("--historique");
         if (!line.tableFile.isEmpty())
             given << QStringLiteral("--tableau");
+        if (line.fetch)
+            given << QStringLiteral("--telecharger");
+        if (!line.alertsFile.isEmpty())
+            given << QStringLiteral("--alertes");
         return given;
     }();
     if (commands.size() > 1) {
@@ -54,25 +64,48 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
                              .arg(team);
             return line;
         }
-        if (line.importFile.isEmpty() && line.historyDir.isEmpty()) {
-            line.error = QStringLiteral("--equipe va avec --import ou --historique.");
+        if (line.importFile.isEmpty() && line.historyDir.isEmpty() && !line.fetch) {
+            line.error =
+                QStringLiteral("--equipe va avec --import, --historique ou --telecharger.");
             return line;
         }
         line.team = quint32(value);
+    }
+    for (const char* option : {"--url-membres", "--url-equipes", "--delai-reseau"}) {
+        if (args.contains(QLatin1String(option)) && !line.fetch) {
+            line.error = QStringLiteral("%1 va avec --telecharger.").arg(QLatin1String(option));
+            return line;
+        }
+    }
+    if (args.contains(QStringLiteral("--delai-reseau"))) {
+        bool ok = !stall.isEmpty();
+        for (const QChar c : stall)
+            ok = ok && c >= u'0' && c <= u'9';
+        const int seconds = ok ? stall.toInt(&ok) : 0;
+        if (!ok || seconds < 1 || seconds > 3600) {
+            line.error = QStringLiteral("Délai réseau « %1 » non valable : un nombre entier de "
+                                        "secondes de 1 à 3600 est attendu.")
+                             .arg(stall);
+            return line;
+        }
+        line.stallSeconds = seconds;
     }
     return line;
 }
 
 bool isHeadless(const CommandLine& line) {
     return !line.importFile.isEmpty() || !line.progressionFile.isEmpty() ||
-           !line.historyDir.isEmpty() || !line.tableFile.isEmpty();
+           !line.historyDir.isEmpty() || !line.tableFile.isEmpty() || line.fetch ||
+           !line.alertsFile.isEmpty();
 }
 
 QString usageText() {
     return QStringLiteral(
         "Utilisation : vemo [--db FICHIER] [--import FICHIER [--equipe N]\n"
         "                   | --historique DOSSIER [--equipe N] | --progression FICHIER.csv\n"
-        "                   | --tableau FICHIER.csv]\n"
+        "                   | --tableau FICHIER.csv | --alertes FICHIER.txt\n"
+        "                   | --telecharger [--equipe N] [--url-membres URL]\n"
+        "                     [--url-equipes URL] [--delai-reseau S]]\n"
         "\n"
         "Sans option, vemo ouvre sa fenêtre principale sur la base « vemo - base.mdb » :\n"
         "celle de ~/.local/share/vemo/ quand vemo est installé (créée au premier\n"
@@ -99,6 +132,20 @@ QString usageText() {
         "                            à écrire, 2 erreur de la base de données, 3 rien à\n"
         "                            comparer : classement du jour vide, fichier réduit à\n"
         "                            l'en-tête)\n"
+        "  --telecharger             télécharge le résumé des équipes et celui des membres\n"
+        "                            (adresses des paramètres), puis les importe et\n"
+        "                            affiche les alertes du jour (état de sortie : 0\n"
+        "                            importé, 1 téléchargement ou fichier refusé, 2 erreur\n"
+        "                            de la base de données, 3 rien de nouveau)\n"
+        "  --url-membres URL         l'adresse du résumé des membres, pour cette fois\n"
+        "  --url-equipes URL         l'adresse du résumé des équipes, pour cette fois\n"
+        "  --delai-reseau S          abandonne un transfert resté S secondes sans\n"
+        "                            recevoir d'octet (60 par défaut)\n"
+        "  --alertes FICHIER.txt     écrit les alertes du jour (plieurs sans points,\n"
+        "                            reprises, jalons, arrivées et départs, points en\n"
+        "                            baisse) sans ouvrir de fenêtre (état de sortie : 0\n"
+        "                            aucune alerte, 4 alertes écrites, 1 fichier\n"
+        "                            impossible à écrire, 2 erreur de la base de données)\n"
         "  -h, --help                affiche cette aide\n"
         "\n"
         "Chaque option est donnée une fois au plus. Une valeur ne commence pas par « - » :\n"

@@ -13,6 +13,11 @@ struct CommandLine {
     QString historyDir;          // --historique: a directory of daily files to import, by date
     QString tableFile;           // --tableau: the member table to write as CSV without any window
     std::optional<quint32> team; // --equipe: the team whose rows an official summary gives
+    bool fetch = false;          // --telecharger: fetch the day's summaries and import them
+    QString userUrl;             // --url-membres: the user summary's address for this run
+    QString teamUrl;             // --url-equipes: the team summary's address for this run
+    int stallSeconds = 60;       // --delai-reseau: seconds without a byte before giving up
+    QString alertsFile;          // --alertes: the day's alerts written as text
     bool help = false;
     QString error; // a French message when the arguments are wrong
 };

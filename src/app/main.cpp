@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 #include "app/default_database.h"
+#include "commands/headless_alerts.h"
+#include "commands/headless_fetch.h"
 #include "commands/headless_history.h"
 #include "commands/headless_import.h"
 #include "commands/headless_progression.h"
@@ -55,6 +57,11 @@ int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
         return vemo::runHeadlessProgression(line.dbPath, line.progressionFile);
     if (!line.historyDir.isEmpty())
         return vemo::runHeadlessHistory(line.dbPath, line.historyDir, line.team);
+    if (line.fetch)
+        return vemo::runHeadlessFetch(line.dbPath,
+                                      {line.team, line.userUrl, line.teamUrl, line.stallSeconds});
+    if (!line.alertsFile.isEmpty())
+        return vemo::runHeadlessAlerts(line.dbPath, line.alertsFile);
     return vemo::runHeadlessMemberTable(line.dbPath, line.tableFile);
 }
 

@@ -12,4 +12,14 @@ namespace vemo {
 int runHeadlessImport(const QString& dbPath, const QString& file,
                       std::optional<quint32> team = std::nullopt);
 
+class Database;
+
+// Exit statuses of --import.
+constexpr int kImported = 0;
+constexpr int kFileRefused = 1;
+constexpr int kDatabaseFailure = 2;
+
+// The same on a base already opened for writing (the download imports through it too).
+int importDailyFile(Database& db, const QString& file, std::optional<quint32> team);
+
 } // namespace vemo

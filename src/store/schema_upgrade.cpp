@@ -22,6 +22,17 @@ struct Addition {
 const Addition kAdditions[] = {
     {"parms", "equipe", "ALTER TABLE parms ADD COLUMN equipe INTEGER"},
     {"parms", "jours_gardes", "ALTER TABLE parms ADD COLUMN jours_gardes INTEGER DEFAULT 0"},
+    {"parms", "url_membres", "ALTER TABLE parms ADD COLUMN url_membres TEXT"},
+    {"parms", "url_equipes", "ALTER TABLE parms ADD COLUMN url_equipes TEXT"},
+    {"parms", "jours_cache", "ALTER TABLE parms ADD COLUMN jours_cache INTEGER DEFAULT 7"},
+    {"parms", "jours_sans_points",
+     "ALTER TABLE parms ADD COLUMN jours_sans_points INTEGER DEFAULT 2"},
+    {"telechargements", nullptr,
+     "CREATE TABLE telechargements (\n"
+     "    adresse TEXT PRIMARY KEY,\n"
+     "    etag    TEXT,\n"
+     "    modifie TEXT\n"
+     ")"},
     {"historique_noms", nullptr,
      "CREATE TABLE historique_noms (\n"
      "    num    INTEGER PRIMARY KEY,\n"

@@ -86,7 +86,7 @@ private:
 };
 
 const QStringList kHistoryObjects{"historique_noms", "historique_jours", "historique_lignes",
-                                  "historique"};
+                                  "historique", "telechargements"};
 
 bool hasObject(Database& db, const QString& name) {
     Statement find = db.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1"));
@@ -144,7 +144,8 @@ void TestSchemaUpgrade::upgradeAddsInOneTransactionAndKeepsEveryRow() {
         QVERIFY2(hasObject(*db, name), qPrintable(name));
     for (const QString& table : fixture::oldTables())
         QCOMPARE(dumpTable(*db, table), before.value(table));
-    QCOMPARE(dumpTable(*db, QStringLiteral("parms")), QStringLiteral("D:\\Vemo|25.0|NULL|0"));
+    QCOMPARE(dumpTable(*db, QStringLiteral("parms")),
+             QStringLiteral("D:\\Vemo|25.0|NULL|0|NULL|NULL|7|2"));
     QCOMPARE(readTeamNumber(*db), std::optional<quint32>());
     QCOMPARE(readDaysKept(*db), 0);
     QVERIFY(readHistoryDays(*db).empty());
@@ -209,7 +210,8 @@ void TestSchemaUpgrade::upgradeJoinsTheCallersTransaction() {
         transaction.commit();
     }
     QCOMPARE(readDaysKept(*db), 30);
-    QCOMPARE(dumpTable(*db, QStringLiteral("parms")), QStringLiteral("D:\\Vemo|25.0|NULL|30"));
+    QCOMPARE(dumpTable(*db, QStringLiteral("parms")),
+             QStringLiteral("D:\\Vemo|25.0|NULL|30|NULL|NULL|7|2"));
 }
 
 void TestSchemaUpgrade::notUpgradedDatabaseReads() {
@@ -296,7 +298,8 @@ void TestSchemaUpgrade::headlessImportUpgrades() {
     std::unique_ptr<Database> db = Database::open(m_path);
     for (const QString& name : kHistoryObjects)
         QVERIFY2(hasObject(*db, name), qPrintable(name));
-    QCOMPARE(dumpTable(*db, QStringLiteral("parms")), QStringLiteral("D:\\Vemo|25.0|NULL|0"));
+    QCOMPARE(dumpTable(*db, QStringLiteral("parms")),
+             QStringLiteral("D:\\Vemo|25.0|NULL|0|NULL|NULL|7|2"));
     QCOMPARE(dumpTable(*db, QStringLiteral("vemo_hier"), QStringLiteral("plieur, points")),
              QStringLiteral("Zoé|1 234\nBob|999")); // yesterday is the day before's today
 }
