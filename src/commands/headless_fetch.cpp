@@ -5,7 +5,6 @@
 #include "commands/headless_import.h"
 #include "common/console_lines.h"
 #include "fetch/fetch_run.h"
-#include "formats/daily_format.h"
 #include "store/day_dates.h"
 #include "store/fetch_store.h"
 #include "store/store_error.h"
@@ -97,22 +96,23 @@ int runHeadlessFetch(const QString& dbPath, const FetchCommand& command) {
                                            "fichier inchangé depuis le dernier téléchargement")));
             continue;
         }
-        if (i == kTeamFile && dailyFormat(result.file) == DailyFormat::Unknown) {
-            // The team summary is imported through the same entry as the user file once a
-            // reader knows it; till then it is said and left in the cache.
-            printLine(stderr,
-                      QStringLiteral("Le résumé des équipes reçu de %1 n'est pas un fichier "
-                                     "que ce programme sait importer : il n'est pas importé.")
-                          .arg(url));
-            continue;
-        }
         if (i == kUserFile && !result.dateText.isEmpty() && result.dateText == today) {
             printLine(
                 stdout,
                 nothingNewText(
                     url, QStringLiteral("le classement du %1 est déjà celui du jour").arg(today)));
         } else {
+            // The team file goes through the same entry as the user file: the reader that
+            // recognises it by its content takes it.
             const int status = importDailyFile(*db, result.file, command.team);
+            if (status == kFileRefused && i == kTeamFile) {
+                // Refused with nothing stored: the user file still comes in.
+                printLine(stderr,
+                          QStringLiteral("Le résumé des équipes reçu de %1 n'est pas "
+                                         "importé : ce programme ne sait pas encore le lire.")
+                              .arg(url));
+                continue;
+            }
             if (status != kImported)
                 return status;
             imported = true;
