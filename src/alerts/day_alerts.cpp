@@ -29,12 +29,13 @@ std::vector<std::optional<qint64>> pointsOf(quint32 name, const RecentDays& rece
     return series;
 }
 
-// No gain from day from to day to (indexes into the series), each day known.
+// The same points from day from to day to (indexes into the series), each day known. Points
+// gone down are a misread file, said as such, not a spell.
 bool flatBetween(const std::vector<std::optional<qint64>>& series, size_t from, size_t to) {
     for (size_t k = from; k <= to; ++k) {
         if (!series[k])
             return false;
-        if (k > from && *series[k] > *series[k - 1])
+        if (k > from && *series[k] != *series[k - 1])
             return false;
     }
     return true;

@@ -31,7 +31,7 @@ struct DayAlerts {
 };
 
 // What needs attention on the latest day of the history:
-// - idle: the member's points have not grown over the last idleDays history days, after a
+// - idle: the member's points stayed the same over the last idleDays history days, after a
 //   gain the day before that spell began (so the alert comes once, the day the spell reaches
 //   idleDays days, not every day after);
 // - resumed: points gained on the latest day after idleDays history days or more without any;
