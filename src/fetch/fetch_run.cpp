@@ -16,6 +16,7 @@ namespace vemo {
 namespace {
 
 constexpr int kLongestPauseSeconds = 10;
+const QString kCancelledText = QStringLiteral("Téléchargement annulé.");
 
 bool loopbackOnly() {
     return !qEnvironmentVariableIsEmpty(kLoopbackOnlyVariable);
@@ -139,6 +140,7 @@ void FetchRun::cancel() {
         return;
     }
     m_results.back().outcome = DownloadOutcome::Cancelled;
+    m_results.back().message = kCancelledText;
     finish();
 }
 
@@ -177,6 +179,7 @@ void FetchRun::startAttempt() {
         get.setRawHeader("If-Modified-Since", request.mark.lastModified.toLatin1());
     get.setTransferTimeout(0); // the stall timer below decides
     m_reply = m_manager.get(get);
+    emit fileStarted(int(m_index));
     connect(m_reply, &QNetworkReply::readyRead, this, &FetchRun::onReadyRead);
     connect(m_reply, &QNetworkReply::redirected, this, &FetchRun::onRedirected);
     connect(m_reply, &QNetworkReply::finished, this, &FetchRun::onFinished);
@@ -225,7 +228,7 @@ void FetchRun::onFinished() {
     if (m_cancelled) {
         m_file->cancelWriting();
         m_results.back().outcome = DownloadOutcome::Cancelled;
-        m_results.back().message = QStringLiteral("Téléchargement annulé.");
+        m_results.back().message = kCancelledText;
         finish();
         return;
     }

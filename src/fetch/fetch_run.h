@@ -69,6 +69,8 @@ public:
     const DownloadResult* failure() const;
 
 signals:
+    // The request for file index goes out (again after a network error).
+    void fileStarted(int index);
     // Bytes of file index received, of total (-1 when the server does not say).
     void progress(int index, qint64 received, qint64 total);
     // A network error before a new attempt in pauseSeconds.

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class QPushButton;
+
 namespace Ui {
 class FrmVemo;
 }
@@ -52,6 +54,13 @@ public:
     void showImportChooser();
     void showProgression();
     void showHistory();
+    // Fetches the day's summaries behind frm_telechargement, then imports each new one as
+    // « Mise à jour » does.
+    void downloadAndImport();
+    // The count of today's alerts in the status line, read again from the history.
+    void updateAlertCount();
+    // The day's alerts, as a click on the count shows them.
+    void showAlerts();
     FrmParm* settingsWindow() const;
     FrmPlieurs* foldersWindow() const;
     FrmPath* importChooser() const;
@@ -63,6 +72,7 @@ protected:
 
 private:
     void showDatabasePath();
+    void showAlertCount();
     void loadNextPages();
     void updateCommands();
     // True when show was put off until the data is idle.
@@ -80,6 +90,7 @@ private:
     QPointer<FrmPath> m_path;
     QPointer<FrmProgression> m_progression;
     QPointer<FrmHistorique> m_historique;
+    QPushButton* m_alerts = nullptr;
 };
 
 } // namespace vemo

@@ -66,11 +66,16 @@ void writeFetchSettings(Database& db, const FetchSettings& settings) {
         Statement update = db.prepare(
             QStringLiteral("UPDATE parms SET url_membres = ?1, url_equipes = ?2, jours_cache = ?3, "
                            "jours_sans_points = ?4 WHERE rowid = (SELECT min(rowid) FROM parms)"));
-        update.bind(1, settings.userUrl)
-            .bind(2, settings.teamUrl)
-            .bind(3, settings.cacheDays)
-            .bind(4, settings.idleDays)
-            .run();
+        // The official addresses are kept as no setting, so that the program's own follow it.
+        if (settings.userUrl == kOfficialUserSummaryUrl)
+            update.bindNull(1);
+        else
+            update.bind(1, settings.userUrl);
+        if (settings.teamUrl == kOfficialTeamSummaryUrl)
+            update.bindNull(2);
+        else
+            update.bind(2, settings.teamUrl);
+        update.bind(3, settings.cacheDays).bind(4, settings.idleDays).run();
         if (db.changes() == 0)
             throw StoreError(1, QStringLiteral("no current record: parms"),
                              QStringLiteral("parms"));

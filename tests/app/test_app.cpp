@@ -97,7 +97,8 @@ void TestApp::wrongArguments_data() {
         << "Numéro d'équipe « douze » non valable : un nombre entier de 0 à 4294967295 est "
            "attendu.";
     QTest::newRow("a team number without an import")
-        << QStringList{"--equipe", "51234"} << "--equipe va avec --import ou --historique.";
+        << QStringList{"--equipe", "51234"}
+        << "--equipe va avec --import, --historique ou --telecharger.";
 }
 
 void TestApp::wrongArguments() {
