@@ -50,7 +50,8 @@ QString networkCause(QNetworkReply::NetworkError error) {
     case QNetworkReply::TimeoutError:
         return QStringLiteral("le serveur ne répond pas");
     case QNetworkReply::SslHandshakeFailedError:
-        return QStringLiteral("certificat TLS du serveur refusé");
+        return QStringLiteral("connexion TLS refusée (certificat du serveur non reconnu ou "
+                              "chiffrement impossible)");
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
         return QStringLiteral("pas de réseau");

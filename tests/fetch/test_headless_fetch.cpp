@@ -201,6 +201,26 @@ private slots:
         QCOMPARE(run.err.count(QStringLiteral("Nouvel essai dans")), 2);
     }
 
+    void aServerWithoutAValidCertificateIsRefused() {
+        // The server speaks plain HTTP: TLS cannot be set up, and is never skipped.
+        TempDatabase tmp;
+        HttpServer server;
+        server.answer(kTeams, {200, teamSummary(kStampApril1)});
+        QString url = server.url(kTeams);
+        url.replace(QStringLiteral("http://"), QStringLiteral("https://"));
+        const Run run =
+            runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--telecharger"),
+                     QStringLiteral("--url-membres"), url, QStringLiteral("--url-equipes"), url,
+                     QStringLiteral("--delai-reseau"), QStringLiteral("2")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Téléchargement de %1 impossible : connexion TLS "
+                                                 "refusée")
+                                      .arg(url)),
+                 qPrintable(run.err));
+        QVERIFY(!run.err.contains(QStringLiteral("Nouvel essai")));
+        QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(0));
+    }
+
     void theOfficialAddressesAreRefusedInTheSuite() {
         // A forgotten override fails before any request goes out.
         TempDatabase tmp;

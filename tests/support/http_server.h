@@ -87,6 +87,12 @@ protected:
                 });
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
                     buffer->append(socket->readAll());
+                    if (buffer->startsWith('\x16')) {
+                        // A TLS handshake: answered as a plain HTTP server does.
+                        socket->write("HTTP/1.1 400 Bad Request\r\n\r\n");
+                        socket->disconnectFromHost();
+                        return;
+                    }
                     const qsizetype end = buffer->indexOf("\r\n\r\n");
                     if (end >= 0) {
                         const QByteArray head = buffer->left(end);
