@@ -5,6 +5,7 @@
 #include "commands/headless_import.h"
 #include "common/console_lines.h"
 #include "fetch/fetch_run.h"
+#include "fetch/summary_check.h"
 #include "store/day_dates.h"
 #include "store/fetch_store.h"
 #include "store/store_error.h"
@@ -102,17 +103,13 @@ int runHeadlessFetch(const QString& dbPath, const FetchCommand& command) {
                 nothingNewText(
                     url, QStringLiteral("le classement du %1 est déjà celui du jour").arg(today)));
         } else {
-            // The team file goes through the same entry as the user file: the reader that
-            // recognises it by its content takes it.
-            const int status = importDailyFile(*db, result.file, command.team);
-            if (status == kFileRefused && i == kTeamFile) {
-                // Refused with nothing stored: the user file still comes in.
-                printLine(stderr,
-                          QStringLiteral("Le résumé des équipes reçu de %1 n'est pas "
-                                         "importé : ce programme ne sait pas encore le lire.")
-                              .arg(url));
+            // The team file goes through the same entry as the user file, once a reader
+            // recognises it by its content; till then it is said and the user file comes in.
+            if (i == kTeamFile && !teamSummaryHasReader(result.file)) {
+                printLine(stderr, teamSummaryNotReadText(url));
                 continue;
             }
+            const int status = importDailyFile(*db, result.file, command.team);
             if (status != kImported)
                 return status;
             imported = true;

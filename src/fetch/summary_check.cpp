@@ -1,5 +1,6 @@
 #include "fetch/summary_check.h"
 
+#include "formats/daily_format.h"
 #include "formats/summary_rules.h"
 #include "streams/bzip2_parallel.h"
 
@@ -46,7 +47,7 @@ SummaryCheck checkDownloadedSummary(const QString& path, SummaryKind kind) {
 
     QByteArray head;
     {
-        ParallelBzip2Chunks chunks(file, 0);
+        ParallelBzip2Chunks chunks(file, defaultDecodingThreads());
         QByteArrayView chunk;
         while (chunks.next(chunk)) {
             if (head.size() < kHeadBytes)
@@ -78,6 +79,23 @@ SummaryCheck checkDownloadedSummary(const QString& path, SummaryKind kind) {
     }
     check.dateText = summaryDateText(*stamp);
     return check;
+}
+
+bool teamSummaryHasReader(const QString& path) {
+    switch (dailyFormat(path)) {
+    case DailyFormat::VemoList:
+    case DailyFormat::Summary:
+    case DailyFormat::Unknown:
+        return false;
+    default:
+        return true;
+    }
+}
+
+QString teamSummaryNotReadText(const QString& url) {
+    return QStringLiteral("Le résumé des équipes reçu de %1 n'est pas importé : ce programme ne "
+                          "sait pas encore le lire. Le fichier reste dans le cache.")
+        .arg(url);
 }
 
 } // namespace vemo

@@ -18,4 +18,10 @@ struct SummaryCheck {
 // kind expected. An HTML page (a portal, an error page) is said to be one.
 SummaryCheck checkDownloadedSummary(const QString& path, SummaryKind kind);
 
+// Whether the one place that recognises a daily file by its content takes this checked team
+// summary for a team file (a reader of its own); when not, it is not imported.
+bool teamSummaryHasReader(const QString& path);
+// Said when it has none, naming where it came from.
+QString teamSummaryNotReadText(const QString& url);
+
 } // namespace vemo

@@ -3,6 +3,7 @@
 #include "alerts/day_alerts.h"
 #include "app_version.h"
 #include "fetch/gui/frm_telechargement.h"
+#include "fetch/summary_check.h"
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
 #include "history/gui/frm_historique.h"
@@ -195,6 +196,10 @@ void FrmVemo::downloadAndImport() {
         if (result.outcome == DownloadOutcome::NotModified ||
             (requests[i].kind == SummaryKind::Users && result.dateText == today)) {
             unchanged << requests[i].url;
+            continue;
+        }
+        if (requests[i].kind == SummaryKind::Teams && !teamSummaryHasReader(result.file)) {
+            showMessage(this, teamSummaryNotReadText(requests[i].url), MessageIcon::Warning);
             continue;
         }
         // The same import as « Mise à jour », with its wait window and its messages.

@@ -101,6 +101,9 @@ private slots:
         QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(teamRowsOf(text)));
         QVERIFY2(messages.last().startsWith(QStringLiteral("Mise à jour terminée.")),
                  qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        QVERIFY2(messages.texts().first().startsWith(
+                     QStringLiteral("Le résumé des équipes reçu de %1").arg(server.url(kTeams))),
+                 qPrintable(messages.texts().join(QLatin1Char('\n'))));
         QCOMPARE(readDownloadMark(tmp.db(), server.url(kUsers)).etag, QStringLiteral("\"u\""));
 
         // Again: the user file is unchanged.

@@ -64,6 +64,11 @@ private slots:
         QVERIFY(tmp.count(QStringLiteral("vemo_jour")) > 0);
         QCOMPARE(server.requestCount(kTeams), 1);
         QCOMPARE(server.requestCount(kUsers), 1);
+        // No reader takes the team summary yet: said, and the user file still comes in.
+        QVERIFY2(first.err.contains(QStringLiteral("Le résumé des équipes reçu de %1 n'est pas "
+                                                   "importé")
+                                        .arg(server.url(kTeams))),
+                 qPrintable(first.err));
         for (const HttpRequest& request : server.requests())
             QCOMPARE(request.headers.value("user-agent"), QByteArray("vemo/") + kVersion);
         QVERIFY2(first.out.contains(QStringLiteral("Lignes chargées")), qPrintable(first.out));
