@@ -133,6 +133,10 @@ void FrmVemo::updateAlertCount() {
     try {
         const DayAlerts alerts = readDayAlerts(m_db, readFetchSettings(m_db).idleDays);
         m_alerts->setText(QStringLiteral("Alertes du jour : %1").arg(alerts.alerts.size()));
+        m_alerts->setToolTip(alerts.day.isValid()
+                                 ? QStringLiteral("Les alertes du %1 : un clic les montre")
+                                       .arg(alerts.day.toString(QStringLiteral("dd/MM/yyyy")))
+                                 : QStringLiteral("L'historique est vide"));
     } catch (const StoreError&) {
         // Said when the list is asked for.
         m_alerts->setText(QStringLiteral("Alertes du jour : ?"));
