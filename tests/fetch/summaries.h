@@ -10,7 +10,7 @@ namespace vemo::test {
 
 constexpr unsigned kFetchTeam = 123;
 
-// A user summary of the day stamped stamp ("Mon Apr  1 06:00:00 GMT 2024").
+// A user summary of the day stamped stamp (noon GMT: the same day in any time zone).
 inline QByteArray userSummaryText(const QByteArray& stamp, int rows = 300) {
     return stamp + "\nname\tscore\twu\tteam\n" + summaryRows(rows, kFetchTeam);
 }
@@ -31,7 +31,7 @@ inline QByteArray teamSummary(const QByteArray& stamp) {
                          1);
 }
 
-inline const QByteArray kStampApril1 = "Mon Apr  1 06:00:00 GMT 2024";
-inline const QByteArray kStampApril2 = "Tue Apr  2 06:00:00 GMT 2024";
+inline const QByteArray kStampApril1 = "Mon Apr  1 12:00:00 GMT 2024";
+inline const QByteArray kStampApril2 = "Tue Apr  2 12:00:00 GMT 2024";
 
 } // namespace vemo::test

@@ -72,6 +72,8 @@ private slots:
         MessageRecorder messages;
         FrmVemo main(tmp.db());
         main.startUp();
+        QCOMPARE(child<QPushButton>(&main, "bt_alertes")->toolTip(),
+                 QStringLiteral("L'historique est vide"));
         QAction* action = main.findChild<QAction*>(QStringLiteral("mnu_telecharger"));
         QVERIFY(action && action->isVisible() && action->isEnabled());
 
@@ -105,6 +107,10 @@ private slots:
                      QStringLiteral("Le résumé des équipes reçu de %1").arg(server.url(kTeams))),
                  qPrintable(messages.texts().join(QLatin1Char('\n'))));
         QCOMPARE(readDownloadMark(tmp.db(), server.url(kUsers)).etag, QStringLiteral("\"u\""));
+        // The status line counts the alerts of the day just imported.
+        QCoreApplication::processEvents();
+        QCOMPARE(child<QPushButton>(&main, "bt_alertes")->toolTip(),
+                 QStringLiteral("Les alertes du 01/04/2024 : un clic les montre"));
 
         // Again: the user file is unchanged.
         messages.clear();
