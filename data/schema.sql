@@ -65,7 +65,19 @@ CREATE TABLE parms (
     path         TEXT,
     nb_rec       REAL,
     equipe       INTEGER,           -- team number of the official summaries; NULL: not given
-    jours_gardes INTEGER DEFAULT 0  -- days of history kept; 0: all of them
+    jours_gardes INTEGER DEFAULT 0, -- days of history kept; 0: all of them
+    url_membres  TEXT,              -- where the user summary is fetched; NULL: the official one
+    url_equipes  TEXT,              -- where the team summary is fetched; NULL: the official one
+    jours_cache  INTEGER DEFAULT 7, -- days a downloaded file stays in the cache
+    jours_sans_points INTEGER DEFAULT 2 -- history days without points that make a member idle
+);
+
+-- What each address answered at its last download that was imported, asked back so that an
+-- unchanged file is not fetched again.
+CREATE TABLE telechargements (
+    adresse TEXT PRIMARY KEY,
+    etag    TEXT,                  -- the ETag header; NULL when none was given
+    modifie TEXT                   -- the Last-Modified header as sent; NULL when none
 );
 
 -- The history: every imported day. A day's rows are written together, so they are one run of

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keeps the layers of src/ as src/README.md describes them. Fails, naming each file and line:
 #  - when a core file includes a widget, GUI or chart header (any Qt header that is not
-#    QtCore's), a generated ui_*.h, or a header of grid/, widgets/, main_window/ or a gui/ folder;
+#    QtCore's or QtNetwork's), a generated ui_*.h, or a header of grid/, widgets/, main_window/ or a gui/ folder;
 #  - when a core folder's sources.cmake feeds the GUI library, or a GUI folder's the core;
 #  - when widgets/ includes a header of a window folder (main_window/ or a gui/ folder);
 #  - when a file outside main_window/ and app/ includes a header of main_window/;
@@ -58,11 +58,11 @@ for dir in "${core_dirs[@]}"; do
         grid/* | widgets/* | main_window/* | */gui/*)
             fail "$file:$line: un fichier du cœur inclut $header (bibliothèque graphique)" ;;
         Qt*/*)
-            [ "${header%%/*}" = QtCore ] ||
-                fail "$file:$line: un fichier du cœur inclut $header (hors QtCore)" ;;
+            [ "${header%%/*}" = QtCore ] || [ "${header%%/*}" = QtNetwork ] ||
+                fail "$file:$line: un fichier du cœur inclut $header (hors QtCore et QtNetwork)" ;;
         Q*)
-            [ -e "$qt_headers/QtCore/$header" ] ||
-                fail "$file:$line: un fichier du cœur inclut $header (hors QtCore)" ;;
+            [ -e "$qt_headers/QtCore/$header" ] || [ -e "$qt_headers/QtNetwork/$header" ] ||
+                fail "$file:$line: un fichier du cœur inclut $header (hors QtCore et QtNetwork)" ;;
         esac
     done < <(includes_of "${files[@]}")
     if grep -n 'vemo_gui' "src/$dir/sources.cmake" >/dev/null; then

@@ -66,6 +66,7 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
     QString format;
     QString days;
     QString colours;
+    QString stall;
     const std::vector<Option> options{
         {QLatin1String("--db"), {}, &line.dbPath},
         {QLatin1String("--import"), {}, &line.importFile},
@@ -83,6 +84,11 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
         {QLatin1String("--signature"), {}, &line.bannerFile},
         {QLatin1String("--couleurs"), {}, &colours},
         {QLatin1String("--json"), {}, &line.jsonFile},
+        {QLatin1String("--telecharger"), {}, nullptr, &line.fetch},
+        {QLatin1String("--url-membres"), {}, &line.userUrl},
+        {QLatin1String("--url-equipes"), {}, &line.teamUrl},
+        {QLatin1String("--delai-reseau"), {}, &stall},
+        {QLatin1String("--alertes"), {}, &line.alertsFile},
         {QLatin1String("--help"), QLatin1String("-h"), nullptr, &line.help},
     };
     line.error = parseOptions(args, options);
@@ -109,6 +115,10 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
             given << QStringLiteral("--json");
         if (!line.teamsFile.isEmpty())
             given << QStringLiteral("--equipes");
+        if (line.fetch)
+            given << QStringLiteral("--telecharger");
+        if (!line.alertsFile.isEmpty())
+            given << QStringLiteral("--alertes");
         return given;
     }();
     if (commands.size() > 1) {
@@ -129,11 +139,29 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
                              .arg(team);
             return line;
         }
-        if (line.importFile.isEmpty() && line.historyDir.isEmpty() && line.teamsFile.isEmpty()) {
-            line.error = QStringLiteral("--equipe va avec --import, --historique ou --equipes.");
+        if (line.importFile.isEmpty() && line.historyDir.isEmpty() && line.teamsFile.isEmpty() &&
+            !line.fetch) {
+            line.error = QStringLiteral(
+                "--equipe va avec --import, --historique, --equipes ou --telecharger.");
             return line;
         }
         line.team = quint32(*value);
+    }
+    for (const char* option : {"--url-membres", "--url-equipes", "--delai-reseau"}) {
+        if (args.contains(QLatin1String(option)) && !line.fetch) {
+            line.error = QStringLiteral("%1 va avec --telecharger.").arg(QLatin1String(option));
+            return line;
+        }
+    }
+    if (args.contains(QStringLiteral("--delai-reseau"))) {
+        const std::optional<quint64> seconds = parseCount(stall, 3600);
+        if (!seconds || *seconds < 1) {
+            line.error = QStringLiteral("Délai réseau « %1 » non valable : un nombre entier de "
+                                        "secondes de 1 à 3600 est attendu.")
+                             .arg(stall);
+            return line;
+        }
+        line.stallSeconds = int(*seconds);
     }
     if (const QString problem = checkReportOptions(args, format, days, colours, line);
         !problem.isEmpty())
@@ -145,7 +173,7 @@ bool isHeadless(const CommandLine& line) {
     return !line.importFile.isEmpty() || !line.progressionFile.isEmpty() ||
            !line.historyDir.isEmpty() || !line.tableFile.isEmpty() || !line.reportFile.isEmpty() ||
            !line.chartFile.isEmpty() || !line.bannerFile.isEmpty() || !line.jsonFile.isEmpty() ||
-           !line.teamsFile.isEmpty();
+           !line.teamsFile.isEmpty() || line.fetch || !line.alertsFile.isEmpty();
 }
 
 bool drawsPictures(const CommandLine& line) {
@@ -161,7 +189,9 @@ QString usageText() {
         "                   | --rapport FICHIER [--format F] [--tableaux-bbcode]\n"
         "                   | --graphique FICHIER.png [--jours N]\n"
         "                   | --signature FICHIER.png [--couleurs FOND,TEXTE,ACCENT]\n"
-        "                   | --json FICHIER.json]\n"
+        "                   | --json FICHIER.json | --alertes FICHIER.txt\n"
+        "                   | --telecharger [--equipe N] [--url-membres URL]\n"
+        "                     [--url-equipes URL] [--delai-reseau S]]\n"
         "\n"
         "Sans option, vemo ouvre sa fenêtre principale sur la base « vemo - base.mdb » :\n"
         "celle de ~/.local/share/vemo/ quand vemo est installé (créée au premier\n"
@@ -190,8 +220,9 @@ QString usageText() {
         "                            fichiers refusés listés, 1 aucun jour importé,\n"
         "                            2 erreur de la base de données)\n"
         "  --tableau FICHIER.csv     écrit le tableau des plieurs (gains sur 24 h, 7 et\n"
-        "                            30 jours) en CSV sans ouvrir de fenêtre (états de\n"
-        "                            sortie de --progression ; 3 : historique vide)\n"
+        "                            30 jours, PPD sur 7 jours, prochain jalon) en CSV\n"
+        "                            sans ouvrir de fenêtre (états de sortie de\n"
+        "                            --progression ; 3 : historique vide)\n"
         "  --equipes FICHIER.csv     écrit le radar de l'équipe parmi toutes les équipes\n"
         "                            (les 5 équipes devant elle, elle, les 5 derrière) en\n"
         "                            CSV sans ouvrir de fenêtre (états de sortie de\n"
@@ -217,6 +248,20 @@ QString usageText() {
         "                            statistiques officielles, étendue)\n"
         "                            (ces quatre commandes : états de sortie de --tableau ;\n"
         "                            3 : historique vide, aucune image écrite)\n"
+        "  --telecharger             télécharge le résumé des équipes et celui des membres\n"
+        "                            (adresses des paramètres), puis les importe et\n"
+        "                            affiche les alertes du jour (état de sortie : 0\n"
+        "                            importé, 1 téléchargement ou fichier refusé, 2 erreur\n"
+        "                            de la base de données, 3 rien de nouveau)\n"
+        "  --url-membres URL         l'adresse du résumé des membres, pour cette fois\n"
+        "  --url-equipes URL         l'adresse du résumé des équipes, pour cette fois\n"
+        "  --delai-reseau S          abandonne un transfert resté S secondes sans\n"
+        "                            recevoir d'octet (60 par défaut)\n"
+        "  --alertes FICHIER.txt     écrit les alertes du jour (plieurs sans points,\n"
+        "                            reprises, jalons, arrivées et départs, points en\n"
+        "                            baisse) sans ouvrir de fenêtre (état de sortie : 0\n"
+        "                            aucune alerte, 4 alertes écrites, 1 fichier\n"
+        "                            impossible à écrire, 2 erreur de la base de données)\n"
         "  -h, --help                affiche cette aide\n"
         "\n"
         "Chaque option est donnée une fois au plus. Une valeur ne commence pas par « - » :\n"

@@ -26,6 +26,11 @@ struct CommandLine {
     QString jsonFile;                               // --json: the day's members as JSON
     QString teamsFile;           // --equipes: the team radar to write as CSV without any window
     std::optional<quint32> team; // --equipe: the team an official summary or --equipes is read for
+    bool fetch = false;          // --telecharger: fetch the day's summaries and import them
+    QString userUrl;             // --url-membres: the user summary's address for this run
+    QString teamUrl;             // --url-equipes: the team summary's address for this run
+    int stallSeconds = 60;       // --delai-reseau: seconds without a byte before giving up
+    QString alertsFile;          // --alertes: the day's alerts written as text
     bool help = false;
     QString error; // a French message when the arguments are wrong
 };

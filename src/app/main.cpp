@@ -2,6 +2,8 @@
 #include "app/default_database.h"
 #include "commands/exit_status.h"
 #include "commands/headless_chart.h"
+#include "commands/headless_alerts.h"
+#include "commands/headless_fetch.h"
 #include "commands/headless_history.h"
 #include "commands/headless_import.h"
 #include "commands/headless_json.h"
@@ -83,6 +85,11 @@ int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
         return vemo::runHeadlessJson(line.dbPath, line.jsonFile);
     if (!line.teamsFile.isEmpty())
         return vemo::runHeadlessTeams(line.dbPath, line.teamsFile, line.team);
+    if (line.fetch)
+        return vemo::runHeadlessFetch(line.dbPath,
+                                      {line.team, line.userUrl, line.teamUrl, line.stallSeconds});
+    if (!line.alertsFile.isEmpty())
+        return vemo::runHeadlessAlerts(line.dbPath, line.alertsFile);
     return vemo::runHeadlessMemberTable(line.dbPath, line.tableFile);
 }
 

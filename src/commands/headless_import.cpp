@@ -18,13 +18,17 @@ namespace vemo {
 
 int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<quint32> team,
                       bool acceptOlder) {
-    const QTime started = QTime::currentTime();
-
     const HeadlessBase base(dbPath);
     Database* const db = base.database();
     if (!db)
         return kDatabaseFailure;
+    return importDailyFile(*db, file, team, acceptOlder);
+}
 
+int importDailyFile(Database& base, const QString& file, std::optional<quint32> team,
+                    bool acceptOlder) {
+    const QTime started = QTime::currentTime();
+    Database* const db = &base;
     // Each scheduled run is a program start of its own, so the previous day rolls over by
     // position, as it would after opening the windows.
     // The team given on the command line reads the summary; else the one of the settings.

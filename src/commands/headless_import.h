@@ -14,4 +14,10 @@ namespace vemo {
 int runHeadlessImport(const QString& dbPath, const QString& file,
                       std::optional<quint32> team = std::nullopt, bool acceptOlder = false);
 
+class Database;
+
+// The same on a base already opened for writing (the download imports through it too).
+int importDailyFile(Database& db, const QString& file, std::optional<quint32> team,
+                    bool acceptOlder = false);
+
 } // namespace vemo

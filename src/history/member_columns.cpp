@@ -1,5 +1,7 @@
 #include "history/member_columns.h"
 
+#include "history/milestones.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
@@ -60,6 +62,12 @@ std::optional<qint64> numericKey(const MemberRow& row, MemberColumn column) {
     case MemberColumn::FirstDay:
         return row.firstDay.isValid() ? std::optional<qint64>(row.firstDay.toJulianDay())
                                       : std::nullopt;
+    case MemberColumn::Ppd7d:
+        return row.ppd7;
+    case MemberColumn::NextMilestone:
+        return row.points ? nextMilestone(*row.points) : std::nullopt;
+    case MemberColumn::DaysToMilestone:
+        return row.points && row.ppd7 ? daysToNextMilestone(*row.points, *row.ppd7) : std::nullopt;
     case MemberColumn::Plieur:
         break;
     }
@@ -69,11 +77,14 @@ std::optional<qint64> numericKey(const MemberRow& row, MemberColumn column) {
 } // namespace
 
 const QStringList& memberHeaders() {
-    static const QStringList headers{QStringLiteral("Rang"),      QStringLiteral("Plieur"),
-                                     QStringLiteral("QV-ref"),    QStringLiteral("Points"),
-                                     QStringLiteral("Gain 24 h"), QStringLiteral("Gain 7 j"),
-                                     QStringLiteral("Gain 30 j"), QStringLiteral("Rang il y a 7 j"),
-                                     QStringLiteral("Évol. 7 j"), QStringLiteral("Premier jour")};
+    static const QStringList headers{
+        QStringLiteral("Rang"),          QStringLiteral("Plieur"),
+        QStringLiteral("QV-ref"),        QStringLiteral("Points"),
+        QStringLiteral("Gain 24 h"),     QStringLiteral("Gain 7 j"),
+        QStringLiteral("Gain 30 j"),     QStringLiteral("Rang il y a 7 j"),
+        QStringLiteral("Évol. 7 j"),     QStringLiteral("Premier jour"),
+        QStringLiteral("PPD 7 j"),       QStringLiteral("Prochain jalon"),
+        QStringLiteral("Jours au jalon")};
     return headers;
 }
 
@@ -103,6 +114,10 @@ QString memberCell(const MemberRow& row, MemberColumn column, NumberStyle style)
         return QString::number(*row.rankChange7);
     case MemberColumn::FirstDay:
         return row.firstDay.toString(QStringLiteral("dd/MM/yyyy"));
+    case MemberColumn::Ppd7d:
+    case MemberColumn::NextMilestone:
+    case MemberColumn::DaysToMilestone:
+        return numberCell(numericKey(row, column), style);
     }
     return QString();
 }
@@ -114,6 +129,7 @@ Qt::SortOrder defaultMemberSortOrder(MemberColumn column) {
     case MemberColumn::QvRef:
     case MemberColumn::Rank7d:
     case MemberColumn::FirstDay:
+    case MemberColumn::DaysToMilestone:
         return Qt::AscendingOrder;
     default:
         return Qt::DescendingOrder;

@@ -20,9 +20,12 @@ enum class MemberColumn {
     Gain30d,
     Rank7d,
     Evolution7d,
-    FirstDay
+    FirstDay,
+    Ppd7d,
+    NextMilestone,
+    DaysToMilestone
 };
-constexpr int kMemberColumnCount = 10;
+constexpr int kMemberColumnCount = 13;
 const QStringList& memberHeaders();
 
 // The cell text: numbers in the given style (Évol. 7 j signed, "+3", on screen only), the first

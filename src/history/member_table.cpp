@@ -139,6 +139,10 @@ MemberTable buildMemberTable(const HistoryExtract& extract) {
             else if (then->points)
                 row.milestone = milestoneCrossed(*then->points, *now.points);
         }
+        if (row.gain7 && table.span7() > 0) {
+            const qint64 span = table.span7();
+            row.ppd7 = *row.gain7 / span - (*row.gain7 % span < 0 ? 1 : 0);
+        }
         table.rows.push_back(std::move(row));
     }
 

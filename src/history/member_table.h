@@ -33,6 +33,9 @@ struct MemberRow {
     // The largest of 1, 2, 5 × 10^n that the points crossed since the previous day (from 0
     // for a member absent that day, as the 24-hour gain counts).
     std::optional<qint64> milestone;
+    // The 7-day gain divided by the calendar days from R_7 to L, rounded down; none without
+    // a 7-day gain.
+    std::optional<qint64> ppd7;
 };
 
 // A member of the day before L that L lacks.

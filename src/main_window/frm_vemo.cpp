@@ -1,15 +1,21 @@
 #include "main_window/frm_vemo.h"
 
+#include "alerts/day_alerts.h"
 #include "app_version.h"
+#include "fetch/gui/frm_telechargement.h"
+#include "fetch/summary_check.h"
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
 #include "history/gui/frm_historique.h"
 #include "import/gui/frm_path.h"
+#include "import/gui/window_import.h"
+#include "import/import_run.h"
 #include "progression/gui/frm_progression.h"
 #include "register/folder_actions.h"
 #include "register/gui/frm_plieurs.h"
 #include "report/gui/frm_rapport.h"
 #include "settings/gui/frm_parm.h"
+#include "store/fetch_store.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "teams/gui/frm_equipes.h"
@@ -26,8 +32,10 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTime>
 #include <climits>
 
 namespace vemo {
@@ -51,6 +59,7 @@ FrmVemo::FrmVemo(Database& db, QWidget* parent)
                                          m_ui->cpt_hier, m_ui->bt_next, m_wait});
 
     showDatabasePath();
+    showAlertCount();
 
     connect(m_ui->bt_next, &QPushButton::clicked, this, &FrmVemo::loadNextPages);
     connect(m_ui->bt_maj, &QPushButton::clicked, this, &FrmVemo::showImportChooser);
@@ -60,6 +69,7 @@ FrmVemo::FrmVemo(Database& db, QWidget* parent)
     connect(m_ui->mnu_historique, &QAction::triggered, this, &FrmVemo::showHistory);
     connect(m_ui->mnu_rapport, &QAction::triggered, this, &FrmVemo::showReport);
     connect(m_ui->mnu_equipes, &QAction::triggered, this, &FrmVemo::showTeams);
+    connect(m_ui->mnu_telecharger, &QAction::triggered, this, &FrmVemo::downloadAndImport);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmVemo::updateCommands);
 }
 
@@ -84,6 +94,7 @@ void FrmVemo::startUp() {
     show();
     // The count beside today's grid says what its rows show, from the first start on.
     setNotFoundCount(int(qMin<qint64>(countTodayNamesNotFound(m_db), INT_MAX)));
+    updateAlertCount();
     const Settings settings = readSettings(m_db);
     if (settings.path == kPathNotSet) {
         showMessage(this, QStringLiteral("Veillez spécifier le chemin des vemo du jour."));
@@ -109,6 +120,111 @@ void FrmVemo::showDatabasePath() {
     statusBar()->addWidget(base, 1);
     // The line goes below the controls, whose places are fixed: the window grows by its height.
     resize(width(), height() + statusBar()->sizeHint().height());
+}
+
+void FrmVemo::showAlertCount() {
+    // A flat button at the right of the status line: the count, and a click shows the list.
+    m_alerts = new QPushButton(this);
+    m_alerts->setObjectName(QStringLiteral("bt_alertes"));
+    m_alerts->setFlat(true);
+    m_alerts->setToolTip(QStringLiteral("Les alertes du jour"));
+    m_alerts->setText(QStringLiteral("Alertes du jour : 0"));
+    statusBar()->addPermanentWidget(m_alerts);
+    connect(m_alerts, &QPushButton::clicked, this, &FrmVemo::showAlerts);
+}
+
+void FrmVemo::updateAlertCount() {
+    try {
+        const DayAlerts alerts = readDayAlerts(m_db, readFetchSettings(m_db).idleDays);
+        m_alerts->setText(QStringLiteral("Alertes du jour : %1").arg(alerts.alerts.size()));
+        m_alerts->setToolTip(alerts.day.isValid()
+                                 ? QStringLiteral("Les alertes du %1 : un clic les montre")
+                                       .arg(alerts.day.toString(QStringLiteral("dd/MM/yyyy")))
+                                 : QStringLiteral("L'historique est vide"));
+    } catch (const StoreError&) {
+        // Said when the list is asked for.
+        m_alerts->setText(QStringLiteral("Alertes du jour : ?"));
+    }
+}
+
+void FrmVemo::showAlerts() {
+    if (BusyState::instance().busy())
+        return;
+    try {
+        const DayAlerts alerts = readDayAlerts(m_db, readFetchSettings(m_db).idleDays);
+        showMessage(this, dayAlertsText(alerts).trimmed(), MessageIcon::Information);
+    } catch (const StoreError& error) {
+        showMessage(this, error.describe(), MessageIcon::Error);
+    }
+}
+
+void FrmVemo::downloadAndImport() {
+    if (BusyState::instance().busy())
+        return;
+    std::vector<DownloadRequest> requests;
+    FetchOptions options;
+    try {
+        const FetchSettings settings = readFetchSettings(m_db);
+        options.cacheDays = settings.cacheDays;
+        // The team file first, then the user file, as the headless download does.
+        requests.push_back(
+            {settings.teamUrl, readDownloadMark(m_db, settings.teamUrl), SummaryKind::Teams});
+        requests.push_back(
+            {settings.userUrl, readDownloadMark(m_db, settings.userUrl), SummaryKind::Users});
+    } catch (const StoreError& error) {
+        showMessage(this, error.describe(), MessageIcon::Error);
+        return;
+    }
+    const QString startTime = timeOfDayText(QTime::currentTime());
+    std::vector<DownloadResult> results;
+    {
+        FrmTelechargement dialog(requests, options, this);
+        dialog.exec();
+        if (const DownloadResult* failure = dialog.run().failure()) {
+            const bool cancelled = failure->outcome == DownloadOutcome::Cancelled;
+            showMessage(this,
+                        failure->message +
+                            QStringLiteral("\nLa base de données n'a pas été modifiée."),
+                        cancelled ? MessageIcon::Information : MessageIcon::Warning);
+            return;
+        }
+        results = dialog.run().results();
+    }
+    bool imported = false;
+    QStringList unchanged;
+    for (size_t i = 0; i < results.size() && i < requests.size(); ++i) {
+        const DownloadResult& result = results[i];
+        QString today;
+        try {
+            today = readDayDate(m_db, Day::Today);
+        } catch (const StoreError& error) {
+            showMessage(this, error.describe(), MessageIcon::Error);
+            return;
+        }
+        if (result.outcome == DownloadOutcome::NotModified ||
+            (requests[i].kind == SummaryKind::Users && result.dateText == today)) {
+            unchanged << requests[i].url;
+            continue;
+        }
+        // The same import as « Mise à jour », with its wait window and its messages.
+        runWindowImport(m_db, *this, result.file, startTime);
+        // The user file is in once today's date is the listing's; only then is its mark kept,
+        // so that a failed import is fetched again next time.
+        try {
+            if (requests[i].kind == SummaryKind::Users &&
+                readDayDate(m_db, Day::Today) == result.dateText) {
+                writeDownloadMark(m_db, requests[i].url, result.mark);
+                imported = true;
+            }
+        } catch (const StoreError& error) {
+            showMessage(this, error.describe(), MessageIcon::Error);
+            return;
+        }
+    }
+    if (!imported && !unchanged.isEmpty())
+        showMessage(
+            this, QStringLiteral("Rien de nouveau : %1").arg(unchanged.join(QStringLiteral(", "))),
+            MessageIcon::Information);
 }
 
 void FrmVemo::loadNextPages() {
@@ -154,6 +270,7 @@ void FrmVemo::reloadAfterImport() {
     // The other windows that show a day show the new one, once the import has let go of the
     // data (a window's own reload waits for it).
     BusyState::instance().whenIdle(this, [this] {
+        updateAlertCount();
         if (m_progression)
             m_progression->reload();
         if (m_historique)
@@ -181,8 +298,10 @@ void FrmVemo::updateCommands() {
     m_ui->bt_maj->setEnabled(!busy);
     // Every window of the menus reads the data as it opens.
     for (QAction* menu : {m_ui->mnu_parm, m_ui->mnu_plieur, m_ui->mnu_progression,
-                          m_ui->mnu_historique, m_ui->mnu_equipes, m_ui->mnu_rapport})
+                          m_ui->mnu_historique, m_ui->mnu_equipes, m_ui->mnu_rapport,
+                          m_ui->mnu_telecharger})
         menu->setEnabled(!busy);
+    m_alerts->setEnabled(!busy);
 }
 
 bool FrmVemo::openOnceIdle(void (FrmVemo::*show)()) {

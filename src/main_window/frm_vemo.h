@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class QPushButton;
+
 namespace Ui {
 class FrmVemo;
 }
@@ -59,6 +61,13 @@ public:
     void showHistory();
     void showReport();
     void showTeams();
+    // Fetches the day's summaries behind frm_telechargement, then imports each new one as
+    // « Mise à jour » does.
+    void downloadAndImport();
+    // The count of today's alerts in the status line, read again from the history.
+    void updateAlertCount();
+    // The day's alerts, as a click on the count shows them.
+    void showAlerts();
     FrmParm* settingsWindow() const;
     FrmPlieurs* foldersWindow() const;
     FrmPath* importChooser() const;
@@ -72,6 +81,7 @@ protected:
 
 private:
     void showDatabasePath();
+    void showAlertCount();
     void loadNextPages();
     void updateCommands();
     // True when show was put off until the data is idle.
@@ -92,6 +102,7 @@ private:
     QPointer<FrmHistorique> m_historique;
     QPointer<FrmRapport> m_rapport;
     QPointer<FrmEquipes> m_equipes;
+    QPushButton* m_alerts = nullptr;
 };
 
 } // namespace vemo

@@ -3,7 +3,9 @@
 #include "store/settings_store.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 #include <limits>
+#include <optional>
 
 namespace vemo {
 
@@ -81,6 +83,50 @@ DaysKeptCheck checkDaysKept(const QString& text, const QLocale& locale) {
     if (days > std::numeric_limits<int>::max())
         return {kDaysKeptTooLarge};
     return {QString(), int(days)};
+}
+
+namespace {
+
+bool isWebAddress(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty() &&
+           (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+}
+
+std::optional<int> daysIn(const QString& text, const QLocale& locale, int most) {
+    qint64 days = 0;
+    if (readWhole(text.trimmed(), locale, days) != Reading::Number || days < 1 || days > most)
+        return std::nullopt;
+    return int(days);
+}
+
+} // namespace
+
+FetchSettingsCheck checkFetchSettings(const QString& userUrl, const QString& teamUrl,
+                                      const QString& cacheDays, const QString& idleDays,
+                                      const QLocale& locale) {
+    FetchSettingsCheck check;
+    check.settings.userUrl = userUrl.trimmed();
+    check.settings.teamUrl = teamUrl.trimmed();
+    for (const QString& url : {check.settings.userUrl, check.settings.teamUrl}) {
+        if (!isWebAddress(url)) {
+            check.refusal = kUrlInvalid.arg(url);
+            return check;
+        }
+    }
+    const std::optional<int> cache = daysIn(cacheDays, locale, 3650);
+    if (!cache) {
+        check.refusal = kCacheDaysInvalid;
+        return check;
+    }
+    const std::optional<int> idle = daysIn(idleDays, locale, 365);
+    if (!idle) {
+        check.refusal = kIdleDaysInvalid;
+        return check;
+    }
+    check.settings.cacheDays = *cache;
+    check.settings.idleDays = *idle;
+    return check;
 }
 
 } // namespace vemo

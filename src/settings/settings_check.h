@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/fetch_store.h"
+
 #include <QLocale>
 #include <QString>
 #include <optional>
@@ -53,5 +55,23 @@ struct DaysKeptCheck {
     int days = 0;
 };
 DaysKeptCheck checkDaysKept(const QString& text, const QLocale& locale = QLocale());
+
+inline const QString kUrlInvalid = QStringLiteral(
+    "L'adresse « %1 » n'est pas valable : une adresse http:// ou https:// est attendue.");
+inline const QString kCacheDaysInvalid =
+    QStringLiteral("Le nombre de jours gardés en cache doit être un nombre entier de 1 à 3650.");
+inline const QString kIdleDaysInvalid =
+    QStringLiteral("Le nombre de jours sans points doit être un nombre entier de 1 à 365.");
+
+// The download boxes: two http or https addresses (blanks around them dropped), the days a
+// download stays in the cache (1 to 3650) and the history days without points that make a
+// member idle (1 to 365).
+struct FetchSettingsCheck {
+    QString refusal;
+    FetchSettings settings;
+};
+FetchSettingsCheck checkFetchSettings(const QString& userUrl, const QString& teamUrl,
+                                      const QString& cacheDays, const QString& idleDays,
+                                      const QLocale& locale = QLocale());
 
 } // namespace vemo

@@ -31,6 +31,17 @@ const Addition kAdditions[] = {
      ");\n"
      "CREATE INDEX idx_noms_numero ON plieurs_noms(\"numéro\");\n"
      "CREATE INDEX idx_noms_ascii  ON plieurs_noms(plieur_ascii)"},
+    {"parms", "url_membres", "ALTER TABLE parms ADD COLUMN url_membres TEXT"},
+    {"parms", "url_equipes", "ALTER TABLE parms ADD COLUMN url_equipes TEXT"},
+    {"parms", "jours_cache", "ALTER TABLE parms ADD COLUMN jours_cache INTEGER DEFAULT 7"},
+    {"parms", "jours_sans_points",
+     "ALTER TABLE parms ADD COLUMN jours_sans_points INTEGER DEFAULT 2"},
+    {"telechargements", nullptr,
+     "CREATE TABLE telechargements (\n"
+     "    adresse TEXT PRIMARY KEY,\n"
+     "    etag    TEXT,\n"
+     "    modifie TEXT\n"
+     ")"},
     {"historique_noms", nullptr,
      "CREATE TABLE historique_noms (\n"
      "    num    INTEGER PRIMARY KEY,\n"

@@ -100,6 +100,16 @@ void writeAllSettings(Database& db, const QString& path, double nbRec, std::opti
     transaction.commit();
 }
 
+void writeAllSettings(Database& db, const QString& path, double nbRec, std::optional<quint32> team,
+                      int daysKept, const FetchSettings& fetch) {
+    Transaction transaction(db);
+    updatePathAndPageSize(db, path, nbRec);
+    writeTeamNumber(db, team);
+    writeDaysKept(db, daysKept);
+    writeFetchSettings(db, fetch);
+    transaction.commit();
+}
+
 int pageSizeFrom(double nbRec) {
     if (std::isnan(nbRec))
         return 0;

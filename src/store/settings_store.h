@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/fetch_store.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -32,6 +34,9 @@ void writeDaysKept(Database& db, int days);
 // What the settings dialog stores, in one transaction: all of it or nothing.
 void writeAllSettings(Database& db, const QString& path, double nbRec, std::optional<quint32> team,
                       int daysKept);
+// The same with the download settings, all in the one transaction.
+void writeAllSettings(Database& db, const QString& path, double nbRec, std::optional<quint32> team,
+                      int daysKept, const FetchSettings& fetch);
 
 // The stored page size as the grids use it: the nearest whole number, a half going to the
 // even neighbour, kept within 32 bits.

@@ -6,6 +6,7 @@ target_sources(vemo_core PRIVATE
     src/store/database_lock.cpp src/store/database_lock.h
     src/store/day_dates.cpp src/store/day_dates.h
     src/store/engine_advice.cpp src/store/engine_advice.h
+    src/store/fetch_store.cpp src/store/fetch_store.h
     src/store/folder_register.cpp src/store/folder_register.h
     src/store/history_store.cpp src/store/history_store.h
     src/store/report_queries.cpp src/store/report_queries.h

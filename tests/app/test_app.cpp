@@ -92,7 +92,7 @@ void TestApp::wrongArguments_data() {
            "attendu.";
     QTest::newRow("a team number without an import")
         << QStringList{"--equipe", "51234"}
-        << "--equipe va avec --import, --historique ou --equipes.";
+        << "--equipe va avec --import, --historique, --equipes ou --telecharger.";
 }
 
 void TestApp::wrongArguments() {

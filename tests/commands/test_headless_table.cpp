@@ -26,7 +26,8 @@ QByteArray readAll(const QString& path) {
 }
 
 const QByteArray kHeader = "\xEF\xBB\xBFRang;Plieur;QV-ref;Points;Gain 24 h;Gain 7 j;Gain 30 j;"
-                           "Rang il y a 7 j;\xC3\x89vol. 7 j;Premier jour\r\n";
+                           "Rang il y a 7 j;\xC3\x89vol. 7 j;Premier jour;PPD 7 j;"
+                           "Prochain jalon;Jours au jalon\r\n";
 
 struct Member {
     const char* name;
@@ -63,11 +64,14 @@ void writeSmallHistory(test::TempDatabase& tmp) {
         "(5, 'Dit \"le chef\"', 5, '10', '1', '5');"));
 }
 
-const QByteArray kSmallTable = kHeader + "1;'=calc;???;9000;9000;9000;;;;08/03/2024\r\n"
-                                         "2;Zo\xC3\xA9;42;4000;500;1000;;1;-1;01/03/2024\r\n"
-                                         "3;\"Bob;fils\";7;1900;-100;-100;;2;-1;01/03/2024\r\n"
-                                         "4;Perdu;???;;;;;3;-1;01/03/2024\r\n"
-                                         "5;\"Dit \"\"le chef\"\"\";5;10;0;10;;;;02/03/2024\r\n";
+// PPD over the 7 days from 1 to 8 March, rounded down (a loss too); no days to a milestone
+// without a gain.
+const QByteArray kSmallTable = kHeader +
+                               "1;'=calc;???;9000;9000;9000;;;;08/03/2024;1285;10000;1\r\n"
+                               "2;Zo\xC3\xA9;42;4000;500;1000;;1;-1;01/03/2024;142;5000;8\r\n"
+                               "3;\"Bob;fils\";7;1900;-100;-100;;2;-1;01/03/2024;-15;2000;\r\n"
+                               "4;Perdu;???;;;;;3;-1;01/03/2024;;;\r\n"
+                               "5;\"Dit \"\"le chef\"\"\";5;10;0;10;;;;02/03/2024;1;20;10\r\n";
 
 QStringList entries(const QString& dir) {
     QStringList names =

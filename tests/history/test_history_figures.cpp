@@ -81,6 +81,8 @@ private slots:
     void gainOver();
     void milestoneCrossed_data();
     void milestoneCrossed();
+    void nextMilestone_data();
+    void nextMilestone();
     void daysToClose_data();
     void daysToClose();
     void emptyHistory();
@@ -295,47 +297,74 @@ void TestHistoryFigures::cells_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("screen");
     QTest::addColumn<QStringList>("csv");
-    QTest::newRow("points drop") << "Fanny" << QStringList{"3",
-                                                           "Fanny",
-                                                           "",
-                                                           "790\u202F000",
-                                                           "-48\u202F000",
-                                                           "-41\u202F000",
-                                                           "-18\u202F000",
-                                                           "3",
-                                                           "0",
-                                                           "01/03/2024"}
-                                 << QStringList{"3",      "Fanny",  "",  "790000", "-48000",
-                                                "-41000", "-18000", "3", "0",      "01/03/2024"};
-    QTest::newRow("up a place") << "Chloé" << QStringList{"4",
-                                                          "Chloé",
-                                                          "",
-                                                          "750\u202F100",
-                                                          "30\u202F000",
-                                                          "240\u202F000",
-                                                          "750\u202F100",
-                                                          "5",
-                                                          "+1",
-                                                          "15/03/2024"}
-                                << QStringList{"4",      "Chloé",  "",  "750100", "30000",
-                                               "240000", "750100", "5", "1",      "15/03/2024"};
+    QTest::newRow("points drop") << "Fanny"
+                                 << QStringList{"3",
+                                                "Fanny",
+                                                "",
+                                                "790\u202F000",
+                                                "-48\u202F000",
+                                                "-41\u202F000",
+                                                "-18\u202F000",
+                                                "3",
+                                                "0",
+                                                "01/03/2024",
+                                                "-5\u202F125",
+                                                "1\u202F000\u202F000",
+                                                ""}
+                                 << QStringList{"3",      "Fanny",   "",  "790000", "-48000",
+                                                "-41000", "-18000",  "3", "0",      "01/03/2024",
+                                                "-5125",  "1000000", ""};
+    QTest::newRow("up a place") << "Chloé"
+                                << QStringList{"4",
+                                               "Chloé",
+                                               "",
+                                               "750\u202F100",
+                                               "30\u202F000",
+                                               "240\u202F000",
+                                               "750\u202F100",
+                                               "5",
+                                               "+1",
+                                               "15/03/2024",
+                                               "30\u202F000",
+                                               "1\u202F000\u202F000",
+                                               "9"}
+                                << QStringList{"4",      "Chloé",   "",  "750100", "30000",
+                                               "240000", "750100",  "5", "1",      "15/03/2024",
+                                               "30000",  "1000000", "9"};
     QTest::newRow("nothing to compare with")
-        << "Éric" << QStringList{"7",
-                                 "Éric",
-                                 "",
-                                 "395\u202F000",
-                                 "5\u202F000",
-                                 "395\u202F000",
-                                 "155\u202F000",
-                                 "",
-                                 "",
-                                 "01/03/2024"}
-        << QStringList{"7", "Éric", "", "395000", "5000", "395000", "155000", "", "", "01/03/2024"};
+        << "Éric"
+        << QStringList{"7",
+                       "Éric",
+                       "",
+                       "395\u202F000",
+                       "5\u202F000",
+                       "395\u202F000",
+                       "155\u202F000",
+                       "",
+                       "",
+                       "01/03/2024",
+                       "49\u202F375",
+                       "500\u202F000",
+                       "3"}
+        << QStringList{"7", "Éric", "",           "395000", "5000",   "395000", "155000",
+                       "",  "",     "01/03/2024", "49375",  "500000", "3"};
     QTest::newRow("no number") << "Broken"
-                               << QStringList{"5", "Broken",      "",  "678\u202F000", "2\u202F000",
-                                              "",  "62\u202F000", "4", "-1",           "01/03/2024"}
-                               << QStringList{"5", "Broken", "",  "678000", "2000",
-                                              "",  "62000",  "4", "-1",     "01/03/2024"};
+                               << QStringList{"5",
+                                              "Broken",
+                                              "",
+                                              "678\u202F000",
+                                              "2\u202F000",
+                                              "",
+                                              "62\u202F000",
+                                              "4",
+                                              "-1",
+                                              "01/03/2024",
+                                              "",
+                                              "1\u202F000\u202F000",
+                                              ""}
+                               << QStringList{"5", "Broken",  "",  "678000", "2000",
+                                              "",  "62000",   "4", "-1",     "01/03/2024",
+                                              "",  "1000000", ""};
 }
 
 void TestHistoryFigures::cells() {
@@ -354,7 +383,8 @@ void TestHistoryFigures::cells() {
     QCOMPARE(inCsv, csv);
     QCOMPARE(memberHeaders(),
              (QStringList{"Rang", "Plieur", "QV-ref", "Points", "Gain 24 h", "Gain 7 j",
-                          "Gain 30 j", "Rang il y a 7 j", "Évol. 7 j", "Premier jour"}));
+                          "Gain 30 j", "Rang il y a 7 j", "Évol. 7 j", "Premier jour", "PPD 7 j",
+                          "Prochain jalon", "Jours au jalon"}));
 }
 
 void TestHistoryFigures::sorting_data() {
@@ -718,6 +748,36 @@ void TestHistoryFigures::milestoneCrossed() {
     QFETCH(qint64, now);
     QFETCH(QString, milestone);
     QCOMPARE(text(vemo::milestoneCrossed(before, now)), milestone);
+}
+
+void TestHistoryFigures::nextMilestone_data() {
+    QTest::addColumn<qint64>("points");
+    QTest::addColumn<qint64>("ppd");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("days");
+    QTest::newRow("nothing yet") << qint64(0) << qint64(1) << "1"
+                                 << "1";
+    QTest::newRow("on a milestone, the one above") << qint64(2000) << qint64(700) << "5000"
+                                                   << "5";
+    QTest::newRow("just below") << qint64(999999) << qint64(1) << "1000000"
+                                << "1";
+    QTest::newRow("reached exactly") << qint64(150) << qint64(50) << "200"
+                                     << "1";
+    QTest::newRow("no gain") << qint64(150) << qint64(0) << "200"
+                             << "";
+    QTest::newRow("a loss") << qint64(150) << qint64(-3) << "200"
+                            << "";
+    QTest::newRow("the largest") << qint64(5000000000000000000) << qint64(1) << ""
+                                 << "";
+}
+
+void TestHistoryFigures::nextMilestone() {
+    QFETCH(qint64, points);
+    QFETCH(qint64, ppd);
+    QFETCH(QString, next);
+    QFETCH(QString, days);
+    QCOMPARE(text(vemo::nextMilestone(points)), next);
+    QCOMPARE(text(vemo::daysToNextMilestone(points, ppd)), days);
 }
 
 void TestHistoryFigures::daysToClose_data() {

@@ -138,6 +138,10 @@ void TestPackage::installedFiles_data() {
                                    << "sqlite";
     QTest::newRow("copyright") << "usr/share/doc/vemo/copyright"
                                << "text";
+    QTest::newRow("daily service") << "usr/lib/systemd/user/vemo-quotidien.service"
+                                   << "unit";
+    QTest::newRow("daily timer") << "usr/lib/systemd/user/vemo-quotidien.timer"
+                                 << "unit";
     QTest::newRow("changelog") << "usr/share/doc/vemo/changelog.gz"
                                << "gzip";
 }
@@ -159,6 +163,14 @@ void TestPackage::installedFiles() {
         QCOMPARE(start.left(8), QByteArray("\x89PNG\r\n\x1a\n"));
     } else if (kind == QLatin1String("sqlite")) {
         QCOMPARE(start, QByteArray("SQLite format 3\0", 16));
+    } else if (kind == QLatin1String("unit")) {
+        // The daily run: the download first, persistent across a sleeping machine, and
+        // never enabled by the package itself.
+        const QByteArray unit = start + file.readAll();
+        QVERIFY(unit.startsWith("[Unit]\n"));
+        QVERIFY(unit.contains("ExecStart=/usr/bin/vemo --telecharger\n") ||
+                unit.contains("Persistent=true\n"));
+        QVERIFY(!QFileInfo::exists(installed(QStringLiteral("etc/systemd"))));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "main_window/frm_vemo.h"
 #include "settings/gui/frm_parm.h"
 #include "settings/settings_check.h"
+#include "store/fetch_store.h"
 #include "store/settings_store.h"
 #include "support/test_db.h"
 #include "widgets/busy_state.h"
@@ -84,6 +85,8 @@ private slots:
     void teamAndDaysKept_data();
     void teamAndDaysKept();
     void reopeningShowsStoredValues();
+    void downloadSettings_data();
+    void downloadSettings();
     void regionalNotation();
     void okHeldOffWhileBusy();
     void engineErrorKeepsDialogOpen();
@@ -158,6 +161,94 @@ void TestFrmParm::okChecks() {
         QCOMPARE(dialog.lus->text(), lus);
         QCOMPARE(settings.path, QStringLiteral("/before"));
         QCOMPARE(settings.nbRec, 50.0);
+    }
+}
+
+void TestFrmParm::downloadSettings_data() {
+    QTest::addColumn<QString>("users");
+    QTest::addColumn<QString>("teams");
+    QTest::addColumn<QString>("cacheDays");
+    QTest::addColumn<QString>("idleDays");
+    QTest::addColumn<QString>("message"); // empty: accepted and stored
+    QTest::addColumn<QString>("stored");  // url_membres|url_equipes|jours_cache|jours_sans_points
+
+    const QString users = QStringLiteral("https://miroir.example/u.bz2");
+    const QString teams = QStringLiteral("http://127.0.0.1:8080/t.bz2");
+    const QString none = QStringLiteral("NULL|NULL|7|2");
+    QTest::newRow("all stored") << " " + users + " " << teams << "14"
+                                << "3"
+                                << ""
+                                << "'" + users + "'|'" + teams + "'|14|3";
+    QTest::newRow("no scheme") << "apps.foldingathome.org/u.bz2" << teams << "7"
+                               << "2"
+                               << "L'adresse « apps.foldingathome.org/u.bz2 » n'est pas "
+                                  "valable : une adresse http:// ou https:// est attendue."
+                               << none;
+    QTest::newRow("a file address") << users << "file:///etc/passwd"
+                                    << "7"
+                                    << "2"
+                                    << "L'adresse « file:///etc/passwd » n'est pas valable : "
+                                       "une adresse http:// ou https:// est attendue."
+                                    << none;
+    QTest::newRow("no cache day") << users << teams << "0"
+                                  << "2"
+                                  << "Le nombre de jours gardés en cache doit être un nombre "
+                                     "entier de 1 à 3650."
+                                  << none;
+    QTest::newRow("idle days in words") << users << teams << "7"
+                                        << "deux"
+                                        << "Le nombre de jours sans points doit être un nombre "
+                                           "entier de 1 à 365."
+                                        << none;
+}
+
+void TestFrmParm::downloadSettings() {
+    QFETCH(QString, users);
+    QFETCH(QString, teams);
+    QFETCH(QString, cacheDays);
+    QFETCH(QString, idleDays);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+
+    test::TempDatabase tmp;
+    tmp.setSettings(QStringLiteral("/before"), 50);
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    main.showSettings();
+    FrmParm* window = main.settingsWindow();
+    QVERIFY(window);
+    const auto box = [window](const char* name) {
+        return window->findChild<QLineEdit*>(QLatin1String(name));
+    };
+    QVERIFY(box("txt_url_membres") && box("txt_url_equipes") && box("txt_jours_cache") &&
+            box("txt_jours_sans_points"));
+    // The defaults: the official addresses, 7 days of cache, 2 days without points.
+    QCOMPARE(box("txt_url_membres")->text(), kOfficialUserSummaryUrl);
+    QCOMPARE(box("txt_url_equipes")->text(), kOfficialTeamSummaryUrl);
+    QCOMPARE(box("txt_jours_cache")->text(), QStringLiteral("7"));
+    QCOMPARE(box("txt_jours_sans_points")->text(), QStringLiteral("2"));
+
+    box("txt_url_membres")->setText(users);
+    box("txt_url_equipes")->setText(teams);
+    box("txt_jours_cache")->setText(cacheDays);
+    box("txt_jours_sans_points")->setText(idleDays);
+    window->findChild<QPushButton*>(QStringLiteral("bt_ok"))->click();
+
+    Statement select =
+        tmp.db().prepare(QStringLiteral("SELECT quote(url_membres), quote(url_equipes), "
+                                        "jours_cache, jours_sans_points FROM parms"));
+    QVERIFY(select.step());
+    QCOMPARE(QStringList({select.text(0), select.text(1), select.text(2), select.text(3)})
+                 .join(QLatin1Char('|')),
+             stored);
+    if (message.isEmpty()) {
+        QVERIFY(messages.messages().empty());
+        QVERIFY(closedForGood(main));
+        // Stored with the rest, in the same OK.
+        QCOMPARE(readSettings(tmp.db()).nbRec, 50.0);
+    } else {
+        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(readSettings(tmp.db()).path, QStringLiteral("/before"));
     }
 }
 

@@ -89,10 +89,13 @@ private:
     int m_count = 0;
 };
 
-// The history's tables and view, and the register's former names with their indexes.
-const QStringList kAddedObjects{"historique_noms", "historique_jours",      "historique_lignes",
-                                "historique",      "plieurs_noms",          "idx_noms_numero",
-                                "idx_noms_ascii",  "idx_lignes_sans_points"};
+// The history's tables and view, the register's former names with their indexes, the team
+// history and the download marks.
+const QStringList kAddedObjects{"historique_noms",   "historique_jours", "historique_lignes",
+                                "historique",        "plieurs_noms",     "idx_noms_numero",
+                                "idx_noms_ascii",    "idx_lignes_sans_points", "equipes_jours",
+                                "equipes_lignes",    "equipes_noms",     "equipes_suivies",
+                                "telechargements"};
 
 bool hasObject(Database& db, const QString& name) {
     Statement find = db.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1"));
@@ -150,7 +153,8 @@ void TestSchemaUpgrade::upgradeAddsInOneTransactionAndKeepsEveryRow() {
         QVERIFY2(hasObject(*db, name), qPrintable(name));
     for (const QString& table : fixture::oldTables())
         QCOMPARE(dumpTable(*db, table), before.value(table));
-    QCOMPARE(dumpTable(*db, QStringLiteral("parms")), QStringLiteral("D:\\Vemo|25.0|NULL|0"));
+    QCOMPARE(dumpTable(*db, QStringLiteral("parms")),
+             QStringLiteral("D:\\Vemo|25.0|NULL|0|NULL|NULL|7|2"));
     QCOMPARE(readTeamNumber(*db), std::optional<quint32>());
     QCOMPARE(readDaysKept(*db), 0);
     QVERIFY(readHistoryDays(*db).empty());
@@ -215,7 +219,8 @@ void TestSchemaUpgrade::upgradeJoinsTheCallersTransaction() {
         transaction.commit();
     }
     QCOMPARE(readDaysKept(*db), 30);
-    QCOMPARE(dumpTable(*db, QStringLiteral("parms")), QStringLiteral("D:\\Vemo|25.0|NULL|30"));
+    QCOMPARE(dumpTable(*db, QStringLiteral("parms")),
+             QStringLiteral("D:\\Vemo|25.0|NULL|30|NULL|NULL|7|2"));
 }
 
 void TestSchemaUpgrade::notUpgradedDatabaseReads() {
@@ -306,7 +311,8 @@ void TestSchemaUpgrade::headlessImportUpgrades() {
     std::unique_ptr<Database> db = Database::open(m_path);
     for (const QString& name : kAddedObjects)
         QVERIFY2(hasObject(*db, name), qPrintable(name));
-    QCOMPARE(dumpTable(*db, QStringLiteral("parms")), QStringLiteral("D:\\Vemo|25.0|NULL|0"));
+    QCOMPARE(dumpTable(*db, QStringLiteral("parms")),
+             QStringLiteral("D:\\Vemo|25.0|NULL|0|NULL|NULL|7|2"));
     QCOMPARE(dumpTable(*db, QStringLiteral("vemo_hier"), QStringLiteral("plieur, points")),
              QStringLiteral("Zoé|1 234\nBob|999")); // yesterday is the day before's today
 }

@@ -34,8 +34,8 @@ namespace {
 
 const QString kWindowName = QStringLiteral("frm_historique");
 const QString kDayFormat = QStringLiteral("dd/MM/yyyy");
-const int kColumnTwips[kMemberColumnCount] = {700,  2700, 700, 1400, 1300,
-                                              1300, 1300, 900, 800,  1200};
+const int kColumnTwips[kMemberColumnCount] = {700, 2700, 700,  1400, 1300, 1300, 1300,
+                                              900, 800,  1200, 1100, 1400, 900};
 
 // The widest values each column may show: seven-digit positions, points of thirteen digits
 // and losses as long, a move of seven places either way.
@@ -52,7 +52,10 @@ std::vector<GridColumn> memberGridColumns() {
                                              {loss},
                                              {pos},
                                              {QLatin1Char('+') + pos, QLatin1Char('-') + pos},
-                                             {QStringLiteral("00/00/0000")}};
+                                             {QStringLiteral("00/00/0000")},
+                                             {loss},
+                                             {points},
+                                             {points}};
     std::vector<GridColumn> columns;
     for (int c = 0; c < kMemberColumnCount; ++c)
         columns.push_back({memberHeaders().at(c), kColumnTwips[c], false, widest[size_t(c)]});

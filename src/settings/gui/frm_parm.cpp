@@ -61,6 +61,11 @@ void FrmParm::load() {
     // Plain digits, as they are typed: no thousands separator to trip the check.
     m_ui->txt_equipe->setText(team ? QString::number(*team) : QString());
     m_ui->txt_jours_gardes->setText(QString::number(readDaysKept(m_db)));
+    const FetchSettings fetch = readFetchSettings(m_db);
+    m_ui->txt_url_membres->setText(fetch.userUrl);
+    m_ui->txt_url_equipes->setText(fetch.teamUrl);
+    m_ui->txt_jours_cache->setText(QString::number(fetch.cacheDays));
+    m_ui->txt_jours_sans_points->setText(QString::number(fetch.idleDays));
 }
 
 void FrmParm::accept() {
@@ -71,14 +76,17 @@ void FrmParm::accept() {
     const SettingsCheck check = checkSettings(m_ui->vemo_lus->text(), path);
     const TeamCheck team = checkTeamNumber(m_ui->txt_equipe->text());
     const DaysKeptCheck days = checkDaysKept(m_ui->txt_jours_gardes->text());
-    for (const QString& refusal : {check.refusal, team.refusal, days.refusal}) {
+    const FetchSettingsCheck fetch =
+        checkFetchSettings(m_ui->txt_url_membres->text(), m_ui->txt_url_equipes->text(),
+                           m_ui->txt_jours_cache->text(), m_ui->txt_jours_sans_points->text());
+    for (const QString& refusal : {check.refusal, team.refusal, days.refusal, fetch.refusal}) {
         if (!refusal.isEmpty()) {
             showMessage(this, refusal, MessageIcon::Warning);
             return;
         }
     }
     try {
-        writeAllSettings(m_db, path, double(check.pageSize), team.team, days.days);
+        writeAllSettings(m_db, path, double(check.pageSize), team.team, days.days, fetch.settings);
     } catch (const StoreError& error) {
         showMessage(this, describeWithAdvice(error), MessageIcon::Error);
         return;

@@ -1,0 +1,151 @@
+#include "alerts/day_alerts.h"
+
+#include "common/table_cells.h"
+#include "history/history_extract.h"
+#include "history/milestones.h"
+#include "store/progression_queries.h"
+
+#include <QHash>
+#include <optional>
+
+namespace vemo {
+
+namespace {
+
+QString points(qint64 value) {
+    return formatWholeNumber(value, NumberStyle::Grouped);
+}
+
+// A member's points on each recent day, by name number; none where absent or not a number.
+std::vector<std::optional<qint64>> pointsOf(quint32 name, const RecentDays& recent,
+                                            const std::vector<QHash<quint32, qint64>>& byDay) {
+    std::vector<std::optional<qint64>> series;
+    series.reserve(recent.days.size());
+    for (const QHash<quint32, qint64>& day : byDay) {
+        const auto found = day.constFind(name);
+        series.push_back(found == day.constEnd() ? std::nullopt
+                                                 : std::optional<qint64>(found.value()));
+    }
+    return series;
+}
+
+// The same points from day from to day to (indexes into the series), each day known. Points
+// gone down are a misread file, said as such, not a spell.
+bool flatBetween(const std::vector<std::optional<qint64>>& series, size_t from, size_t to) {
+    for (size_t k = from; k <= to; ++k) {
+        if (!series[k])
+            return false;
+        if (k > from && *series[k] != *series[k - 1])
+            return false;
+    }
+    return true;
+}
+
+QString daysText(int days) {
+    return days == 1 ? QStringLiteral("1 jour") : QStringLiteral("%1 jours").arg(days);
+}
+
+} // namespace
+
+DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
+                           const std::vector<QString>& names, int idleDays) {
+    DayAlerts result;
+    result.day = table.latest;
+    if (table.empty() && table.left.empty())
+        return result;
+    std::vector<Alert>& alerts = result.alerts;
+
+    // Spells: the days m-N-1 .. m, m the latest.
+    const size_t n = size_t(qMax(1, idleDays));
+    if (recent.days.size() >= n + 2 && recent.days.back() == table.latest) {
+        std::vector<QHash<quint32, qint64>> byDay;
+        for (const std::vector<HistoryRow>& rows : recent.rows) {
+            QHash<quint32, qint64> day;
+            for (const HistoryRow& row : rows) {
+                if (row.points && !day.contains(row.name))
+                    day.insert(row.name, *row.points);
+            }
+            byDay.push_back(std::move(day));
+        }
+        const size_t m = recent.days.size() - 1;
+        QHash<QString, quint32> numbers;
+        for (size_t i = 0; i < names.size(); ++i)
+            numbers.insert(names[i], quint32(i));
+        for (const int index : table.byPosition) {
+            const MemberRow& row = table.rows[size_t(index)];
+            const auto number = numbers.constFind(row.plieur);
+            if (number == numbers.constEnd())
+                continue;
+            const auto series = pointsOf(number.value(), recent, byDay);
+            if (!series[m - n - 1] || !series[m])
+                continue;
+            if (flatBetween(series, m - n, m) && *series[m - n] > *series[m - n - 1])
+                alerts.push_back({AlertKind::Idle, row.plieur,
+                                  QStringLiteral("Sans points depuis %1 : %2 (%3 points)")
+                                      .arg(daysText(int(n)), row.plieur, points(*series[m]))});
+            else if (flatBetween(series, m - n - 1, m - 1) && *series[m] > *series[m - 1])
+                alerts.push_back(
+                    {AlertKind::Resumed, row.plieur,
+                     QStringLiteral("Reprise après %1 sans points : %2 (+%3 points)")
+                         .arg(daysText(int(n)), row.plieur, points(*series[m] - *series[m - 1]))});
+        }
+    }
+
+    for (const int index : dayMilestones(table)) {
+        const MemberRow& row = table.rows[size_t(index)];
+        alerts.push_back({AlertKind::Milestone, row.plieur,
+                          QStringLiteral("Jalon franchi : %1 a dépassé %2 points")
+                              .arg(row.plieur, points(*row.milestone))});
+    }
+    // On the history's first day everyone is new: nothing to say.
+    if (table.day1) {
+        for (const int index : table.byPosition) {
+            const MemberRow& row = table.rows[size_t(index)];
+            if (row.isNew)
+                alerts.push_back(
+                    {AlertKind::New, row.plieur, QStringLiteral("Nouveau : %1").arg(row.plieur)});
+        }
+        for (const LeftMember& left : table.left)
+            alerts.push_back(
+                {AlertKind::Departed, left.plieur, QStringLiteral("Parti : %1").arg(left.plieur)});
+    }
+    for (const int index : table.byPosition) {
+        const MemberRow& row = table.rows[size_t(index)];
+        if (row.gain1 && *row.gain1 < 0 && row.points)
+            alerts.push_back(
+                {AlertKind::PointsDown, row.plieur,
+                 QStringLiteral("Points en baisse : %1 (%2 → %3 points, fichier "
+                                "mal lu ?)")
+                     .arg(row.plieur, points(*row.points - *row.gain1), points(*row.points))});
+    }
+    // Teams passed or passing: added here from the teams' days once the history keeps them.
+    return result;
+}
+
+DayAlerts readDayAlerts(Database& db, int idleDays) {
+    ReadSnapshot snapshot(db);
+    const HistoryExtract extract = readHistoryExtract(db);
+    const MemberTable table = buildMemberTable(extract);
+    const std::vector<HistoryDay> days = readHistoryDays(db);
+    RecentDays recent;
+    const size_t wanted = size_t(qMax(1, idleDays)) + 2;
+    for (size_t d = days.size() > wanted ? days.size() - wanted : 0; d < days.size(); ++d) {
+        recent.days.push_back(days[d].day);
+        recent.rows.push_back(readHistoryRows(db, days[d]));
+    }
+    return computeDayAlerts(table, recent, extract.names, idleDays);
+}
+
+QString dayAlertsText(const DayAlerts& alerts) {
+    if (alerts.day.isNull())
+        return QStringLiteral("Alertes : l'historique est vide.\n");
+    QString text = QStringLiteral("Alertes du %1 : %2\n")
+                       .arg(alerts.day.toString(QStringLiteral("dd/MM/yyyy")))
+                       .arg(alerts.alerts.empty() ? QStringLiteral("aucune")
+                                                  : QString::number(alerts.alerts.size()));
+    for (const Alert& alert : alerts.alerts)
+        text += alert.text + QLatin1Char('\n');
+    return text;
+}
+
+} // namespace vemo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "history/member_table.h"
+#include "store/history_store.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace vemo {
+
+class Database;
+
+enum class AlertKind { Idle, Resumed, Milestone, New, Departed, PointsDown };
+
+struct Alert {
+    AlertKind kind;
+    QString plieur;
+    QString text; // one line, in French
+};
+
+// The last history days, oldest first, with their rows: what the idle spells are read from.
+struct RecentDays {
+    std::vector<QDate> days;
+    std::vector<std::vector<HistoryRow>> rows;
+};
+
+struct DayAlerts {
+    QDate day; // the latest history day; null when the history is empty
+    std::vector<Alert> alerts;
+};
+
+// What needs attention on the latest day of the history:
+// - idle: the member's points stayed the same over the last idleDays history days, after a
+//   gain the day before that spell began (so the alert comes once, the day the spell reaches
+//   idleDays days, not every day after);
+// - resumed: points gained on the latest day after idleDays history days or more without any;
+// - milestones crossed since the previous day;
+// - new members (absent from every earlier day) and members of the previous day gone;
+// - points gone down since the previous day (a sign of a misread file).
+// A member missing from a day of a spell, or with points that are not a number, has no spell.
+// Teams passed or passing join here once the history keeps the teams' days.
+DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
+                           const std::vector<QString>& names, int idleDays);
+
+// Read from the base and computed. Throws StoreError.
+DayAlerts readDayAlerts(Database& db, int idleDays);
+
+// The alerts as the file of --alertes writes them: a title line with the day, then one line
+// each, or a line saying there is none.
+QString dayAlertsText(const DayAlerts& alerts);
+
+} // namespace vemo

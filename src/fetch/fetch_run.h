@@ -1,0 +1,118 @@
+#pragma once
+
+#include "fetch/summary_check.h"
+#include "store/fetch_store.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QSaveFile>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QNetworkReply;
+
+namespace vemo {
+
+// One file to fetch.
+struct DownloadRequest {
+    QString url;
+    DownloadMark mark; // sent back, so that an unchanged file is answered 304
+    SummaryKind kind = SummaryKind::Users;
+};
+
+enum class DownloadOutcome { Fetched, NotModified, Failed, Cancelled };
+
+struct DownloadResult {
+    DownloadOutcome outcome = DownloadOutcome::Failed;
+    QString file;      // the checked file in the cache (Fetched)
+    DownloadMark mark; // what the server answered, to keep once the file is imported
+    QString dateText;  // the listing's date (Fetched)
+    QString message;   // the French message naming the address and the cause (Failed)
+};
+
+struct FetchOptions {
+    int stallSeconds = 60; // a transfer with no byte for that long is given up
+    int attempts = 3;      // on a network error; a refusal (404, an HTML page) is final
+    int cacheDays = kDefaultCacheDays;
+    QString cacheDir; // empty: fetchCacheDirectory()
+};
+
+constexpr int kDefaultStallSeconds = 60;
+
+// Set in the test suite's environment: any address whose host is not the loopback one is
+// refused before a request goes out, so a test that forgot to give its own server's address
+// fails instead of reaching the internet.
+inline const char* const kLoopbackOnlyVariable = "VEMO_RESEAU_LOCAL_SEULEMENT";
+
+// Fetches files one after the other into the cache, each checked whole before it is
+// reported fetched; the first failure ends the run (what is fetched is then not imported).
+// TLS certificates are always verified and the system's proxy settings used. Runs in the
+// thread's event loop.
+class FetchRun : public QObject {
+    Q_OBJECT
+public:
+    FetchRun(std::vector<DownloadRequest> requests, FetchOptions options,
+             QObject* parent = nullptr);
+    ~FetchRun() override;
+
+    void start();
+    // Stops the transfer under way; finished() follows with the run cancelled.
+    void cancel();
+
+    bool done() const { return m_done; }
+    const std::vector<DownloadResult>& results() const { return m_results; }
+    // The first failure's or the cancel's result; null when every file came.
+    const DownloadResult* failure() const;
+
+signals:
+    // The request for file index goes out (again after a network error).
+    void fileStarted(int index);
+    // Bytes of file index received, of total (-1 when the server does not say).
+    void progress(int index, qint64 received, qint64 total);
+    // A network error before a new attempt in pauseSeconds.
+    void retrying(int index, const QString& message, int pauseSeconds);
+    void finished();
+
+private:
+    void startAttempt();
+    void onReadyRead();
+    void onRedirected(const QUrl& url);
+    void onFinished();
+    void onStalled();
+    void fail(const QString& cause, bool retryable);
+    void nextFile();
+    void finish();
+
+    std::vector<DownloadRequest> m_requests;
+    FetchOptions m_options;
+    std::vector<DownloadResult> m_results;
+    QNetworkAccessManager m_manager;
+    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<QSaveFile> m_file;
+    QTimer m_stall;
+    QTimer m_pause;
+    size_t m_index = 0;
+    int m_attempt = 0;
+    qint64 m_written = 0;
+    bool m_stalled = false;
+    bool m_cancelled = false;
+    bool m_done = false;
+    QString m_redirectRefusal;
+};
+
+// Runs a fetch to its end in an event loop of its own, for the headless command.
+using FetchProgress = std::function<void(int index, qint64 received, qint64 total)>;
+using FetchRetry = std::function<void(const QString& message, int pauseSeconds)>;
+std::vector<DownloadResult> fetchAndWait(std::vector<DownloadRequest> requests,
+                                         const FetchOptions& options,
+                                         const FetchProgress& progress = {},
+                                         const FetchRetry& retry = {});
+
+// "Téléchargement de URL impossible : cause."
+QString downloadFailureText(const QString& url, const QString& cause);
+
+} // namespace vemo

@@ -1,0 +1,139 @@
+// The alerts of the day on a generated history of six consecutive days, for several lengths
+// of an idle spell.
+#include "alerts/day_alerts.h"
+#include "support/history_fixture.h"
+#include "support/test_db.h"
+
+#include <QTest>
+
+using namespace vemo;
+
+namespace {
+
+// Day t (0 to 5) of the team:
+//   Actif      gains every day, crosses 1 000 000 on the last day
+//   Arrêt      gains up to day 3, then none
+//   Longtemps  gains on day 1 only
+//   Reprise    gains up to day 2, none on days 3 and 4, gains again on day 5
+//   Baisse     gains every day, then its points drop on day 5
+//   Jamais     never gains
+//   Parti      there up to day 4
+//   Nouveau    there on day 5 only
+std::vector<fixture::Listed> teamOn(int t) {
+    std::vector<fixture::Listed> members;
+    const auto add = [&members](const char* name, qint64 points) {
+        members.push_back({QString::fromUtf8(name), points, QString::number(points)});
+    };
+    add("Actif", 950000 + 10000 * t);
+    add("Arrêt", 500000 + 1000 * qMin(t, 3));
+    add("Longtemps", t == 0 ? 400000 : 401000);
+    add("Reprise", t == 5 ? 305000 : 300000 + 1000 * qMin(t, 2));
+    add("Baisse", t == 5 ? 150000 : 200000 + 1000 * t);
+    add("Jamais", 100000);
+    if (t <= 4)
+        add("Parti", 50000 + 100 * t);
+    if (t == 5)
+        add("Nouveau", 1000);
+    return members;
+}
+
+QString kindName(AlertKind kind) {
+    switch (kind) {
+    case AlertKind::Idle:
+        return QStringLiteral("idle");
+    case AlertKind::Resumed:
+        return QStringLiteral("resumed");
+    case AlertKind::Milestone:
+        return QStringLiteral("milestone");
+    case AlertKind::New:
+        return QStringLiteral("new");
+    case AlertKind::Departed:
+        return QStringLiteral("departed");
+    case AlertKind::PointsDown:
+        return QStringLiteral("down");
+    }
+    return QString();
+}
+
+QStringList listed(const DayAlerts& alerts) {
+    QStringList list;
+    for (const Alert& alert : alerts.alerts)
+        list << kindName(alert.kind) + QLatin1Char(' ') + alert.plieur;
+    return list;
+}
+
+} // namespace
+
+class TestDayAlerts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void spellsOfEachLength_data() {
+        QTest::addColumn<int>("idleDays");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList always{QStringLiteral("milestone Actif"),
+                                 QStringLiteral("milestone Nouveau"), QStringLiteral("new Nouveau"),
+                                 QStringLiteral("departed Parti"), QStringLiteral("down Baisse")};
+        // One day: Arrêt's spell began the day before; Reprise resumes after one flat day.
+        QTest::newRow("1 day") << 1 << QStringList{QStringLiteral("resumed Reprise")} + always;
+        QTest::newRow("2 days") << 2
+                                << QStringList{QStringLiteral("idle Arrêt"),
+                                               QStringLiteral("resumed Reprise")} +
+                                       always;
+        // Reprise's spell was two days long: no resumption after three.
+        QTest::newRow("3 days") << 3 << always;
+        // Longtemps's spell reaches four days on the last day.
+        QTest::newRow("4 days") << 4 << QStringList{QStringLiteral("idle Longtemps")} + always;
+        QTest::newRow("5 days") << 5 << always;
+    }
+
+    void spellsOfEachLength() {
+        QFETCH(int, idleDays);
+        QFETCH(QStringList, expected);
+        test::TempDatabase tmp;
+        for (int t = 0; t <= 5; ++t)
+            fixture::recordDay(tmp.db(), teamOn(t), t);
+        const DayAlerts alerts = readDayAlerts(tmp.db(), idleDays);
+        QCOMPARE(alerts.day, fixture::dayAt(5));
+        QCOMPARE(listed(alerts), expected);
+    }
+
+    void tooFewDaysForASpell() {
+        // Two days: nothing can have been idle for two days, and everyone else still shows.
+        test::TempDatabase tmp;
+        fixture::recordDay(tmp.db(), teamOn(4), 4);
+        fixture::recordDay(tmp.db(), teamOn(5), 5);
+        QCOMPARE(listed(readDayAlerts(tmp.db(), 2)),
+                 (QStringList{QStringLiteral("milestone Actif"),
+                              QStringLiteral("milestone Nouveau"), QStringLiteral("new Nouveau"),
+                              QStringLiteral("departed Parti"), QStringLiteral("down Baisse")}));
+    }
+
+    void theFirstDayHasNoAlert() {
+        test::TempDatabase tmp;
+        fixture::recordDay(tmp.db(), teamOn(0), 0);
+        QVERIFY(readDayAlerts(tmp.db(), 2).alerts.empty());
+        QVERIFY(readDayAlerts(tmp.db(), 2).day.isValid());
+    }
+
+    void theTextNamesEachOne() {
+        test::TempDatabase tmp;
+        for (int t = 0; t <= 5; ++t)
+            fixture::recordDay(tmp.db(), teamOn(t), t);
+        const QString text = dayAlertsText(readDayAlerts(tmp.db(), 2));
+        const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 8);
+        QCOMPARE(lines[0], QStringLiteral("Alertes du 06/03/2024 : 7"));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("Sans points depuis 2 jours : Arrêt (")),
+                 qPrintable(lines[1]));
+        QVERIFY2(
+            lines[2].startsWith(QStringLiteral("Reprise après 2 jours sans points : Reprise (+")),
+            qPrintable(lines[2]));
+        QVERIFY2(lines.last().startsWith(QStringLiteral("Points en baisse : Baisse (")),
+                 qPrintable(lines.last()));
+        QCOMPARE(dayAlertsText(DayAlerts{}), QStringLiteral("Alertes : l'historique est vide.\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDayAlerts)
+#include "test_day_alerts.moc"

@@ -1,0 +1,186 @@
+#pragma once
+
+// A small HTTP/1.1 server of the tests' own, on 127.0.0.1 at a free port, run on a thread of
+// its own so that it answers while the test waits for the built program. Each path is given
+// an answer; every request is recorded with its headers.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <memory>
+
+namespace vemo::test {
+
+struct HttpAnswer {
+    HttpAnswer(int status_ = 200, QByteArray body_ = {},
+               QByteArray contentType_ = "application/x-bzip2", QByteArray etag_ = {},
+               QByteArray lastModified_ = {})
+        : status(status_), body(std::move(body_)), contentType(std::move(contentType_)),
+          etag(std::move(etag_)), lastModified(std::move(lastModified_)) {}
+
+    int status;
+    QByteArray body;
+    QByteArray contentType;
+    QByteArray etag;         // sent, and a request giving it back is answered 304
+    QByteArray lastModified; // sent as Last-Modified
+    qsizetype cutAt = -1;    // the body's length is announced, then the connection closes here
+    qsizetype stallAt = -1;  // this many bytes of the body are sent, then nothing more
+    QByteArray location;     // a redirect's target (with status 301, 302...)
+};
+
+struct HttpRequest {
+    QByteArray path;
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+};
+
+class HttpServer : public QThread {
+public:
+    HttpServer() {
+        start();
+        m_ready.acquire();
+    }
+    ~HttpServer() override {
+        quit();
+        wait();
+    }
+
+    quint16 port() const { return m_port; }
+    QString url(const QByteArray& path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(QString::fromLatin1(path));
+    }
+    void answer(const QByteArray& path, const HttpAnswer& answer) {
+        QMutexLocker lock(&m_mutex);
+        m_answers.insert(path, answer);
+    }
+    QList<HttpRequest> requests() const {
+        QMutexLocker lock(&m_mutex);
+        return m_requests;
+    }
+    int requestCount(const QByteArray& path) const {
+        int n = 0;
+        for (const HttpRequest& request : requests())
+            n += request.path == path;
+        return n;
+    }
+    void clearRequests() {
+        QMutexLocker lock(&m_mutex);
+        m_requests.clear();
+    }
+
+protected:
+    void run() override {
+        QTcpServer server;
+        server.listen(QHostAddress(QHostAddress::LocalHost), 0);
+        m_port = server.serverPort();
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                auto* buffer = new QByteArray;
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
+                    delete buffer;
+                    socket->deleteLater();
+                });
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                    buffer->append(socket->readAll());
+                    if (buffer->startsWith('\x16')) {
+                        // A TLS handshake: answered as a plain HTTP server does.
+                        socket->write("HTTP/1.1 400 Bad Request\r\n\r\n");
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    const qsizetype end = buffer->indexOf("\r\n\r\n");
+                    if (end >= 0) {
+                        const QByteArray head = buffer->left(end);
+                        buffer->remove(0, end + 4);
+                        respond(*socket, head);
+                    }
+                });
+            }
+        });
+        m_ready.release();
+        exec();
+    }
+
+private:
+    void respond(QTcpSocket& socket, const QByteArray& head) {
+        const QList<QByteArray> lines = head.split('\n');
+        HttpRequest request;
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.path = first.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                       lines[i].mid(colon + 1).trimmed());
+        }
+        HttpAnswer answer;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_requests.append(request);
+            answer = m_answers.value(request.path, HttpAnswer{404, "not found", "text/plain"});
+        }
+        if (!answer.etag.isEmpty() && request.headers.value("if-none-match") == answer.etag)
+            answer = HttpAnswer{304, {}, {}, answer.etag};
+
+        QByteArray reply =
+            "HTTP/1.1 " + QByteArray::number(answer.status) + " " + reason(answer.status) + "\r\n";
+        if (!answer.contentType.isEmpty())
+            reply += "Content-Type: " + answer.contentType + "\r\n";
+        if (!answer.etag.isEmpty())
+            reply += "ETag: " + answer.etag + "\r\n";
+        if (!answer.lastModified.isEmpty())
+            reply += "Last-Modified: " + answer.lastModified + "\r\n";
+        if (!answer.location.isEmpty())
+            reply += "Location: " + answer.location + "\r\n";
+        if (answer.status != 304)
+            reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        reply += "\r\n";
+        if (answer.cutAt >= 0) {
+            socket.write(reply + answer.body.left(answer.cutAt));
+            socket.flush();
+            socket.disconnectFromHost();
+            return;
+        }
+        if (answer.stallAt >= 0) {
+            socket.write(reply + answer.body.left(answer.stallAt));
+            socket.flush();
+            return; // kept open, silent, until the client gives up
+        }
+        if (answer.status != 304)
+            reply += answer.body;
+        socket.write(reply);
+        socket.flush();
+    }
+
+    static QByteArray reason(int status) {
+        switch (status) {
+        case 200:
+            return "OK";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 304:
+            return "Not Modified";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
+        }
+    }
+
+    QSemaphore m_ready;
+    quint16 m_port = 0;
+    mutable QMutex m_mutex;
+    QHash<QByteArray, HttpAnswer> m_answers;
+    QList<HttpRequest> m_requests;
+};
+
+} // namespace vemo::test
