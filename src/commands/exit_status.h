@@ -22,6 +22,15 @@ constexpr int kProgressionDatabaseFailed = 2; // the database could not be opene
 // Nothing to compare (today's list empty, or the history empty): the header row alone.
 constexpr int kProgressionNothingToCompare = 3;
 
+// --telecharger: those of --import (3: no file fetched is new).
+constexpr int kFetchNothingNew = kNothingNew;
+
+// --alertes
+constexpr int kAlertsNone = 0;
+constexpr int kAlertsFileFailed = 1;
+constexpr int kAlertsDatabaseFailed = 2;
+constexpr int kAlertsListed = 4; // alerts written: a scheduled run mails the file
+
 // Wrong options, for every command.
 constexpr int kUsageError = 64;
 

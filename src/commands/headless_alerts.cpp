@@ -1,5 +1,6 @@
 #include "commands/headless_alerts.h"
 
+#include "commands/exit_status.h"
 #include "alerts/day_alerts.h"
 #include "common/console_lines.h"
 #include "common/safe_file_write.h"

@@ -4,12 +4,6 @@
 
 namespace vemo {
 
-// Exit statuses of --alertes.
-constexpr int kAlertsNone = 0;
-constexpr int kAlertsFileFailed = 1;
-constexpr int kAlertsDatabaseFailed = 2;
-constexpr int kAlertsListed = 4;
-
 // Writes the day's alerts into a text file, for a scheduled run to mail; returns the exit
 // status: 0 nothing to report, 4 alerts listed.
 int runHeadlessAlerts(const QString& dbPath, const QString& path);

@@ -1,6 +1,7 @@
 #include "commands/headless_fetch.h"
 
 #include "alerts/day_alerts.h"
+#include "commands/exit_status.h"
 #include "commands/headless_base.h"
 #include "commands/headless_import.h"
 #include "common/console_lines.h"
@@ -9,6 +10,7 @@
 #include "store/day_dates.h"
 #include "store/fetch_store.h"
 #include "store/store_error.h"
+#include "store/team_store.h"
 
 namespace vemo {
 
@@ -97,11 +99,23 @@ int runHeadlessFetch(const QString& dbPath, const FetchCommand& command) {
                                            "fichier inchangé depuis le dernier téléchargement")));
             continue;
         }
+        bool held = false;
+        try {
+            held = i == kTeamFile && teamDayDated(*db, result.dateText);
+        } catch (const StoreError& error) {
+            printLine(stderr, error.describe());
+            return kDatabaseFailure;
+        }
         if (i == kUserFile && !result.dateText.isEmpty() && result.dateText == today) {
             printLine(
                 stdout,
                 nothingNewText(
                     url, QStringLiteral("le classement du %1 est déjà celui du jour").arg(today)));
+        } else if (held) {
+            printLine(stdout,
+                      nothingNewText(url, QStringLiteral("le résumé des équipes du %1 est déjà "
+                                                         "importé")
+                                              .arg(result.dateText)));
         } else {
             // The team file goes through the same entry as the user file.
             const int status = importDailyFile(*db, result.file, command.team);

@@ -5,9 +5,6 @@
 
 namespace vemo {
 
-// Exit statuses of --telecharger: those of --import, and nothing new.
-constexpr int kFetchNothingNew = 3;
-
 struct FetchCommand {
     std::optional<quint32> team; // --equipe, else the settings' team
     QString userUrl;             // --url-membres, else the settings' address

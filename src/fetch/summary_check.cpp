@@ -81,5 +81,4 @@ SummaryCheck checkDownloadedSummary(const QString& path, SummaryKind kind) {
     return check;
 }
 
-
 } // namespace vemo

@@ -18,5 +18,4 @@ struct SummaryCheck {
 // kind expected. An HTML page (a portal, an error page) is said to be one.
 SummaryCheck checkDownloadedSummary(const QString& path, SummaryKind kind);
 
-
 } // namespace vemo

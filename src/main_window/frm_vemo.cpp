@@ -18,6 +18,7 @@
 #include "store/fetch_store.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
+#include "store/team_store.h"
 #include "teams/gui/frm_equipes.h"
 #include "ui_frm_vemo.h"
 #include "widgets/busy_state.h"
@@ -194,25 +195,29 @@ void FrmVemo::downloadAndImport() {
     QStringList unchanged;
     for (size_t i = 0; i < results.size() && i < requests.size(); ++i) {
         const DownloadResult& result = results[i];
+        const bool teams = requests[i].kind == SummaryKind::Teams;
         QString today;
+        bool teamDayHeld = false;
         try {
             today = readDayDate(m_db, Day::Today);
+            teamDayHeld = teams && teamDayDated(m_db, result.dateText);
         } catch (const StoreError& error) {
             showMessage(this, error.describe(), MessageIcon::Error);
             return;
         }
-        if (result.outcome == DownloadOutcome::NotModified ||
-            (requests[i].kind == SummaryKind::Users && result.dateText == today)) {
+        if (result.outcome == DownloadOutcome::NotModified || teamDayHeld ||
+            (!teams && result.dateText == today)) {
             unchanged << requests[i].url;
             continue;
         }
         // The same import as « Mise à jour », with its wait window and its messages.
         runWindowImport(m_db, *this, result.file, startTime);
-        // The user file is in once today's date is the listing's; only then is its mark kept,
-        // so that a failed import is fetched again next time.
+        // A file is in once the base holds its date (today's listing, or a team day); only then
+        // is its mark kept, so that a failed import is fetched again next time.
         try {
-            if (requests[i].kind == SummaryKind::Users &&
-                readDayDate(m_db, Day::Today) == result.dateText) {
+            const bool in = teams ? teamDayDated(m_db, result.dateText)
+                                  : readDayDate(m_db, Day::Today) == result.dateText;
+            if (in) {
                 writeDownloadMark(m_db, requests[i].url, result.mark);
                 imported = true;
             }
@@ -297,9 +302,9 @@ void FrmVemo::updateCommands() {
     m_ui->bt_next->setEnabled(!busy && !m_pagingOver);
     m_ui->bt_maj->setEnabled(!busy);
     // Every window of the menus reads the data as it opens.
-    for (QAction* menu : {m_ui->mnu_parm, m_ui->mnu_plieur, m_ui->mnu_progression,
-                          m_ui->mnu_historique, m_ui->mnu_equipes, m_ui->mnu_rapport,
-                          m_ui->mnu_telecharger})
+    for (QAction* menu :
+         {m_ui->mnu_parm, m_ui->mnu_plieur, m_ui->mnu_progression, m_ui->mnu_historique,
+          m_ui->mnu_equipes, m_ui->mnu_rapport, m_ui->mnu_telecharger})
         menu->setEnabled(!busy);
     m_alerts->setEnabled(!busy);
 }

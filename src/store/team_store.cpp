@@ -41,6 +41,14 @@ bool hasTeamHistory(Database& db) {
            schemaObjectExists(db, QStringLiteral("equipes_noms"));
 }
 
+bool teamDayDated(Database& db, const QString& dateText) {
+    if (!hasTeamHistory(db))
+        return false;
+    Statement find = db.prepare(QStringLiteral("SELECT 1 FROM equipes_jours WHERE date = ?1"));
+    find.bind(1, dateText);
+    return find.step();
+}
+
 bool writeTeamDay(Database& db, const TeamDayHead& head, const std::vector<TeamDayRow>& rows,
                   const std::vector<std::pair<quint32, QString>>& names) {
     upgradeSchema(db);

@@ -26,7 +26,7 @@ inline int teamRowsOf(const QByteArray& text) {
 }
 inline QByteArray teamSummary(const QByteArray& stamp) {
     return bzip2Compress(stamp + "\nteam\tteamname\tscore\twu\n"
-                                 "123\tL'équipe\t5000000\t1200\n"
+                                 "123\tL'équipe\t900000000000000\t1200\n"
                                  "7\tOthers\t4000000\t1000\n",
                          1);
 }

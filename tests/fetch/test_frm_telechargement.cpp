@@ -103,9 +103,10 @@ private slots:
         QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(teamRowsOf(text)));
         QVERIFY2(messages.last().startsWith(QStringLiteral("Mise à jour terminée.")),
                  qPrintable(messages.texts().join(QLatin1Char('\n'))));
-        QVERIFY2(messages.texts().first().startsWith(
-                     QStringLiteral("Le résumé des équipes reçu de %1").arg(server.url(kTeams))),
+        // The team summary first, to the team history.
+        QVERIFY2(messages.texts().first().contains(QStringLiteral("Équipes classées : 2")),
                  qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(tmp.count(QStringLiteral("equipes_jours")), qint64(1));
         QCOMPARE(readDownloadMark(tmp.db(), server.url(kUsers)).etag, QStringLiteral("\"u\""));
         // The status line counts the alerts of the day just imported.
         QCoreApplication::processEvents();

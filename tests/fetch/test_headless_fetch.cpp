@@ -64,18 +64,17 @@ private slots:
         QVERIFY(tmp.count(QStringLiteral("vemo_jour")) > 0);
         QCOMPARE(server.requestCount(kTeams), 1);
         QCOMPARE(server.requestCount(kUsers), 1);
-        // No reader takes the team summary yet: said, and the user file still comes in.
-        QVERIFY2(first.err.contains(QStringLiteral("Le résumé des équipes reçu de %1 n'est pas "
-                                                   "importé")
-                                        .arg(server.url(kTeams))),
-                 qPrintable(first.err));
+        // The team summary goes to the team history, the user file to the rankings.
+        QCOMPARE(tmp.count(QStringLiteral("equipes_jours")), qint64(1));
+        QCOMPARE(first.err, QString());
         for (const HttpRequest& request : server.requests())
             QCOMPARE(request.headers.value("user-agent"), QByteArray("vemo/") + kVersion);
         QVERIFY2(first.out.contains(QStringLiteral("Lignes chargées")), qPrintable(first.out));
         QVERIFY2(first.out.contains(QStringLiteral("Alertes du 01/04/2024")),
                  qPrintable(first.out));
         QCOMPARE(tmp.dump(QStringLiteral("telechargements")),
-                 server.url(kUsers) + QStringLiteral("|\"u-1\"|Mon, 01 Apr 2024 06:10:00 GMT"));
+                 server.url(kTeams) + QStringLiteral("|\"t-1\"|\n") + server.url(kUsers) +
+                     QStringLiteral("|\"u-1\"|Mon, 01 Apr 2024 06:10:00 GMT"));
         // The file stays in the cache for --historique.
         QCOMPARE(QDir(m_cache.path() + QStringLiteral("/vemo"))
                      .entryList({QStringLiteral("*daily_user_summary.txt.bz2")}, QDir::Files)
