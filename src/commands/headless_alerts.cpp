@@ -1,7 +1,7 @@
 #include "commands/headless_alerts.h"
 
-#include "commands/exit_status.h"
 #include "alerts/day_alerts.h"
+#include "commands/exit_status.h"
 #include "common/console_lines.h"
 #include "common/safe_file_write.h"
 #include "store/database.h"
