@@ -21,12 +21,6 @@ namespace vemo {
 
 namespace {
 
-// Every file's reason stands for that file alone: the days of the other files are kept.
-QString reasonAlone(QString reason) {
-    reason.remove(QStringLiteral("\nLa base de données n'a pas été modifiée."));
-    return reason;
-}
-
 QString dayText(const QDate& day) {
     return day.toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -90,7 +84,7 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
                               ? QStringLiteral("Aucun fichier n'a pu être importé :")
                               : QStringLiteral("Fichiers refusés (les autres sont importés) :"));
         for (const DayFileLeftOut& file : run.refused)
-            printLine(stderr, QStringLiteral("- ") + reasonAlone(file.reason));
+            printLine(stderr, QStringLiteral("- ") + file.reason);
     }
     if (!run.failure.isEmpty()) {
         QString text = run.failure;

@@ -4,6 +4,7 @@
 #include "commands/headless_base.h"
 #include "common/console_lines.h"
 #include "formats/day_source_factory.h"
+#include "formats/refusal_text.h"
 #include "import/import_run.h"
 #include "store/database.h"
 #include "store/settings_store.h"
@@ -58,7 +59,7 @@ int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<
     }
     percent.erase();
     if (result.refused) {
-        printLine(stderr, source->refusalMessageNamingFile());
+        printLine(stderr, withBaseUnchanged(source->refusalReason()));
         return kFileRefused;
     }
     if (result.dateRefusal == DateRefusal::NothingNew) {

@@ -13,17 +13,17 @@ namespace {
 // A file refused before anything is read: the stream ends at once with its message.
 class RefusedSource : public DaySource {
 public:
-    explicit RefusedSource(QString message) : m_message(std::move(message)) {}
+    explicit RefusedSource(QString reason) : m_reason(std::move(reason)) {}
     bool next(DayRow&) override { return false; }
     bool refused() const override { return true; }
-    QString refusalMessage() const override { return m_message; }
+    QString refusalReason() const override { return m_reason; }
     qint64 refusalLine() const override { return 0; }
     QString date() const override { return QString(); }
     qint64 bytesRead() const override { return 0; }
     qint64 totalBytes() const override { return 0; }
 
 private:
-    QString m_message;
+    QString m_reason;
 };
 
 QString shown(const QString& path) {
@@ -36,7 +36,7 @@ QString noTeamNumberMessage(const QString& path) {
     return QStringLiteral("Le fichier « %1 » est un résumé quotidien officiel de Folding@Home, "
                           "qui liste toutes les équipes.\nIndiquez le numéro de votre équipe dans "
                           "les paramètres (« Numéro d'équipe ») ou, sans fenêtre, par l'option "
-                          "--equipe N.\nLa base de données n'a pas été modifiée.")
+                          "--equipe N.")
         .arg(shown(path));
 }
 
@@ -49,8 +49,7 @@ std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quin
     case DailyFormat::Unknown:
         return std::make_unique<RefusedSource>(
             QStringLiteral("Le fichier « %1 » est compressé, mais ce n'est pas un résumé "
-                           "quotidien officiel de Folding@Home.\nLa base de données n'a pas été "
-                           "modifiée.")
+                           "quotidien officiel de Folding@Home.")
                 .arg(shown(path)));
     case DailyFormat::VemoList:
         break;

@@ -159,7 +159,7 @@ bool readListingDate(DayFile& file, std::optional<quint32> team, QString& why) {
         while (source->next(row)) {
         }
         if (source->refused()) {
-            why = namingFile(source->refusalMessageNamingFile(), file);
+            why = namingFile(source->refusalReason(), file);
             return false;
         }
         file.dateText = source->date();
@@ -275,7 +275,7 @@ ImportResult importFile(Database& db, const DayFile& file, std::optional<quint32
     const ImportResult imported = historyOnly ? recordHistoryOnly(db, *source, rows)
                                               : runImport(db, *source, RankingOrder::ByPos, rows);
     if (imported.refused)
-        refusal = namingFile(source->refusalMessageNamingFile(), file);
+        refusal = namingFile(source->refusalReason(), file);
     return imported;
 }
 
