@@ -6,6 +6,7 @@
 #   docs/screenshot-plieurs.png      the folder window, days of 100,000 rows
 #   docs/screenshot-progression.png  the progression window, days of 100,000 rows
 #   docs/screenshot-historique.png   the history window, 100,000 members over 90 days
+#   docs/screenshot-rapport.png      the day's report window on that history
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -96,7 +97,7 @@ export VEMO_MESSAGES_TO_STDERR=1  # a message would show on the capture, never w
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$docs"
 # shoot DB OUT [MENU]: starts vemo on DB, opens the window of the menu item MENU ("plieurs",
-# "progression" or "historique") when given, and captures the window in front into OUT.
+# "progression", "historique" or "rapport") when given, and captures the window in front into OUT.
 shoot() {
     xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         set -euo pipefail
@@ -115,6 +116,7 @@ shoot() {
         plieurs) menu_x=110; title="Gestion des plieurs" ;;
         progression) menu_x=257; title="Progression du jour" ;;
         historique) menu_x=343; title="Historique"; pick="150 313" ;;
+        rapport) menu_x=445; title="Rapport du jour" ;;
         *) title="" ;;
         esac
         if [ -n "$title" ]; then
@@ -138,3 +140,4 @@ shoot "$big" "$docs/screenshot-main-100000.png"
 shoot "$big" "$docs/screenshot-plieurs.png" plieurs
 shoot "$big" "$docs/screenshot-progression.png" progression
 shoot "$history" "$docs/screenshot-historique.png" historique
+shoot "$history" "$docs/screenshot-rapport.png" rapport
