@@ -12,7 +12,7 @@ build_dir="${VEMO_BUILD_DIR:-$root/build}"
 mode="${1:-test}"
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-charts-dev libsqlite3-dev libgl-dev
-          libbz2-dev fonts-liberation2 qt6-translations-l10n tzdata)
+          libbz2-dev libicu-dev fonts-liberation2 qt6-translations-l10n tzdata)
 case "$mode" in
 run) ;;
 test) packages+=(sqlite3 bzip2 xvfb xauth clang libclang-rt-14-dev clang-format dpkg-dev file) ;;

@@ -125,6 +125,8 @@ private slots:
     void hostileNames_data();
     void hostileNames();
     void discordCut();
+    void wideNamesStayAligned_data();
+    void wideNamesStayAligned();
     void listsAreCut();
     void jsonShape();
 
@@ -287,6 +289,35 @@ void TestReportFormats::hostileNames() {
         for (const QString& unwanted : absent)
             QVERIFY2(!text.contains(unwanted), qPrintable(unwanted + QStringLiteral("\n") + text));
     }
+}
+
+void TestReportFormats::wideNamesStayAligned_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("line"); // of the name, under "Plieur  Points"
+    const auto blanks = [](int n) { return QString(n, QLatin1Char(' ')); };
+    QTest::newRow("latin") << QStringLiteral("Zoé") << QStringLiteral("Zoé") + blanks(10) + "7";
+    QTest::newRow("chinese, two columns a character")
+        << QStringLiteral("李小龙") << QStringLiteral("李小龙") + blanks(7) + "7";
+    QTest::newRow("combining accents, none")
+        << QStringLiteral("e\u0301te\u0301")
+        << QStringLiteral("e\u0301te\u0301") + blanks(10) + "7";
+    QTest::newRow("emoji, two columns")
+        << QStringLiteral("🦊 ab") << QStringLiteral("🦊 ab") + blanks(8) + "7";
+    QTest::newRow("emoji of one code unit, two columns")
+        << QStringLiteral("☕ab") << QStringLiteral("☕ab") + blanks(9) + "7";
+    QTest::newRow("zero-width space, none")
+        << QStringLiteral("x\u200By") << QStringLiteral("x\u200By") + blanks(11) + "7";
+}
+
+void TestReportFormats::wideNamesStayAligned() {
+    // The tables of the text, of a [code] block and of a Discord code block are read in a
+    // monospace font: each column ends where the header's does, whatever the name's script.
+    QFETCH(QString, name);
+    QFETCH(QString, line);
+    const QStringList lines = alignedTable({QStringLiteral("Plieur"), QStringLiteral("Points")},
+                                           {false, true}, {{name, "7"}, {"Bob", "12"}});
+    QCOMPARE(lines, (QStringList{QStringLiteral("Plieur  Points"), line,
+                                 QStringLiteral("Bob") + QString(9, QLatin1Char(' ')) + "12"}));
 }
 
 void TestReportFormats::discordCut() {
