@@ -88,8 +88,11 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
     }
     if (!run.failure.isEmpty()) {
         QString text = run.failure;
-        if (!run.imported.empty())
-            text += QStringLiteral("\nLes journées importées avant elle sont gardées.");
+        if (run.imported.empty())
+            text += QStringLiteral("\nElle est annulée : la base de données n'a pas été modifiée.");
+        else
+            text += QStringLiteral("\nElle est annulée. Les journées importées avant elle sont "
+                                   "gardées.");
         if (!run.notReached.empty())
             text += QStringLiteral("\nFichiers non importés : %1")
                         .arg(run.notReached.join(QStringLiteral(", ")));

@@ -335,7 +335,8 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
             try {
                 imported = importFile(db, file, team, historyOnly, run, refusal);
             } catch (const ImportFailure& failure) {
-                result.failure = namingFile(importFailureMessage(file.path, failure), file);
+                // That day goes back; the days before it stay.
+                result.failure = namingFile(importFailureReason(file.path, failure), file);
                 for (size_t j = d + 1; j < days.size(); ++j)
                     for (const DayFile& later : days[j])
                         result.notReached.push_back(later.name);

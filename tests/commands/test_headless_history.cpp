@@ -328,6 +328,8 @@ void TestHeadlessHistory::failureMidwayKeepsTheDaysBefore() {
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(QStringLiteral("jour_20.txt » a échoué")), qPrintable(run.err));
     QVERIFY(run.err.contains(QStringLiteral("disque plein")));
+    // The base was modified: the days before it are there.
+    QVERIFY2(!run.err.contains(QStringLiteral("n'a pas été modifiée")), qPrintable(run.err));
     QVERIFY(run.err.contains(QStringLiteral("Les journées importées avant elle sont gardées.\n"
                                             "Fichiers non importés : jour_37.txt, ")));
     QCOMPARE(historyDays(tmp).size(), 17);
