@@ -125,6 +125,8 @@ private slots:
     void hostileNames_data();
     void hostileNames();
     void discordCut();
+    void controlCharactersInert_data();
+    void controlCharactersInert();
     void wideNamesStayAligned_data();
     void wideNamesStayAligned();
     void listsAreCut();
@@ -288,6 +290,42 @@ void TestReportFormats::hostileNames() {
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n") + text));
         for (const QString& unwanted : absent)
             QVERIFY2(!text.contains(unwanted), qPrintable(unwanted + QStringLiteral("\n") + text));
+    }
+}
+
+void TestReportFormats::controlCharactersInert_data() {
+    QTest::addColumn<ReportFormat>("format");
+    QTest::newRow("bbcode") << ReportFormat::BBCode;
+    QTest::newRow("markdown") << ReportFormat::Markdown;
+    QTest::newRow("html") << ReportFormat::Html;
+    QTest::newRow("texte") << ReportFormat::Text;
+}
+
+void TestReportFormats::controlCharactersInert() {
+    // A terminal escape, a tab, a line separator or a right-to-left override in a name would
+    // recolour a terminal showing the text, break a line or turn the figures after it around:
+    // each shows as U+FFFD, the rest of the name as it is.
+    QFETCH(ReportFormat, format);
+    const QStringList names{QStringLiteral("esc\x1b[31m"), QStringLiteral("tab\tx"),
+                            QStringLiteral("ls\u2028x"), QStringLiteral("rlo\u202Eevil"),
+                            QStringLiteral("fsi\u2068x")};
+    std::vector<Member> before;
+    std::vector<Member> after;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        before.push_back({names[i], 1000 * (i + 1)});
+        after.push_back({names[i], 5000 * (i + 1)});
+    }
+    test::TempDatabase tmp;
+    writeDay(tmp.db(), QDate(2024, 5, 1), before);
+    writeDay(tmp.db(), QDate(2024, 5, 2), after);
+    const DayReport report = readDayReport(tmp.db(), ReportTeam{});
+    for (const bool tables : {false, true}) {
+        const QString text = render(report, format, tables);
+        for (const QChar c :
+             {QChar(0x1B), QChar('\t'), QChar(0x2028), QChar(0x202E), QChar(0x2068)})
+            QVERIFY2(!text.contains(c), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("rlo\uFFFDevil")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("esc\uFFFD")), qPrintable(text));
     }
 }
 
