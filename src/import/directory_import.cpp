@@ -361,11 +361,15 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
             // The earlier listings of the day give way to this one.
             for (const DayFile* earlier = &file + 1; earlier != listings.data() + listings.size();
                  ++earlier) {
+                // Two copies of one listing (a file and its .bz2) have the same date.
+                const QString which = earlier->instant == file.instant
+                                          ? QStringLiteral("de même date")
+                                          : QStringLiteral("plus récent");
                 result.superseded.push_back(DayFileLeftOut{
                     earlier->name,
                     QStringLiteral("Le fichier « %1 » donne la même journée (%2) que « %3 », "
-                                   "plus récent, importé à sa place.")
-                        .arg(earlier->name, dayText(earlier->day), file.name)});
+                                   "%4, importé à sa place.")
+                        .arg(earlier->name, dayText(earlier->day), file.name, which)});
                 run.fileDone(earlier->size);
             }
             break;

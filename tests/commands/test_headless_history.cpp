@@ -67,6 +67,7 @@ class TestHeadlessHistory : public QObject {
 private slots:
     void initTestCase();
     void importsByDateNotByName();
+    void twoCopiesOfOneListing();
     void figuresAfterTheImport_data();
     void figuresAfterTheImport();
     void dayImportedTwice();
@@ -417,6 +418,26 @@ void TestHeadlessHistory::directoryOlderThanTheBase() {
     QCOMPARE(tmp.dump(QStringLiteral("missing")), missing);
     QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("20/04/2024 06:00"));
     QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("12/03/2024 06:00"));
+}
+
+// A listing and its compressed copy: one is imported, the other is named as a copy of the
+// same date, not as an earlier listing of the day.
+void TestHeadlessHistory::twoCopiesOfOneListing() {
+    QTemporaryDir dir;
+    const QDir files(dir.path());
+    for (const char* name : {"a.txt", "b.txt"})
+        QVERIFY(fixture::writeBytes(files.filePath(QString::fromLatin1(name)),
+                                    twoMembers(QStringLiteral("10/03/2024 06:00"))));
+    test::TempDatabase tmp;
+    const Run run = runHistory(tmp, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("10/03/2024 : b.txt, 2 lignes")), qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("Le fichier « a.txt » donne la même journée "
+                                             "(10/03/2024) que « b.txt », de même date, importé à "
+                                             "sa place.")),
+             qPrintable(run.out));
+    QVERIFY2(!run.out.contains(QStringLiteral("plus récent")), qPrintable(run.out));
+    QCOMPARE(historyDays(tmp), QStringList{"2024-03-10"});
 }
 
 #include "test_headless_history.moc"
