@@ -9,11 +9,13 @@
 #include "import/directory_import.h"
 #include "store/database.h"
 #include "store/database_files.h"
+#include "store/history_store.h"
 #include "store/open_failure.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 
 #include <QDir>
+#include <QSet>
 #include <cstdio>
 #include <memory>
 
@@ -57,13 +59,29 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
         return kHistoryNothingImported;
     }
 
+    // A day older than the setting "Jours gardés" keeps goes as soon as it is written: say so,
+    // rather than let it pass for a day of the history.
+    QSet<QDate> kept;
+    try {
+        for (const HistoryDay& day : readHistoryDays(*db))
+            kept.insert(day.day);
+    } catch (const StoreError&) {
+        kept.clear();
+        for (const DayFileImported& day : run.imported)
+            kept.insert(day.day);
+    }
     for (const DayFileImported& day : run.imported)
         printLine(stdout,
-                  QStringLiteral("%1 : %2, %3 lignes, %4 noms introuvables%5")
+                  QStringLiteral("%1 : %2, %3 lignes, %4 noms introuvables%5%6")
                       .arg(dayText(day.day), day.file)
                       .arg(day.lines)
                       .arg(day.namesNotFound)
-                      .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString()));
+                      .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString(),
+                           kept.contains(day.day)
+                               ? QString()
+                               : QStringLiteral(" ; retirée aussitôt de l'historique : plus "
+                                                "ancienne que les jours que garde le paramètre "
+                                                "« Jours gardés »")));
     for (const DayFileLeftOut& file : run.superseded)
         printLine(stdout, file.reason);
     if (run.historyOnly && !run.imported.empty())

@@ -68,6 +68,7 @@ private slots:
     void initTestCase();
     void importsByDateNotByName();
     void twoCopiesOfOneListing();
+    void dayOlderThanTheDaysKept();
     void figuresAfterTheImport_data();
     void figuresAfterTheImport();
     void dayImportedTwice();
@@ -438,6 +439,28 @@ void TestHeadlessHistory::twoCopiesOfOneListing() {
              qPrintable(run.out));
     QVERIFY2(!run.out.contains(QStringLiteral("plus récent")), qPrintable(run.out));
     QCOMPARE(historyDays(tmp), QStringList{"2024-03-10"});
+}
+
+// A file older than the days the setting keeps is written and removed at once: its line says
+// so, and the recent days stay.
+void TestHeadlessHistory::dayOlderThanTheDaysKept() {
+    QTemporaryDir dir;
+    const QDir files(dir.path());
+    QVERIFY(fixture::writeBytes(files.filePath(QStringLiteral("ancien.txt")),
+                                twoMembers(QStringLiteral("01/03/2024 06:00"))));
+    QVERIFY(fixture::writeBytes(files.filePath(QStringLiteral("recent.txt")),
+                                twoMembers(QStringLiteral("20/03/2024 06:00"))));
+    test::TempDatabase tmp;
+    tmp.exec(QStringLiteral("UPDATE parms SET jours_gardes = 3"));
+    const Run run = runHistory(tmp, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("01/03/2024 : ancien.txt, 2 lignes, 2 noms "
+                                             "introuvables ; retirée aussitôt de l'historique")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("20/03/2024 : recent.txt, 2 lignes, 2 noms "
+                                             "introuvables\n")),
+             qPrintable(run.out));
+    QCOMPARE(historyDays(tmp), QStringList{"2024-03-20"});
 }
 
 #include "test_headless_history.moc"
