@@ -43,6 +43,7 @@ public:
         return more;
     }
     bool refused() const override { return m_inner.refused(); }
+    QString refusalReason() const override { return m_inner.refusalReason(); }
     QString refusalMessage() const override { return m_inner.refusalMessage(); }
     qint64 refusalLine() const override { return m_inner.refusalLine(); }
     QString date() const override { return m_inner.date(); }

@@ -50,7 +50,15 @@ QStringList argumentsOf(int argc, char** argv) {
     return args;
 }
 
+// A headless run speaks only through its own French lines: the toolkit's remarks (no runtime
+// directory under cron, a font) would fill a scheduled task's mail every day.
+void toolkitErrorsOnly(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
 int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
+    qInstallMessageHandler(toolkitErrorsOnly);
     std::unique_ptr<QCoreApplication> app;
     if (vemo::drawsPictures(line)) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)

@@ -9,23 +9,19 @@
 #include "import/directory_import.h"
 #include "store/database.h"
 #include "store/database_files.h"
+#include "store/history_store.h"
 #include "store/open_failure.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 
 #include <QDir>
+#include <QSet>
 #include <cstdio>
 #include <memory>
 
 namespace vemo {
 
 namespace {
-
-// Every file's reason stands for that file alone: the days of the other files are kept.
-QString reasonAlone(QString reason) {
-    reason.remove(QStringLiteral("\nLa base de données n'a pas été modifiée."));
-    return reason;
-}
 
 QString dayText(const QDate& day) {
     return day.toString(QStringLiteral("dd/MM/yyyy"));
@@ -63,13 +59,29 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
         return kHistoryNothingImported;
     }
 
+    // A day older than the setting "Jours gardés" keeps goes as soon as it is written: say so,
+    // rather than let it pass for a day of the history.
+    QSet<QDate> kept;
+    try {
+        for (const HistoryDay& day : readHistoryDays(*db))
+            kept.insert(day.day);
+    } catch (const StoreError&) {
+        kept.clear();
+        for (const DayFileImported& day : run.imported)
+            kept.insert(day.day);
+    }
     for (const DayFileImported& day : run.imported)
         printLine(stdout,
-                  QStringLiteral("%1 : %2, %3 lignes, %4 noms introuvables%5")
+                  QStringLiteral("%1 : %2, %3 lignes, %4 noms introuvables%5%6")
                       .arg(dayText(day.day), day.file)
                       .arg(day.lines)
                       .arg(day.namesNotFound)
-                      .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString()));
+                      .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString(),
+                           kept.contains(day.day)
+                               ? QString()
+                               : QStringLiteral(" ; retirée aussitôt de l'historique : plus "
+                                                "ancienne que les jours que garde le paramètre "
+                                                "« Jours gardés »")));
     for (const TeamFileImported& day : run.teamDays)
         printLine(stdout,
                   QStringLiteral("%1 : %2, rang de l'équipe %3, %4 équipes gardées%5")
@@ -97,12 +109,15 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
                               ? QStringLiteral("Aucun fichier n'a pu être importé :")
                               : QStringLiteral("Fichiers refusés (les autres sont importés) :"));
         for (const DayFileLeftOut& file : run.refused)
-            printLine(stderr, QStringLiteral("- ") + reasonAlone(file.reason));
+            printLine(stderr, QStringLiteral("- ") + file.reason);
     }
     if (!run.failure.isEmpty()) {
         QString text = run.failure;
-        if (!run.imported.empty() || !run.teamDays.empty())
-            text += QStringLiteral("\nLes journées importées avant elle sont gardées.");
+        if (run.imported.empty() && run.teamDays.empty())
+            text += QStringLiteral("\nElle est annulée : la base de données n'a pas été modifiée.");
+        else
+            text += QStringLiteral("\nElle est annulée. Les journées importées avant elle sont "
+                                   "gardées.");
         if (!run.notReached.empty())
             text += QStringLiteral("\nFichiers non importés : %1")
                         .arg(run.notReached.join(QStringLiteral(", ")));

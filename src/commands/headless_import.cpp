@@ -5,6 +5,7 @@
 #include "commands/headless_team_import.h"
 #include "common/console_lines.h"
 #include "formats/day_source_factory.h"
+#include "formats/refusal_text.h"
 #include "import/import_run.h"
 #include "store/database.h"
 #include "store/settings_store.h"
@@ -66,7 +67,7 @@ int importDailyFile(Database& base, const QString& file, std::optional<quint32> 
     }
     percent.erase();
     if (result.refused) {
-        printLine(stderr, source->refusalMessageNamingFile());
+        printLine(stderr, withBaseUnchanged(source->refusalReason()));
         return kFileRefused;
     }
     if (result.dateRefusal == DateRefusal::NothingNew) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/refusal_text.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -30,10 +32,11 @@ public:
 
     // Set once next() returned false.
     virtual bool refused() const = 0;
-    // The French text of the refusal, naming the file, the line and the fault.
-    virtual QString refusalMessage() const = 0;
-    // The same where no file was picked from a list (a console): it always names the file.
-    virtual QString refusalMessageNamingFile() const { return refusalMessage(); }
+    // The French reason of the refusal, naming the file, the line and the fault. It stands
+    // for this file alone: a caller refusing it for the whole base adds withBaseUnchanged().
+    virtual QString refusalReason() const = 0;
+    // The window's text of the refusal, for the whole base.
+    virtual QString refusalMessage() const { return withBaseUnchanged(refusalReason()); }
     // The line at fault, from 1; 0 when the file could not be read at all.
     virtual qint64 refusalLine() const = 0;
 

@@ -15,17 +15,17 @@ namespace {
 // A file refused before anything is read: the stream ends at once with its message.
 class RefusedSource : public DaySource {
 public:
-    explicit RefusedSource(QString message) : m_message(std::move(message)) {}
+    explicit RefusedSource(QString reason) : m_reason(std::move(reason)) {}
     bool next(DayRow&) override { return false; }
     bool refused() const override { return true; }
-    QString refusalMessage() const override { return m_message; }
+    QString refusalReason() const override { return m_reason; }
     qint64 refusalLine() const override { return 0; }
     QString date() const override { return QString(); }
     qint64 bytesRead() const override { return 0; }
     qint64 totalBytes() const override { return 0; }
 
 private:
-    QString m_message;
+    QString m_reason;
 };
 
 // The team summary, refused as a ranking: the caller hands it to the team import instead.
@@ -46,7 +46,7 @@ QString noTeamNumberMessage(const QString& path) {
     return QStringLiteral("Le fichier « %1 » est un résumé quotidien officiel de Folding@Home, "
                           "qui liste toutes les équipes.\nIndiquez le numéro de votre équipe dans "
                           "les paramètres (« Numéro d'équipe ») ou, sans fenêtre, par l'option "
-                          "--equipe N.\nLa base de données n'a pas été modifiée.")
+                          "--equipe N.")
         .arg(shown(path));
 }
 
@@ -63,7 +63,7 @@ bool isTeamSummarySource(const DaySource& source) {
 QString teamSummaryNotRankingMessage(const QString& path) {
     return QStringLiteral("Le fichier « %1 » est le résumé quotidien des équipes de "
                           "Folding@Home : il donne le rang de l'équipe, pas le classement de ses "
-                          "plieurs.\nLa base de données n'a pas été modifiée.")
+                          "plieurs.")
         .arg(shown(path));
 }
 namespace {
@@ -111,8 +111,7 @@ std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quin
     case DailyFormat::Unknown:
         return std::make_unique<RefusedSource>(
             QStringLiteral("Le fichier « %1 » est compressé, mais ce n'est pas un résumé "
-                           "quotidien officiel de Folding@Home.\nLa base de données n'a pas été "
-                           "modifiée.")
+                           "quotidien officiel de Folding@Home.")
                 .arg(shown(path)));
     case DailyFormat::TeamSummary:
         return std::make_unique<TeamSummaryRefused>(teamSummaryNotRankingMessage(path));
@@ -124,9 +123,7 @@ std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quin
     std::unique_ptr<QIODevice> copy = heldWhole(std::move(file), why);
     if (!copy)
         return std::make_unique<RefusedSource>(
-            QStringLiteral("Impossible de lire le fichier « %1 » : %2.\nLa base de données n'a "
-                           "pas été modifiée.")
-                .arg(shown(path), why));
+            QStringLiteral("Impossible de lire le fichier « %1 » : %2.").arg(shown(path), why));
     return std::make_unique<VemoListSource>(std::move(copy), path);
 }
 

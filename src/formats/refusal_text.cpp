@@ -4,23 +4,25 @@
 
 namespace vemo {
 
+QString withBaseUnchanged(const QString& reason) {
+    return reason + QStringLiteral("\nLa base de données n'a pas été modifiée.");
+}
+
 QString cannotOpenFileText(const QString& file, const QString& why) {
-    return QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.\n"
-                          "La base de données n'a pas été modifiée.")
+    return QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.")
         .arg(shownFileName(file), why);
 }
 
 QString readErrorText(const QString& file, qint64 line, const QString& why) {
     return QStringLiteral("Le fichier « %1 » n'a pas pu être lu jusqu'au bout (ligne %2) : "
-                          "%3.\nLa base de données n'a pas été modifiée.")
+                          "%3.")
         .arg(shownFileName(file))
         .arg(line)
         .arg(why);
 }
 
 QString refusedAtLineText(const QString& file, qint64 line, const QString& reason) {
-    return QStringLiteral("Le fichier « %1 » n'a pas été importé.\nLigne %2 : %3.\n"
-                          "La base de données n'a pas été modifiée.")
+    return QStringLiteral("Le fichier « %1 » n'a pas été importé.\nLigne %2 : %3.")
         .arg(shownFileName(file))
         .arg(line)
         .arg(reason);

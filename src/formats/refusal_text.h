@@ -4,8 +4,11 @@
 
 namespace vemo {
 
-// The texts of a daily file refused, whatever its format; each ends by saying that the base
-// was left as it was.
+// The reasons of a daily file refused, whatever its format. Each stands for that file alone:
+// a caller that refuses it for the whole base says so with withBaseUnchanged().
+
+// The reason followed by the sentence saying that the base was left as it was.
+QString withBaseUnchanged(const QString& reason);
 
 // "Impossible d'ouvrir le fichier « F » : why."
 QString cannotOpenFileText(const QString& file, const QString& why);

@@ -92,8 +92,8 @@ SummaryFault faultOf(SummaryScan::Fault fault) {
 
 } // namespace
 
-QString summaryRefusalMessage(const QString& file, SummaryFault fault, qint64 line,
-                              const QString& detail) {
+QString summaryRefusalReason(const QString& file, SummaryFault fault, qint64 line,
+                             const QString& detail) {
     switch (fault) {
     case SummaryFault::CannotOpen:
         return cannotOpenFileText(file, detail);
@@ -144,8 +144,13 @@ void SummarySource::refuse(SummaryFault fault, qint64 line, const QString& detai
     m_faultDetail = detail;
 }
 
-QString SummarySource::refusalMessage() const {
-    return summaryRefusalMessage(m_name, m_fault, m_faultLine, m_faultDetail);
+QString summaryRefusalMessage(const QString& file, SummaryFault fault, qint64 line,
+                              const QString& detail) {
+    return withBaseUnchanged(summaryRefusalReason(file, fault, line, detail));
+}
+
+QString SummarySource::refusalReason() const {
+    return summaryRefusalReason(m_name, m_fault, m_faultLine, m_faultDetail);
 }
 
 qint64 SummarySource::bytesRead() const {

@@ -46,7 +46,7 @@ public:
 
     bool next(DayRow& row) override;
     bool refused() const override { return m_fault != SummaryFault::None; }
-    QString refusalMessage() const override;
+    QString refusalReason() const override;
     qint64 refusalLine() const override { return m_faultLine; }
     QString date() const override { return m_date; }
     qint64 skippedRows() const override { return m_scan.skippedRows(); }
@@ -98,7 +98,10 @@ private:
     std::atomic<qint64> m_bytesDone{0}; // read by any thread while next() reads
 };
 
-// The French text for a refused summary, naming the file and the line.
+// The French reason for a refused summary, naming the file and the line, for that file alone.
+QString summaryRefusalReason(const QString& file, SummaryFault fault, qint64 line,
+                             const QString& detail);
+// The same for the whole base.
 QString summaryRefusalMessage(const QString& file, SummaryFault fault, qint64 line,
                               const QString& detail);
 

@@ -1,5 +1,6 @@
 #include "formats/team_summary.h"
 
+#include "common/file_names.h"
 #include "common/text_rules.h"
 #include "streams/bzip2_blocks.h"
 
@@ -417,6 +418,10 @@ bool TeamSummaryFile::read(std::optional<quint32> ownTeam, const Progress& progr
 }
 
 QString TeamSummaryFile::refusalMessage() const {
+    return m_fault == TeamSummaryFault::None ? QString() : withBaseUnchanged(refusalReason());
+}
+
+QString TeamSummaryFile::refusalReason() const {
     switch (m_fault) {
     case TeamSummaryFault::None:
         return QString();
@@ -457,9 +462,8 @@ QString TeamSummaryFile::refusalMessage() const {
         return QStringLiteral("Le fichier « %1 » est le résumé quotidien des équipes, mais "
                               "l'équipe 0 (sans équipe) n'y a pas de rang.\nIndiquez le numéro "
                               "de votre équipe dans les paramètres (« Numéro d'équipe ») ou, "
-                              "sans fenêtre, par l'option --equipe N.\nLa base de données n'a "
-                              "pas été modifiée.")
-            .arg(QDir::toNativeSeparators(m_name));
+                              "sans fenêtre, par l'option --equipe N.")
+            .arg(shownFileName(m_name));
     }
     return QString();
 }

@@ -77,6 +77,8 @@ public:
     TeamSummaryFault fault() const { return m_fault; }
     qint64 faultLine() const { return m_faultLine; }
     QString refusalMessage() const;
+    // The reason alone, without what became of the base.
+    QString refusalReason() const;
     const QString& name() const { return m_name; }
 
     const QDateTime& instant() const { return m_instant; }

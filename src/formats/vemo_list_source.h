@@ -34,7 +34,7 @@ public:
     bool next(DayRow& row) override;
     bool refused() const override { return m_refused; }
     QString refusalMessage() const override { return m_refusal.message(); }
-    QString refusalMessageNamingFile() const override { return m_refusal.messageNamingFile(); }
+    QString refusalReason() const override { return m_refusal.reasonNamingFile(); }
     qint64 refusalLine() const override { return m_refusal.line; }
     QString date() const override { return m_date; }
     qint64 bytesRead() const override;

@@ -82,18 +82,12 @@ QString reasonText(const FileRefusal& refusal) {
 
 } // namespace
 
-QString FileRefusal::messageNamingFile() const {
-    if (reason != RefusalReason::NoMarker)
-        return message();
-    return QStringLiteral("Le fichier « %1 » n'est pas un fichier Vemo : sa première ligne ne "
-                          "porte pas la mention %2.\nLa base de données n'a pas été modifiée.")
-        .arg(shownFileName(file), kMarker);
-}
-
-QString FileRefusal::message() const {
+QString FileRefusal::reasonNamingFile() const {
     switch (reason) {
     case RefusalReason::NoMarker:
-        return kNotAVemoFile;
+        return QStringLiteral("Le fichier « %1 » n'est pas un fichier Vemo : sa première ligne "
+                              "ne porte pas la mention %2.")
+            .arg(shownFileName(file), kMarker);
     case RefusalReason::CannotOpen:
         return cannotOpenFileText(file, detail);
     case RefusalReason::ReadError:
@@ -101,6 +95,16 @@ QString FileRefusal::message() const {
     default:
         return refusedAtLineText(file, line, reasonText(*this));
     }
+}
+
+QString FileRefusal::messageNamingFile() const {
+    return withBaseUnchanged(reasonNamingFile());
+}
+
+QString FileRefusal::message() const {
+    if (reason == RefusalReason::NoMarker)
+        return kNotAVemoFile;
+    return messageNamingFile();
 }
 
 } // namespace vemo

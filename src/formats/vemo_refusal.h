@@ -35,10 +35,12 @@ struct FileRefusal {
     // line that ended it.
     QString detail;
 
-    // The French text shown to the user.
+    // The French text shown in the window, for the whole base.
     QString message() const;
     // The same for a console, where no file was picked from a list: it names the file.
     QString messageNamingFile() const;
+    // The reason naming the file, for that file alone (without the sentence on the base).
+    QString reasonNamingFile() const;
 };
 
 inline const QString kNotAVemoFile = QStringLiteral(

@@ -160,7 +160,7 @@ bool readListingDate(DayFile& file, std::optional<quint32> team, QString& why) {
         while (source->next(row)) {
         }
         if (source->refused()) {
-            why = namingFile(source->refusalMessageNamingFile(), file);
+            why = namingFile(source->refusalReason(), file);
             return false;
         }
         file.dateText = source->date();
@@ -276,7 +276,7 @@ ImportResult importFile(Database& db, const DayFile& file, std::optional<quint32
     const ImportResult imported = historyOnly ? recordHistoryOnly(db, *source, rows)
                                               : runImport(db, *source, RankingOrder::ByPos, rows);
     if (imported.refused)
-        refusal = namingFile(source->refusalMessageNamingFile(), file);
+        refusal = namingFile(source->refusalReason(), file);
     return imported;
 }
 
@@ -347,7 +347,8 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
             try {
                 imported = importFile(db, file, team, historyOnly, run, refusal);
             } catch (const ImportFailure& failure) {
-                result.failure = namingFile(importFailureMessage(file.path, failure), file);
+                // That day goes back; the days before it stay.
+                result.failure = namingFile(importFailureReason(file.path, failure), file);
                 for (size_t j = d + 1; j < days.size(); ++j)
                     for (const DayFile& later : days[j])
                         result.notReached.push_back(later.name);
@@ -372,11 +373,15 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
             // The earlier listings of the day give way to this one.
             for (const DayFile* earlier = &file + 1; earlier != listings.data() + listings.size();
                  ++earlier) {
+                // Two copies of one listing (a file and its .bz2) have the same date.
+                const QString which = earlier->instant == file.instant
+                                          ? QStringLiteral("de même date")
+                                          : QStringLiteral("plus récent");
                 result.superseded.push_back(DayFileLeftOut{
                     earlier->name,
                     QStringLiteral("Le fichier « %1 » donne la même journée (%2) que « %3 », "
-                                   "plus récent, importé à sa place.")
-                        .arg(earlier->name, dayText(earlier->day), file.name)});
+                                   "%4, importé à sa place.")
+                        .arg(earlier->name, dayText(earlier->day), file.name, which)});
                 run.fileDone(earlier->size);
             }
             break;

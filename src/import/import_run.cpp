@@ -124,12 +124,16 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
     return result;
 }
 
-QString importFailureMessage(const QString& file, const ImportFailure& failure) {
+QString importFailureReason(const QString& file, const ImportFailure& failure) {
     const QString where =
         failure.line() > 0 ? QStringLiteral(" (ligne %1)").arg(failure.line()) : QString();
-    return QStringLiteral("La mise à jour avec le fichier « %1 » a échoué%2 :\n%3\n"
-                          "Elle est annulée : la base de données n'a pas été modifiée.")
+    return QStringLiteral("La mise à jour avec le fichier « %1 » a échoué%2 :\n%3")
         .arg(QDir::toNativeSeparators(file), where, describeWithAdvice(failure));
+}
+
+QString importFailureMessage(const QString& file, const ImportFailure& failure) {
+    return importFailureReason(file, failure) +
+           QStringLiteral("\nElle est annulée : la base de données n'a pas été modifiée.");
 }
 
 QString dateRefusalMessage(const QString& file, const ImportResult& result) {

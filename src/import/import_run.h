@@ -76,6 +76,9 @@ private:
 
 // The French text for a failed run: the file, the line, the engine's number and text.
 QString importFailureMessage(const QString& file, const ImportFailure& failure);
+// The same without the closing sentence that the run was cancelled and the base not modified,
+// for a caller that kept what came before it.
+QString importFailureReason(const QString& file, const ImportFailure& failure);
 
 // The import of a daily file, all in one transaction: the missing names cleaned out, today's
 // ranking and date rolled over to the previous day (in rollOverOrder), today's ranking rebuilt

@@ -6,6 +6,24 @@ namespace vemo {
 
 namespace {
 
+// A name's characters that would steer a terminal, cut a line or turn the text around it
+// (control characters, line and paragraph separators, bidirectional embeddings, overrides
+// and isolates) show as U+FFFD: a name shows only itself, in every format.
+QString inert(QString text) {
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        const bool steersDirection = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+        if (steersDirection || c.category() == QChar::Other_Control ||
+            c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
+            c = QChar(0xFFFD);
+    }
+    return text;
+}
+
+Span userSpan(const QString& text) {
+    return Span{inert(text), Tone::Plain, true};
+}
+
 Tone toneOf(qint64 value) {
     return value > 0 ? Tone::Gain : value < 0 ? Tone::Loss : Tone::Plain;
 }
@@ -24,7 +42,7 @@ Line names(const QString& label, const QStringList& teams) {
     for (qsizetype i = 0; i < teams.size(); ++i) {
         if (i > 0)
             line.push_back(Span{QStringLiteral(", ")});
-        line.push_back(Span{teams[i], Tone::Plain, true});
+        line.push_back(userSpan(teams[i]));
     }
     return line;
 }
@@ -42,7 +60,7 @@ ReportBlock nameList(const QString& heading, const ReportNames& list) {
     block.kind = ReportBlock::Kind::List;
     block.heading = heading;
     for (const QString& name : list.shown)
-        block.lines.push_back(Line{Span{name, Tone::Plain, true}});
+        block.lines.push_back(Line{userSpan(name)});
     addMore(block, list.more);
     return block;
 }
@@ -74,7 +92,7 @@ ReportDocument reportDocument(const DayReport& report) {
     document.title.push_back(Span{QStringLiteral("Équipe")});
     if (!report.team.name.isEmpty()) {
         document.title.push_back(Span{QStringLiteral(" ")});
-        document.title.push_back(Span{report.team.name, Tone::Plain, true});
+        document.title.push_back(userSpan(report.team.name));
     }
     if (report.team.number)
         document.title.push_back(Span{QStringLiteral(" (n° %1)").arg(*report.team.number)});
@@ -136,7 +154,7 @@ ReportDocument reportDocument(const DayReport& report) {
         best.numeric = {true, false, true, true};
         for (const ReportProducer& producer : report.producers)
             best.rows.push_back(
-                {Span{QString::number(producer.rank)}, Span{producer.name, Tone::Plain, true},
+                {Span{QString::number(producer.rank)}, userSpan(producer.name),
                  Span{signedFrenchNumber(producer.gained), toneOf(producer.gained)},
                  Span{producer.points ? frenchNumber(*producer.points) : QString()}});
         document.blocks.push_back(std::move(best));
@@ -148,7 +166,7 @@ ReportDocument reportDocument(const DayReport& report) {
         milestones.heading = QStringLiteral("Paliers franchis");
         for (const ReportMilestone& crossed : report.milestones)
             milestones.lines.push_back(
-                Line{Span{crossed.name, Tone::Plain, true},
+                Line{userSpan(crossed.name),
                      Span{QStringLiteral(" : %1 points").arg(frenchNumber(crossed.milestone))}});
         addMore(milestones, report.moreMilestones);
         document.blocks.push_back(std::move(milestones));
@@ -163,13 +181,13 @@ ReportDocument reportDocument(const DayReport& report) {
         overtakes.kind = ReportBlock::Kind::List;
         overtakes.heading = QStringLiteral("Dépassements dans l'équipe");
         for (const ReportOvertake& overtake : report.overtakes) {
-            Line line{Span{overtake.name, Tone::Plain, true}, Span{QStringLiteral(" (")},
+            Line line{userSpan(overtake.name), Span{QStringLiteral(" (")},
                       Span{signedFrenchNumber(overtake.gained), toneOf(overtake.gained)},
                       Span{QStringLiteral(") passe devant ")}};
             for (qsizetype i = 0; i < overtake.passed.size(); ++i) {
                 if (i > 0)
                     line.push_back(Span{QStringLiteral(", ")});
-                line.push_back(Span{overtake.passed[i], Tone::Plain, true});
+                line.push_back(userSpan(overtake.passed[i]));
             }
             if (overtake.morePassed > 0)
                 line.push_back(Span{

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <unicode/uchar.h>
 
 namespace vemo {
 
@@ -46,9 +47,18 @@ QString reportFormatName(ReportFormat format) {
 
 namespace {
 
-// The columns a cell takes in a monospace font: a zero-width space takes none.
-qsizetype shownWidth(const QString& cell) {
-    return cell.size() - cell.count(QChar(0x200B));
+// The columns a text takes in a monospace font: a wide character (Chinese, Japanese, Korean,
+// most emoji) takes two, a combining accent, a zero-width space or joiner none.
+qsizetype shownWidth(const QString& text) {
+    qsizetype width = 0;
+    for (const uint c : text.toUcs4()) {
+        const auto kind = u_charType(UChar32(c));
+        if (kind == U_NON_SPACING_MARK || kind == U_ENCLOSING_MARK || kind == U_FORMAT_CHAR)
+            continue;
+        const int east = u_getIntPropertyValue(UChar32(c), UCHAR_EAST_ASIAN_WIDTH);
+        width += east == U_EA_WIDE || east == U_EA_FULLWIDTH ? 2 : 1;
+    }
+    return width;
 }
 
 } // namespace
@@ -85,8 +95,8 @@ QStringList alignedTable(const QStringList& headers, const std::vector<bool>& nu
 
 QString textReport(const ReportDocument& document) {
     const QString title = plainText(document.title);
-    QString text =
-        title + QLatin1Char('\n') + QString(title.size(), QLatin1Char('=')) + QLatin1Char('\n');
+    QString text = title + QLatin1Char('\n') + QString(shownWidth(title), QLatin1Char('=')) +
+                   QLatin1Char('\n');
     for (const ReportBlock& block : document.blocks) {
         text += QLatin1Char('\n') + block.heading + QLatin1Char('\n') +
                 QString(block.heading.size(), QLatin1Char('-')) + QLatin1Char('\n');

@@ -74,4 +74,9 @@ BannerPicture bannerPicture(const DayReport& report, const BannerColours& colour
     return banner;
 }
 
+QString chartDateFormat(const ChartPicture& chart) {
+    return chart.first.daysTo(chart.last) < 365 ? QStringLiteral("dd/MM")
+                                                : QStringLiteral("MM/yyyy");
+}
+
 } // namespace vemo

@@ -21,6 +21,9 @@ struct ChartPicture {
 };
 // The days of the history from L - (days - 1) to L.
 ChartPicture chartPicture(const DayReport& report, int days);
+// How the dates under the chart read: the day and month over a year at most, else the month
+// and year, so that no two years' days look alike.
+QString chartDateFormat(const ChartPicture& chart);
 
 struct BannerColours {
     quint32 background = 0x1f2933; // 0xRRGGBB

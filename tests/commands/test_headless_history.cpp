@@ -67,6 +67,8 @@ class TestHeadlessHistory : public QObject {
 private slots:
     void initTestCase();
     void importsByDateNotByName();
+    void twoCopiesOfOneListing();
+    void dayOlderThanTheDaysKept();
     void figuresAfterTheImport_data();
     void figuresAfterTheImport();
     void dayImportedTwice();
@@ -328,6 +330,8 @@ void TestHeadlessHistory::failureMidwayKeepsTheDaysBefore() {
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(QStringLiteral("jour_20.txt » a échoué")), qPrintable(run.err));
     QVERIFY(run.err.contains(QStringLiteral("disque plein")));
+    // The base was modified: the days before it are there.
+    QVERIFY2(!run.err.contains(QStringLiteral("n'a pas été modifiée")), qPrintable(run.err));
     QVERIFY(run.err.contains(QStringLiteral("Les journées importées avant elle sont gardées.\n"
                                             "Fichiers non importés : jour_37.txt, ")));
     QCOMPARE(historyDays(tmp).size(), 17);
@@ -415,6 +419,48 @@ void TestHeadlessHistory::directoryOlderThanTheBase() {
     QCOMPARE(tmp.dump(QStringLiteral("missing")), missing);
     QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("20/04/2024 06:00"));
     QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("12/03/2024 06:00"));
+}
+
+// A listing and its compressed copy: one is imported, the other is named as a copy of the
+// same date, not as an earlier listing of the day.
+void TestHeadlessHistory::twoCopiesOfOneListing() {
+    QTemporaryDir dir;
+    const QDir files(dir.path());
+    for (const char* name : {"a.txt", "b.txt"})
+        QVERIFY(fixture::writeBytes(files.filePath(QString::fromLatin1(name)),
+                                    twoMembers(QStringLiteral("10/03/2024 06:00"))));
+    test::TempDatabase tmp;
+    const Run run = runHistory(tmp, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("10/03/2024 : b.txt, 2 lignes")), qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("Le fichier « a.txt » donne la même journée "
+                                             "(10/03/2024) que « b.txt », de même date, importé à "
+                                             "sa place.")),
+             qPrintable(run.out));
+    QVERIFY2(!run.out.contains(QStringLiteral("plus récent")), qPrintable(run.out));
+    QCOMPARE(historyDays(tmp), QStringList{"2024-03-10"});
+}
+
+// A file older than the days the setting keeps is written and removed at once: its line says
+// so, and the recent days stay.
+void TestHeadlessHistory::dayOlderThanTheDaysKept() {
+    QTemporaryDir dir;
+    const QDir files(dir.path());
+    QVERIFY(fixture::writeBytes(files.filePath(QStringLiteral("ancien.txt")),
+                                twoMembers(QStringLiteral("01/03/2024 06:00"))));
+    QVERIFY(fixture::writeBytes(files.filePath(QStringLiteral("recent.txt")),
+                                twoMembers(QStringLiteral("20/03/2024 06:00"))));
+    test::TempDatabase tmp;
+    tmp.exec(QStringLiteral("UPDATE parms SET jours_gardes = 3"));
+    const Run run = runHistory(tmp, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("01/03/2024 : ancien.txt, 2 lignes, 2 noms "
+                                             "introuvables ; retirée aussitôt de l'historique")),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("20/03/2024 : recent.txt, 2 lignes, 2 noms "
+                                             "introuvables\n")),
+             qPrintable(run.out));
+    QCOMPARE(historyDays(tmp), QStringList{"2024-03-20"});
 }
 
 #include "test_headless_history.moc"

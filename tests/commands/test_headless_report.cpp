@@ -38,7 +38,8 @@ QByteArray golden(const QString& name) {
 Run runWithoutDisplay(const QStringList& args) {
     QProcess process;
     QProcessEnvironment env = test::programEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    // As a scheduled task runs it: no display, no runtime directory, no logging rules.
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "QT_LOGGING_RULES"})
         env.remove(QString::fromLatin1(name));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(VEMO_EXECUTABLE), args);
@@ -164,6 +165,8 @@ void TestHeadlessReport::pictures() {
     const Run run = runWithoutDisplay(base() + args);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.startsWith(said), qPrintable(run.out + run.err));
+    // Only the program's own French lines: the toolkit's remarks would fill a task's mail.
+    QCOMPARE(run.err, QString());
     const QImage image(args[1], "PNG");
     QCOMPARE(image.size(), size);
     QVERIFY(colourCount(image) > 3); // drawn on, not a blank image

@@ -1,10 +1,13 @@
 // Reading the daily file, each case from the bytes it starts from to what the database holds
 // after the import: the exact rows stored, or the refusal with its line and its message and
 // every table as it was.
+#include "formats/day_source_factory.h"
+#include "formats/refusal_text.h"
 #include "formats/vemo_list_source.h"
 #include "import/import_run.h"
 #include "support/import_fixture.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vemo;
@@ -43,6 +46,8 @@ class TestDailyReading : public QObject {
 private slots:
     void import_data();
     void import();
+    void refusalReasonStandsAlone_data();
+    void refusalReasonStandsAlone();
 };
 
 void TestDailyReading::import_data() {
@@ -205,6 +210,51 @@ void TestDailyReading::import() {
     QVERIFY2(!result.refused, qPrintable(source.refusalMessage()));
     QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), today);
     QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), date);
+}
+
+void TestDailyReading::refusalReasonStandsAlone_data() {
+    QTest::addColumn<QByteArray>("bytes"); // empty: no such file
+    QTest::addColumn<bool>("teamGiven");
+    QTest::addColumn<QString>("part"); // in the reason
+
+    const QByteArray summaryHead = "Tue Dec 22 04:49:48 GMT 2026\nname\tscore\twu\tteam\n";
+    QTest::newRow("not a Vemo list") << QByteArray("bonjour\r\n") << true << "mention";
+    QTest::newRow("no such file") << QByteArray() << true << "n'existe pas";
+    QTest::newRow("a list cut short") << kHead + "1\t2\tBob\r\n" << true << "Ligne 3 :";
+    QTest::newRow("a summary, no team given") << summaryHead + "a\t9\t1\t51234\n"
+                                              << false << "--equipe N.";
+    QTest::newRow("a summary without the team") << summaryHead + "a\t9\t1\t7\n"
+                                                << true << "aucune ligne de l'équipe 51234";
+    QTest::newRow("compressed, not a summary")
+        << QByteArray("BZh91AY&SY\0\0\0") << true << "compressé";
+}
+
+void TestDailyReading::refusalReasonStandsAlone() {
+    // The reason names this file alone (a directory import lists it among days it keeps);
+    // the window's message adds, once, that the base was left as it was.
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, teamGiven);
+    QFETCH(QString, part);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("jour.txt"));
+    if (!bytes.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const auto source =
+        openDaySource(path, teamGiven ? std::optional<quint32>(51234) : std::nullopt);
+    DayRow row;
+    while (source->next(row)) {
+    }
+    QVERIFY(source->refused());
+    const QString reason = source->refusalReason();
+    QVERIFY2(reason.contains(part), qPrintable(reason));
+    QVERIFY2(reason.contains(QDir::toNativeSeparators(path)), qPrintable(reason));
+    QVERIFY2(!reason.contains(QStringLiteral("base de données")), qPrintable(reason));
+    if (source->refusalMessage() != kNotAVemoFile)
+        QCOMPARE(source->refusalMessage(), withBaseUnchanged(reason));
+    QCOMPARE(withBaseUnchanged(reason).count(QStringLiteral("n'a pas été modifiée")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestDailyReading)

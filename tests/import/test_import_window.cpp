@@ -134,6 +134,8 @@ private slots:
     void typedName();
     void olderListingAsked_data();
     void olderListingAsked();
+    void futureListing_data();
+    void futureListing();
     void engineFailureShowsTheRankingsAgain();
     void otherWindowsDuringTheImport_data();
     void otherWindowsDuringTheImport();
@@ -536,6 +538,59 @@ void TestImportWindow::olderListingAsked() {
     QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
     QCOMPARE(desk.tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("20/03/2024 06:00"));
     QVERIFY(messages.last().startsWith(QStringLiteral("Mise à jour terminée.")));
+}
+
+void TestImportWindow::futureListing_data() {
+    QTest::addColumn<qint64>("hoursAhead"); // of the machine's clock
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("in 2099") << qint64(24) * 365 * 70 << true;
+    QTest::newRow("two days ahead") << qint64(48) << true;
+    QTest::newRow("twelve hours ahead") << qint64(12) << false;
+}
+
+// A listing dated more than a day after the clock is refused with both dates and changes
+// nothing, not even a history that keeps 30 days; within a day it is imported.
+void TestImportWindow::futureListing() {
+    QFETCH(qint64, hoursAhead);
+    QFETCH(bool, refused);
+    Desk desk;
+    desk.tmp.exec(QStringLiteral("UPDATE parms SET jours_gardes = 30"));
+    const QString date = QDateTime::currentDateTime()
+                             .addSecs(hoursAhead * 3600)
+                             .toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    QFile fixture(test::dataFile(QStringLiteral("jour_court.txt")));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    desk.write(QStringLiteral("futur.txt"),
+               fixture.readAll().replace("14/03/2024 06:00", date.toLatin1()));
+    MessageRecorder messages;
+    FrmVemo window(desk.tmp.db());
+    window.startUp();
+    const QString before = test::dumpAll(desk.tmp);
+    const QStringList jour = gridTexts(window.gridJour());
+    const QStringList hier = gridTexts(window.gridHier());
+
+    FrmPath* chooser = openChooser(window);
+    clickFile(chooser, QStringLiteral("futur.txt"));
+    clickOk(chooser);
+
+    QCOMPARE(messages.messages().size(), size_t(1));
+    if (!refused) {
+        QVERIFY2(messages.last().startsWith(QStringLiteral("Mise à jour terminée.")),
+                 qPrintable(messages.last()));
+        QCOMPARE(desk.tmp.dump(QStringLiteral("date-vemo-j")), date);
+        return;
+    }
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
+    const QString text = messages.last();
+    QVERIFY2(text.startsWith(QStringLiteral("Le fichier « %1 » est daté du %2, plus d'un jour "
+                                            "après l'horloge de l'ordinateur (")
+                                 .arg(QDir::toNativeSeparators(desk.files + "/futur.txt"), date)),
+             qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\nLa base de données n'a pas été modifiée.")),
+             qPrintable(text));
+    QCOMPARE(test::dumpAll(desk.tmp), before);
+    QCOMPARE(gridTexts(window.gridJour()), jour);
+    QCOMPARE(gridTexts(window.gridHier()), hier);
 }
 
 void TestImportWindow::engineFailureShowsTheRankingsAgain() {

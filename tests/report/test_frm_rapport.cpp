@@ -3,6 +3,7 @@
 // time), "Enregistrer…" through the file chooser, and the targets it refuses.
 #include "main_window/frm_vemo.h"
 #include "report/gui/frm_rapport.h"
+#include "report/report_document.h"
 #include "store/history_store.h"
 #include "store/settings_store.h"
 #include "support/find_child.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -108,6 +110,11 @@ void TestFrmRapport::preview() {
         expected.chop(1);
     QCOMPARE(shown, expected);
     QCOMPARE(window.copiedText(), expected);
+    // Its size, its figures in French threes as everywhere else.
+    QCOMPARE(child<QLabel>(&window, "lbl_taille")->text(),
+             goldenFile.endsWith(QLatin1String(".md"))
+                 ? QStringLiteral("1 message(s) de 2\u202F000 caractères au plus")
+                 : frenchNumber(expected.size()) + QStringLiteral(" caractères"));
 }
 
 void TestFrmRapport::copyAndSave() {

@@ -125,6 +125,10 @@ private slots:
     void hostileNames_data();
     void hostileNames();
     void discordCut();
+    void controlCharactersInert_data();
+    void controlCharactersInert();
+    void wideNamesStayAligned_data();
+    void wideNamesStayAligned();
     void listsAreCut();
     void jsonShape();
 
@@ -287,6 +291,71 @@ void TestReportFormats::hostileNames() {
         for (const QString& unwanted : absent)
             QVERIFY2(!text.contains(unwanted), qPrintable(unwanted + QStringLiteral("\n") + text));
     }
+}
+
+void TestReportFormats::controlCharactersInert_data() {
+    QTest::addColumn<ReportFormat>("format");
+    QTest::newRow("bbcode") << ReportFormat::BBCode;
+    QTest::newRow("markdown") << ReportFormat::Markdown;
+    QTest::newRow("html") << ReportFormat::Html;
+    QTest::newRow("texte") << ReportFormat::Text;
+}
+
+void TestReportFormats::controlCharactersInert() {
+    // A terminal escape, a tab, a line separator or a right-to-left override in a name would
+    // recolour a terminal showing the text, break a line or turn the figures after it around:
+    // each shows as U+FFFD, the rest of the name as it is.
+    QFETCH(ReportFormat, format);
+    const QStringList names{QStringLiteral("esc\x1b[31m"), QStringLiteral("tab\tx"),
+                            QStringLiteral("ls\u2028x"), QStringLiteral("rlo\u202Eevil"),
+                            QStringLiteral("fsi\u2068x")};
+    std::vector<Member> before;
+    std::vector<Member> after;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        before.push_back({names[i], 1000 * (i + 1)});
+        after.push_back({names[i], 5000 * (i + 1)});
+    }
+    test::TempDatabase tmp;
+    writeDay(tmp.db(), QDate(2024, 5, 1), before);
+    writeDay(tmp.db(), QDate(2024, 5, 2), after);
+    const DayReport report = readDayReport(tmp.db(), ReportTeam{});
+    for (const bool tables : {false, true}) {
+        const QString text = render(report, format, tables);
+        for (const QChar c :
+             {QChar(0x1B), QChar('\t'), QChar(0x2028), QChar(0x202E), QChar(0x2068)})
+            QVERIFY2(!text.contains(c), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("rlo\uFFFDevil")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("esc\uFFFD")), qPrintable(text));
+    }
+}
+
+void TestReportFormats::wideNamesStayAligned_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("line"); // of the name, under "Plieur  Points"
+    const auto blanks = [](int n) { return QString(n, QLatin1Char(' ')); };
+    QTest::newRow("latin") << QStringLiteral("Zoé") << QStringLiteral("Zoé") + blanks(10) + "7";
+    QTest::newRow("chinese, two columns a character")
+        << QStringLiteral("李小龙") << QStringLiteral("李小龙") + blanks(7) + "7";
+    QTest::newRow("combining accents, none")
+        << QStringLiteral("e\u0301te\u0301")
+        << QStringLiteral("e\u0301te\u0301") + blanks(10) + "7";
+    QTest::newRow("emoji, two columns")
+        << QStringLiteral("🦊 ab") << QStringLiteral("🦊 ab") + blanks(8) + "7";
+    QTest::newRow("emoji of one code unit, two columns")
+        << QStringLiteral("☕ab") << QStringLiteral("☕ab") + blanks(9) + "7";
+    QTest::newRow("zero-width space, none")
+        << QStringLiteral("x\u200By") << QStringLiteral("x\u200By") + blanks(11) + "7";
+}
+
+void TestReportFormats::wideNamesStayAligned() {
+    // The tables of the text, of a [code] block and of a Discord code block are read in a
+    // monospace font: each column ends where the header's does, whatever the name's script.
+    QFETCH(QString, name);
+    QFETCH(QString, line);
+    const QStringList lines = alignedTable({QStringLiteral("Plieur"), QStringLiteral("Points")},
+                                           {false, true}, {{name, "7"}, {"Bob", "12"}});
+    QCOMPARE(lines, (QStringList{QStringLiteral("Plieur  Points"), line,
+                                 QStringLiteral("Bob") + QString(9, QLatin1Char(' ')) + "12"}));
 }
 
 void TestReportFormats::discordCut() {

@@ -48,6 +48,7 @@ private slots:
     void colours_data();
     void colours();
     void drawn();
+    void yearsOfDays();
 };
 
 void TestReportPictures::chartDays_data() {
@@ -147,6 +148,21 @@ void TestReportPictures::drawn() {
     QCOMPARE(QColor(chart.pixel(600, 500)).green() > QColor(chart.pixel(600, 500)).red(), true);
     QVERIFY(!chartPng(chartPicture(report, 30)).isEmpty());
     QVERIFY(bannerPng(bannerPicture(report, BannerColours{})).startsWith("\x89PNG"));
+}
+
+void TestReportPictures::yearsOfDays() {
+    // Over ten years, the forty days of gains still show as bars of their colour, and the
+    // dates say their year.
+    const ChartPicture chart = chartPicture(sampleReport(), 3650);
+    const QImage image = drawChart(chart);
+    int green = 0;
+    for (int x = 0; x < image.width(); ++x)
+        green += QColor(image.pixel(x, 400)) == QColor(0x2e, 0x7d, 0x32) ? 1 : 0;
+    QVERIFY2(green > 0, "no bar shows");
+    QCOMPARE(chartDateFormat(chart), QStringLiteral("MM/yyyy"));
+    QCOMPARE(chartDateFormat(chartPicture(sampleReport(), 366)), QStringLiteral("MM/yyyy"));
+    QCOMPARE(chartDateFormat(chartPicture(sampleReport(), 365)), QStringLiteral("dd/MM"));
+    QCOMPARE(chartDateFormat(chartPicture(sampleReport(), 30)), QStringLiteral("dd/MM"));
 }
 
 QTEST_MAIN(TestReportPictures)

@@ -35,7 +35,7 @@ public:
         return true;
     }
     bool refused() const override { return false; }
-    QString refusalMessage() const override { return QString(); }
+    QString refusalReason() const override { return QString(); }
     qint64 refusalLine() const override { return 0; }
     QString date() const override { return m_date; }
     qint64 bytesRead() const override { return 0; }

@@ -123,11 +123,11 @@ void FrmRapport::showReport() {
     }
     // A Discord report is shown and copied one message at a time.
     m_ui->txt_apercu->setPlainText(m_messages.isEmpty() ? m_text : m_messages.constFirst());
-    m_ui->lbl_taille->setText(chosen == ReportFormat::Markdown
-                                  ? QStringLiteral("%1 message(s) de %2 caractères au plus")
-                                        .arg(m_messages.size())
-                                        .arg(kDiscordMessageLimit)
-                                  : QStringLiteral("%1 caractères").arg(m_text.size()));
+    m_ui->lbl_taille->setText(
+        chosen == ReportFormat::Markdown
+            ? QStringLiteral("%1 message(s) de %2 caractères au plus")
+                  .arg(frenchNumber(m_messages.size()), frenchNumber(kDiscordMessageLimit))
+            : QStringLiteral("%1 caractères").arg(frenchNumber(m_text.size())));
 }
 
 void FrmRapport::copy() {

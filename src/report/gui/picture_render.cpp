@@ -98,17 +98,20 @@ QImage drawChart(const ChartPicture& chart) {
     for (const TeamDay& day : chart.days) {
         const double x = plot.left() + slot * double(chart.first.daysTo(day.day));
         const int y = yOf(*day.gained);
-        const QRectF bar(x + slot * 0.15, std::min(y, zero), slot * 0.7, std::abs(zero - y));
+        // Whole pixels, one at least: over years of days a bar would fade to nothing.
+        const QRectF bar(std::floor(x + slot * 0.15), std::min(y, zero),
+                         std::max(1.0, std::round(slot * 0.7)), std::abs(zero - y));
         painter.fillRect(bar,
                          *day.gained >= 0 ? QColor(0x2e, 0x7d, 0x32) : QColor(0xc6, 0x28, 0x28));
     }
     // Dates under the axis, as many as fit.
-    const int dateWidth = metrics.horizontalAdvance(QStringLiteral("00/00")) + 12;
+    const QString dateFormat = chartDateFormat(chart);
+    const int dateWidth = metrics.horizontalAdvance(QDate(2000, 12, 28).toString(dateFormat)) + 12;
     const qint64 every = std::max<qint64>(1, qint64(std::ceil(dateWidth / slot)));
     for (qint64 d = 0; d < slotCount; d += every) {
         const double x = plot.left() + slot * (double(d) + 0.5);
         painter.drawText(QRectF(x - dateWidth / 2.0, plot.bottom() + 6, dateWidth, 20),
-                         Qt::AlignCenter, chart.first.addDays(d).toString(QStringLiteral("dd/MM")));
+                         Qt::AlignCenter, chart.first.addDays(d).toString(dateFormat));
     }
     painter.drawText(
         QRect(0, chart.height - 50, chart.width, 20), Qt::AlignCenter,
