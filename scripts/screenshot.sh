@@ -1,86 +1,89 @@
-#!/ usr / bin / env bash
-#Takes the pictures of the README : the real vemo, started under a virtual X display on
-#temporary databases holding made - up daily rankings.
-#docs / screenshot - main.png the main window, a team of 60 folders
-#docs / screenshot - main - 100000.png the main window, days of 100, 000 rows
-#docs / screenshot - plieurs.png the folder window, days of 100, 000 rows
-#docs / screenshot - progression.png the progression window, days of 100, 000 rows
-#docs / screenshot - historique.png the history window, 100, 000 members over 90 days
-#docs / screenshot - rapport.png the day's report window on that history
+#!/usr/bin/env bash
+# Takes the pictures of the README: the real vemo, started under a virtual X display on
+# temporary databases holding made-up daily rankings.
+#   docs/screenshot-main.png         the main window, a team of 60 folders
+#   docs/screenshot-main-100000.png  the main window, days of 100,000 rows
+#   docs/screenshot-plieurs.png      the folder window, days of 100,000 rows
+#   docs/screenshot-progression.png  the progression window, days of 100,000 rows
+#   docs/screenshot-historique.png   the history window, 100,000 members over 90 days
+#   docs/screenshot-rapport.png      the day's report window on that history
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${VEMO_BUILD_DIR:-$root/build}"
 docs="${1:-$root/docs}"
 
-#The capture tools, besides what the build needs(setup.sh test installs xvfb and xauth).
+# The capture tools, besides what the build needs (setup.sh test installs xvfb and xauth).
 missing=()
-for p in imagemagick x11-utils xdotool;
-do
-    dpkg - query - W - f = '${Status}' "$p" 2 > / dev / null | grep - q "install ok installed" ||
-                           missing += ("$p")done if["${#missing[@]}" - gt 0];
-then sudo_cmd = ()["$(id -u)" - ne 0]&& sudo_cmd =
-    (sudo) "${sudo_cmd[@]}" apt - get update - qq "${sudo_cmd[@]}" env DEBIAN_FRONTEND =
-        noninteractive apt - get install - y -
-        qq "${missing[@]}" fi "$root/scripts/setup.sh" test
+for p in imagemagick x11-utils xdotool; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+    sudo_cmd=()
+    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
+"$root/scripts/setup.sh" test
 
-            work = "$(mktemp -d)" trap 'rm -rf "$work"' EXIT db = "$work/vemo - base.mdb"
-                                                                  "$build_dir/vemo_mkdb"
-                                                                  "$db"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+db="$work/vemo - base.mdb"
+"$build_dir/vemo_mkdb" "$db"
 
-#Two days of an imaginary team : 60 folders, yesterday's ranking a little different.
-    names = (Pliouf Kerguelen TeamBreizh Marmotte_42 Zebulon Azerty Anatole Capucine Gaston_L
-                 Oursinet Tournesol Biloute Cassoulet Rantanplan Mistral Ficelle Poivron Chouquette
-                     Tartiflette Gribouille Noisette Barbapapa Cerf -
-             volant Loustic Papillote Pistou Ratatouille Sardine Tagada Vermicelle) {
+# Two days of an imaginary team: 60 folders, yesterday's ranking a little different.
+names=(Pliouf Kerguelen TeamBreizh Marmotte_42 Zebulon Azerty Anatole Capucine Gaston_L
+       Oursinet Tournesol Biloute Cassoulet Rantanplan Mistral Ficelle Poivron Chouquette
+       Tartiflette Gribouille Noisette Barbapapa Cerf-volant Loustic Papillote Pistou
+       Ratatouille Sardine Tagada Vermicelle)
+{
     echo "BEGIN;"
     echo "UPDATE parms SET path = '/home/equipe/vemo', nb_rec = 40;"
     echo "UPDATE \"date-vemo-j\" SET date = '21/12/2026 08:00';"
     echo "UPDATE \"date-vemo-j-1\" SET date = '20/12/2026 08:00';"
     shift=0
-    for table in vemo_jour vemo_hier;
-    do
+    for table in vemo_jour vemo_hier; do
         points=4875120
-        for i in $(seq 1 60);
-    do
-        name = "${names[$(((i * 7 + shift) % ${#names[@]}))]}"["$i" - gt 30]&& name =
-            "${name}_$((i % 9 + 1))"["$table" = vemo_hier]&& points =
-                $((points - 3100)) ||
-                points = $((points - 2900)) ref = $((100 + i * 3))[$((i % 11)) - eq 0]&& ref =
-                    "???" echo "INSERT INTO $table VALUES ($i, '$name', $((i * 37 % 900 + 100)),"
-                    "'$points', '$((4000 - i * 53))', '$ref', '');" done shift =
-                        3 done echo "COMMIT;"
-}
-| sqlite3 "$db"
+        for i in $(seq 1 60); do
+            name="${names[$(((i * 7 + shift) % ${#names[@]}))]}"
+            [ "$i" -gt 30 ] && name="${name}_$((i % 9 + 1))"
+            [ "$table" = vemo_hier ] && points=$((points - 3100)) || points=$((points - 2900))
+            ref=$((100 + i * 3))
+            [ $((i % 11)) -eq 0 ] && ref="???"
+            echo "INSERT INTO $table VALUES ($i, '$name', $((i * 37 % 900 + 100)),"\
+                 "'$points', '$((4000 - i * 53))', '$ref', '');"
+        done
+        shift=3
+    done
+    echo "COMMIT;"
+} | sqlite3 "$db"
 
-#Two days of 100, 000 members : today everyone a little further on, some newcomers, the
-#figures as wide as a team's can get (points of thirteen digits).
-    big = "$work/grande.mdb"
-          "$build_dir/vemo_mkdb"
-          "$big" sqlite3 "$big"
-          << 'SQL' BEGIN;
+# Two days of 100,000 members: today everyone a little further on, some newcomers, the
+# figures as wide as a team's can get (points of thirteen digits).
+big="$work/grande.mdb"
+"$build_dir/vemo_mkdb" "$big"
+sqlite3 "$big" <<'SQL'
+BEGIN;
 UPDATE parms SET path = '/home/equipe/vemo', nb_rec = 100;
 UPDATE "date-vemo-j" SET date = '21/12/2026 08:00';
 UPDATE "date-vemo-j-1" SET date = '20/12/2026 08:00';
-WITH RECURSIVE n(i)
-    AS(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) INSERT INTO vemo_hier SELECT i,
-    'Plieur_' || ((i * 7919) % 100000), 1000000 + i, CAST(9876543210000 / i AS TEXT),
-    CAST(4000000 / i AS TEXT), CASE WHEN i % 3 = 0 THEN '???' ELSE CAST(i AS TEXT) END, '' FROM n;
-WITH RECURSIVE n(i)
-    AS(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) INSERT INTO vemo_jour SELECT i,
-    CASE WHEN i % 997 = 0 THEN 'Nouveau_' || i ELSE 'Plieur_' || (((i + i % 5) * 7919) % 100000) END
-    ,
-                  1000000 + i, CAST(9876543210000 / i + (100000 - i) * 37 AS TEXT),
-                  CAST(4000000 / i + 3 AS TEXT),
-                  CASE WHEN i % 3 = 0 THEN '???' ELSE CAST(i AS TEXT) END, '' FROM n;
-WITH RECURSIVE n(i)
-    AS(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO plieurs SELECT i,
-    'Plieur_' || ((i * 7919) % 100000), 'PLIEUR_' || ((i * 7919) % 100000) FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
+INSERT INTO vemo_hier SELECT i, 'Plieur_' || ((i * 7919) % 100000), 1000000 + i,
+    CAST(9876543210000 / i AS TEXT), CAST(4000000 / i AS TEXT),
+    CASE WHEN i % 3 = 0 THEN '???' ELSE CAST(i AS TEXT) END, '' FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
+INSERT INTO vemo_jour SELECT i,
+    CASE WHEN i % 997 = 0 THEN 'Nouveau_' || i ELSE 'Plieur_' || (((i + i % 5) * 7919) % 100000) END,
+    1000000 + i, CAST(9876543210000 / i + (100000 - i) * 37 AS TEXT),
+    CAST(4000000 / i + 3 AS TEXT), CASE WHEN i % 3 = 0 THEN '???' ELSE CAST(i AS TEXT) END, ''
+    FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)
+INSERT INTO plieurs SELECT i, 'Plieur_' || ((i * 7919) % 100000), 'PLIEUR_' || ((i * 7919) % 100000) FROM n;
 INSERT INTO missing SELECT plieur, folding FROM vemo_jour WHERE plieur LIKE 'Nouveau_%';
 COMMIT;
 SQL
 
-#A history of 100, 000 members over 90 days, by the history benchmarks' generator.
+# A history of 100,000 members over 90 days, by the history benchmarks' generator.
 bench_build="${VEMO_BENCH_BUILD_DIR:-$root/build-bench}"
 cmake -S "$root" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DVEMO_BENCH=ON >/dev/null
 cmake --build "$bench_build" -j"$(nproc)" --target bench_history_data >/dev/null
@@ -90,66 +93,51 @@ sqlite3 "$history" "UPDATE parms SET path = '/home/equipe/vemo', nb_rec = 100;"
 
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_LOGGING_RULES="*.warning=false"
 export VEMO_MESSAGES_TO_STDERR=1  # a message would show on the capture, never wait for a click
-#Window places are not the user's: a scratch configuration folder.
+# Window places are not the user's: a scratch configuration folder.
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$docs"
-#shoot DB OUT[MENU] : starts vemo on DB, opens the window of the menu item MENU("plieurs",
-#"progression", "historique" or "rapport") when given, and captures the window in front into OUT.
+# shoot DB OUT [MENU]: starts vemo on DB, opens the window of the menu item MENU ("plieurs",
+# "progression", "historique" or "rapport") when given, and captures the window in front into OUT.
 shoot() {
-    xvfb - run - a - s "-screen 0 1280x1024x24" bash - c ' set - euo pipefail find_window() {
-            for
-                _ in $(seq 1 300);
-            do
-                id = $(xwininfo - root - tree | awk - v t =
-                           "$1"
-                           "index(\$0, t) {print \$1; exit}")[-n "$id"]&& {
-                    echo "$id";
-                    return;
-                }
-            sleep 0.1 done
-    }
-    "$1" --db "$2" & pid = $ !id = $(find_window "Folding@Home - Donn")[-n "$id"] || {
-        echo "la fenêtre principale ne s'\''est pas ouverte" > &2;
-        kill $pid;
-        exit 1;
-    }
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+        set -euo pipefail
+        find_window() {
+            for _ in $(seq 1 300); do
+                id=$(xwininfo -root -tree | awk -v t="$1" "index(\$0, t) {print \$1; exit}")
+                [ -n "$id" ] && { echo "$id"; return; }
+                sleep 0.1
+            done
+        }
+        "$1" --db "$2" & pid=$!
+        id=$(find_window "Folding@Home - Donn")
+        [ -n "$id" ] || { echo "la fenêtre principale ne s'\''est pas ouverte" >&2; kill $pid; exit 1; }
         sleep 2  # let it load and paint
         case "$4" in
-        plieurs) menu_x=110;
-        title = "Gestion des plieurs";
-        ;
-        progression) menu_x=257;
-        title = "Progression du jour";
-        ;
-        historique) menu_x=343;
-        title = "Historique";
-        pick = "150 313";
-        ;
-        rapport) menu_x=445;
-        title = "Rapport du jour";
-        ;
-        *) title="" ;
-        ;
-        esac if[-n "$title"];
-        then xdotool mousemove-- window "$id"
-                                        "$menu_x" 10 click 1 id =
-                                            $(find_window "$title")[-n "$id"] || {
-            echo "la fenêtre « $title » ne s'\''est pas ouverte" > &2;
-            kill $pid;
-            exit 1;
-        }
-        sleep 3
-#A member picked in the grid(the tenth row), for a radar with names in it.
-            if[-n "${pick:-}"];
-        then xdotool mousemove-- window "$id" $pick click 1 sleep 2 fi fi import - window
-            "$id"
-            "$3" kill $pid
-    ' _ "$build_dir/vemo" "$1" "$2" "${3:-}" echo "Capture : $2"
+        plieurs) menu_x=110; title="Gestion des plieurs" ;;
+        progression) menu_x=257; title="Progression du jour" ;;
+        historique) menu_x=343; title="Historique"; pick="150 313" ;;
+        rapport) menu_x=445; title="Rapport du jour" ;;
+        *) title="" ;;
+        esac
+        if [ -n "$title" ]; then
+            xdotool mousemove --window "$id" "$menu_x" 10 click 1
+            id=$(find_window "$title")
+            [ -n "$id" ] || { echo "la fenêtre « $title » ne s'\''est pas ouverte" >&2; kill $pid; exit 1; }
+            sleep 3
+            # A member picked in the grid (the tenth row), for a radar with names in it.
+            if [ -n "${pick:-}" ]; then
+                xdotool mousemove --window "$id" $pick click 1
+                sleep 2
+            fi
+        fi
+        import -window "$id" "$3"
+        kill $pid
+    ' _ "$build_dir/vemo" "$1" "$2" "${3:-}"
+    echo "Capture : $2"
 }
-shoot "$db"
-      "$docs/screenshot-main.png" shoot "$big"
-      "$docs/screenshot-main-100000.png" shoot "$big"
-      "$docs/screenshot-plieurs.png" plieurs shoot "$big"
-      "$docs/screenshot-progression.png" progression shoot "$history"
-      "$docs/screenshot-historique.png" historique shoot "$history"
-      "$docs/screenshot-rapport.png" rapport
+shoot "$db" "$docs/screenshot-main.png"
+shoot "$big" "$docs/screenshot-main-100000.png"
+shoot "$big" "$docs/screenshot-plieurs.png" plieurs
+shoot "$big" "$docs/screenshot-progression.png" progression
+shoot "$history" "$docs/screenshot-historique.png" historique
+shoot "$history" "$docs/screenshot-rapport.png" rapport
