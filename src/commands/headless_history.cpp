@@ -1,6 +1,6 @@
 #include "commands/headless_history.h"
 
-#include "commands/headless_base.h"
+#include "commands/writable_base.h"
 #include "commands/headless_progression.h"
 #include "common/console_lines.h"
 #include "common/safe_file_write.h"
@@ -40,8 +40,8 @@ QString emptyHistoryMessage() {
 }
 
 int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<quint32> team) {
-    const HeadlessBase base(dbPath);
-    Database* const db = base.database();
+    WritableBase base(dbPath);
+    Database* const db = base.openForCommand();
     if (!db)
         return kHistoryDatabaseFailed;
     if (!team) {

@@ -1,7 +1,7 @@
 #include "commands/headless_import.h"
 
 #include "commands/exit_status.h"
-#include "commands/headless_base.h"
+#include "commands/writable_base.h"
 #include "common/console_lines.h"
 #include "formats/day_source_factory.h"
 #include "import/import_run.h"
@@ -19,8 +19,8 @@ int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<
                       bool acceptOlder) {
     const QTime started = QTime::currentTime();
 
-    const HeadlessBase base(dbPath);
-    Database* const db = base.database();
+    WritableBase base(dbPath);
+    Database* const db = base.openForCommand();
     if (!db)
         return kDatabaseFailure;
 
