@@ -1,6 +1,7 @@
 target_sources(vemo_core PRIVATE
     src/commands/exit_status.h
     src/commands/writable_base.cpp src/commands/writable_base.h
+    src/commands/command_file.cpp src/commands/command_file.h
     src/commands/headless_chart.cpp src/commands/headless_chart.h
     src/commands/headless_history.cpp src/commands/headless_history.h
     src/commands/headless_import.cpp src/commands/headless_import.h
