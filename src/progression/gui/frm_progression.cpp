@@ -71,15 +71,6 @@ QString chooseFileWithDialog(QWidget* parent, const QString& suggested) {
     return dialog.selectedFiles().constFirst();
 }
 
-// The progression's titles with the window's widths.
-std::vector<GridColumn> columnsOf(const QStringList& headers, const int* widthsTwips,
-                                  const std::vector<QStringList>& widest) {
-    std::vector<GridColumn> columns;
-    for (int c = 0; c < headers.size(); ++c)
-        columns.push_back({headers.at(c), widthsTwips[c], false, widest.at(size_t(c))});
-    return columns;
-}
-
 } // namespace
 
 FrmProgression::FrmProgression(Database& db, QWidget* parent)
@@ -113,16 +104,11 @@ Grid* FrmProgression::departedGrid() const {
 void FrmProgression::setUpGrids() {
     Grid* grid = m_ui->grille_progression;
     grid->setRows(1);
-    headGrid(*grid, columnsOf(progressionHeaders(), kColumnTwips, widestProgressionValues()));
+    headGrid(*grid, gridColumns(progressionHeaders(), kColumnTwips, widestProgressionValues()));
     // Up to the last column, "Gain WU", at the opening size.
     keepEveryColumnInView(*grid);
-    grid->setHeaderClickable(true);
-    grid->horizontalHeader()->setSortIndicatorShown(true);
-    grid->setTextSource([this](int row, int col) {
-        const size_t i = size_t(row - 1);
-        if (i >= m_order.size())
-            return QString();
-        return progressionCell(m_progression.rows[size_t(m_order[i])], ProgressionColumn(col),
+    showInOrder(*grid, m_order, [this](int item, int col) {
+        return progressionCell(m_progression.rows[size_t(item)], ProgressionColumn(col),
                                NumberStyle::Grouped);
     });
     grid->setForegroundSource([this](int row, int col) {
@@ -135,7 +121,7 @@ void FrmProgression::setUpGrids() {
     });
     m_ui->grille_partis->setRows(1);
     headGrid(*m_ui->grille_partis,
-             columnsOf(departedHeaders(), kDepartedTwips, widestDepartedValues()));
+             gridColumns(departedHeaders(), kDepartedTwips, widestDepartedValues()));
 
     m_ui->chart_gains->setRenderHint(QPainter::Antialiasing);
 }
