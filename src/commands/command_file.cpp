@@ -36,8 +36,7 @@ bool writeCommandFile(const QString& dbPath, const QString& path, const QByteArr
     QString why;
     if (writeFileSafely(path, bytes, databaseFiles(dbPath), &why))
         return true;
-    printLine(stderr, QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
-                          .arg(QDir::toNativeSeparators(path), why));
+    printLine(stderr, notWrittenMessage(path, why));
     return false;
 }
 

@@ -3,7 +3,6 @@
 #include "app_version.h"
 #include "common/french_digits.h"
 #include "common/one_line.h"
-#include "common/safe_file_write.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
 #include "grid/ranking_columns.h"
@@ -15,6 +14,7 @@
 #include "ui_frm_progression.h"
 #include "widgets/busy_state.h"
 #include "widgets/design_font.h"
+#include "widgets/file_saving.h"
 #include "widgets/french_value_axis.h"
 #include "widgets/message_box.h"
 #include "widgets/window_place.h"
@@ -295,19 +295,9 @@ void FrmProgression::exportCsv() {
     const QString path = m_chooseFile ? m_chooseFile(this, suggestedExportPath()) : QString();
     if (path.isEmpty())
         return;
-    QString why;
-    if (!writeFileSafely(path, progressionCsv(m_progression, m_order), databaseFiles(m_db.path()),
-                         &why)) {
-        showMessage(this,
-                    QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
-                        .arg(QDir::toNativeSeparators(path), why),
-                    MessageIcon::Warning);
-        return;
-    }
-    showMessage(this,
-                QStringLiteral("Progression exportée dans le fichier\n%1")
-                    .arg(QDir::toNativeSeparators(path)),
-                MessageIcon::Information);
+    saveFileFromWindow(this, path, progressionCsv(m_progression, m_order),
+                       databaseFiles(m_db.path()),
+                       QStringLiteral("Progression exportée dans le fichier"));
 }
 
 void FrmProgression::updateCommands() {

@@ -1,12 +1,12 @@
 #include "report/gui/frm_rapport.h"
 
 #include "app_version.h"
-#include "common/safe_file_write.h"
 #include "report/gui/picture_render.h"
 #include "store/database.h"
 #include "store/database_files.h"
 #include "ui_frm_rapport.h"
 #include "widgets/design_font.h"
+#include "widgets/file_saving.h"
 #include "widgets/message_box.h"
 #include "widgets/window_place.h"
 
@@ -149,18 +149,8 @@ void FrmRapport::save() {
     const QString path = m_chooseFile ? m_chooseFile(this, suggested) : QString();
     if (path.isEmpty())
         return;
-    QString why;
-    if (!writeFileSafely(path, m_text.toUtf8(), databaseFiles(m_db.path()), &why)) {
-        showMessage(this,
-                    QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
-                        .arg(QDir::toNativeSeparators(path), why),
-                    MessageIcon::Warning);
-        return;
-    }
-    showMessage(this,
-                QStringLiteral("Rapport du jour enregistré dans le fichier\n%1")
-                    .arg(QDir::toNativeSeparators(path)),
-                MessageIcon::Information);
+    saveFileFromWindow(this, path, m_text.toUtf8(), databaseFiles(m_db.path()),
+                       QStringLiteral("Rapport du jour enregistré dans le fichier"));
 }
 
 } // namespace vemo
