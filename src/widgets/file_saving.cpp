@@ -3,8 +3,20 @@
 #include "widgets/message_box.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 
 namespace vemo {
+
+QString chooseFileToSave(QWidget* parent, const QString& caption, const QString& suggested,
+                         const QString& filter) {
+    QFileDialog dialog(parent, caption, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
 
 bool saveFileFromWindow(QWidget* parent, const QString& path, const QByteArray& bytes,
                         const std::vector<ProtectedFile>& protectedFiles,

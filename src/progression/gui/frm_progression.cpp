@@ -25,7 +25,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -62,13 +61,8 @@ const QColor kRise(0, 128, 0);
 const QColor kFall(192, 0, 0);
 
 QString chooseFileWithDialog(QWidget* parent, const QString& suggested) {
-    QFileDialog dialog(parent, QStringLiteral("Exporter la progression"), suggested,
-                       QStringLiteral("Fichiers CSV (*.csv)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return chooseFileToSave(parent, QStringLiteral("Exporter la progression"), suggested,
+                            QStringLiteral("Fichiers CSV (*.csv)"));
 }
 
 } // namespace

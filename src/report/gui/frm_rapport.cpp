@@ -12,7 +12,6 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -33,12 +32,7 @@ const FormatChoice kFormats[] = {
 };
 
 QString chooseFileWithDialog(QWidget* parent, const QString& suggested) {
-    QFileDialog dialog(parent, QStringLiteral("Enregistrer le rapport du jour"), suggested);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return chooseFileToSave(parent, QStringLiteral("Enregistrer le rapport du jour"), suggested);
 }
 
 } // namespace
