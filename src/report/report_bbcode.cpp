@@ -30,6 +30,11 @@ QString lineCode(const Line& line) {
     return text;
 }
 
+// A cell of a code block: only the member's text needs guarding.
+QString codeCell(const Span& cell) {
+    return cell.user ? guarded(cell.text) : cell.text;
+}
+
 } // namespace
 
 QString bbcodeReport(const ReportDocument& document, bool tables) {
@@ -63,15 +68,8 @@ QString bbcodeReport(const ReportDocument& document, bool tables) {
                 text += QStringLiteral("[/table]\n");
             } else {
                 // A code block shows no colours; its columns line up.
-                std::vector<QStringList> rows;
-                for (const std::vector<Span>& row : block.rows) {
-                    QStringList cells;
-                    for (const Span& cell : row)
-                        cells << (cell.user ? guarded(cell.text) : cell.text);
-                    rows.push_back(cells);
-                }
                 text += QStringLiteral("[code]\n");
-                for (const QString& line : alignedTable(block.headers, block.numeric, rows))
+                for (const QString& line : alignedTable(block, codeCell))
                     text += line + QLatin1Char('\n');
                 text += QStringLiteral("[/code]\n");
             }
