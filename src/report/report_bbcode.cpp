@@ -16,8 +16,13 @@ QString colour(Tone tone) {
     return tone == Tone::Gain ? QStringLiteral("#008000") : QStringLiteral("#cc0000");
 }
 
+// A span as text: only the member's text needs guarding.
+QString spanText(const Span& cell) {
+    return cell.user ? guarded(cell.text) : cell.text;
+}
+
 QString spanCode(const Span& span) {
-    const QString text = span.user ? guarded(span.text) : span.text;
+    const QString text = spanText(span);
     if (span.tone == Tone::Plain || text.isEmpty())
         return text;
     return QStringLiteral("[color=%1]%2[/color]").arg(colour(span.tone), text);
@@ -28,11 +33,6 @@ QString lineCode(const Line& line) {
     for (const Span& span : line)
         text += spanCode(span);
     return text;
-}
-
-// A cell of a code block: only the member's text needs guarding.
-QString codeCell(const Span& cell) {
-    return cell.user ? guarded(cell.text) : cell.text;
 }
 
 } // namespace
@@ -69,7 +69,7 @@ QString bbcodeReport(const ReportDocument& document, bool tables) {
             } else {
                 // A code block shows no colours; its columns line up.
                 text += QStringLiteral("[code]\n");
-                for (const QString& line : alignedTable(block, codeCell))
+                for (const QString& line : alignedTable(block, spanText))
                     text += line + QLatin1Char('\n');
                 text += QStringLiteral("[/code]\n");
             }
