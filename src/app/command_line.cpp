@@ -3,24 +3,33 @@
 #include "app/option_parser.h"
 #include "common/whole_number.h"
 
+#include <functional>
 #include <limits>
 
 namespace vemo {
 
 namespace {
 
+// An option of the program: one of the commands, of which one at the most is given, or an
+// option that means something only beside one of the commands it goes with.
+struct CommandLineOption {
+    Option option;
+    bool command = false;
+    QStringList goesWith = {};
+};
+
+// Why an option given stands without any command it goes with; empty when it does not.
+using OptionCompany = std::function<QString(QLatin1String option)>;
+
 // The options of the report and the pictures, each with its command.
 QString checkReportOptions(const QStringList& args, const QString& format, const QString& days,
-                           const QString& colours, CommandLine& line) {
+                           const QString& colours, const OptionCompany& company,
+                           CommandLine& line) {
     const auto given = [&args](const char* option) { return args.contains(QLatin1String(option)); };
-    if (given("--format") && line.reportFile.isEmpty())
-        return QStringLiteral("--format va avec --rapport.");
-    if (given("--tableaux-bbcode") && line.reportFile.isEmpty())
-        return QStringLiteral("--tableaux-bbcode va avec --rapport.");
-    if (given("--jours") && line.chartFile.isEmpty())
-        return QStringLiteral("--jours va avec --graphique.");
-    if (given("--couleurs") && line.bannerFile.isEmpty())
-        return QStringLiteral("--couleurs va avec --signature.");
+    for (const char* option : {"--format", "--tableaux-bbcode", "--jours", "--couleurs"}) {
+        if (const QString problem = company(QLatin1String(option)); !problem.isEmpty())
+            return problem;
+    }
     if (!line.reportFile.isEmpty()) {
         const std::optional<ReportFormat> chosen =
             given("--format") ? reportFormatNamed(format) : reportFormatOfFile(line.reportFile);
@@ -66,58 +75,62 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
     QString format;
     QString days;
     QString colours;
-    const std::vector<Option> options{
-        {QLatin1String("--db"), {}, &line.dbPath},
-        {QLatin1String("--import"), {}, &line.importFile},
-        {QLatin1String("--progression"), {}, &line.progressionFile},
-        {QLatin1String("--historique"), {}, &line.historyDir},
-        {QLatin1String("--tableau"), {}, &line.tableFile},
-        {QLatin1String("--equipe"), {}, &team},
-        {QLatin1String("--ancien"), {}, nullptr, &line.older},
-        {QLatin1String("--rapport"), {}, &line.reportFile},
-        {QLatin1String("--format"), {}, &format},
-        {QLatin1String("--tableaux-bbcode"), {}, nullptr, &line.bbcodeTables},
-        {QLatin1String("--graphique"), {}, &line.chartFile},
-        {QLatin1String("--jours"), {}, &days},
-        {QLatin1String("--signature"), {}, &line.bannerFile},
-        {QLatin1String("--couleurs"), {}, &colours},
-        {QLatin1String("--json"), {}, &line.jsonFile},
-        {QLatin1String("--help"), QLatin1String("-h"), nullptr, &line.help},
+    const QStringList withImport{QStringLiteral("--import")};
+    const QStringList withReport{QStringLiteral("--rapport")};
+    const std::vector<CommandLineOption> table{
+        {{QLatin1String("--db"), {}, &line.dbPath}},
+        {{QLatin1String("--import"), {}, &line.importFile}, true},
+        {{QLatin1String("--progression"), {}, &line.progressionFile}, true},
+        {{QLatin1String("--historique"), {}, &line.historyDir}, true},
+        {{QLatin1String("--tableau"), {}, &line.tableFile}, true},
+        {{QLatin1String("--equipe"), {}, &team},
+         false,
+         {QStringLiteral("--import"), QStringLiteral("--historique")}},
+        {{QLatin1String("--ancien"), {}, nullptr, &line.older}, false, withImport},
+        {{QLatin1String("--rapport"), {}, &line.reportFile}, true},
+        {{QLatin1String("--format"), {}, &format}, false, withReport},
+        {{QLatin1String("--tableaux-bbcode"), {}, nullptr, &line.bbcodeTables}, false, withReport},
+        {{QLatin1String("--graphique"), {}, &line.chartFile}, true},
+        {{QLatin1String("--jours"), {}, &days}, false, {QStringLiteral("--graphique")}},
+        {{QLatin1String("--signature"), {}, &line.bannerFile}, true},
+        {{QLatin1String("--couleurs"), {}, &colours}, false, {QStringLiteral("--signature")}},
+        {{QLatin1String("--json"), {}, &line.jsonFile}, true},
+        {{QLatin1String("--help"), QLatin1String("-h"), nullptr, &line.help}},
     };
+    std::vector<Option> options;
+    for (const CommandLineOption& entry : table)
+        options.push_back(entry.option);
     line.error = parseOptions(args, options);
     if (!line.error.isEmpty())
         return line;
 
-    const QStringList commands = [&line] {
-        QStringList given;
-        if (!line.importFile.isEmpty())
-            given << QStringLiteral("--import");
-        if (!line.progressionFile.isEmpty())
-            given << QStringLiteral("--progression");
-        if (!line.historyDir.isEmpty())
-            given << QStringLiteral("--historique");
-        if (!line.tableFile.isEmpty())
-            given << QStringLiteral("--tableau");
-        if (!line.reportFile.isEmpty())
-            given << QStringLiteral("--rapport");
-        if (!line.chartFile.isEmpty())
-            given << QStringLiteral("--graphique");
-        if (!line.bannerFile.isEmpty())
-            given << QStringLiteral("--signature");
-        if (!line.jsonFile.isEmpty())
-            given << QStringLiteral("--json");
-        return given;
-    }();
+    // The commands given, in the table's order.
+    QStringList commands;
+    for (const CommandLineOption& entry : table) {
+        if (entry.command && !entry.option.value->isEmpty())
+            commands << QString(entry.option.name);
+    }
     if (commands.size() > 1) {
         line.error = QStringLiteral("%1 et %2 ne vont pas ensemble.")
                          .arg(commands.mid(0, commands.size() - 1).join(QStringLiteral(", ")),
                               commands.last());
         return line;
     }
-    if (line.older && line.importFile.isEmpty()) {
-        line.error = QStringLiteral("--ancien va avec --import.");
+    const OptionCompany company = [&table, &args, &commands](QLatin1String option) {
+        for (const CommandLineOption& entry : table) {
+            if (entry.option.name != option || !args.contains(option))
+                continue;
+            for (const QString& command : entry.goesWith) {
+                if (commands.contains(command))
+                    return QString();
+            }
+            return QStringLiteral("%1 va avec %2.")
+                .arg(option, entry.goesWith.join(QStringLiteral(" ou ")));
+        }
+        return QString();
+    };
+    if (line.error = company(QLatin1String("--ancien")); !line.error.isEmpty())
         return line;
-    }
     if (args.contains(QStringLiteral("--equipe"))) {
         const std::optional<quint64> value = parseCount(team, std::numeric_limits<quint32>::max());
         if (!value) {
@@ -126,13 +139,11 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
                              .arg(team);
             return line;
         }
-        if (line.importFile.isEmpty() && line.historyDir.isEmpty()) {
-            line.error = QStringLiteral("--equipe va avec --import ou --historique.");
+        if (line.error = company(QLatin1String("--equipe")); !line.error.isEmpty())
             return line;
-        }
         line.team = quint32(*value);
     }
-    if (const QString problem = checkReportOptions(args, format, days, colours, line);
+    if (const QString problem = checkReportOptions(args, format, days, colours, company, line);
         !problem.isEmpty())
         line.error = problem;
     return line;
