@@ -6,10 +6,6 @@
 
 namespace vemo {
 
-// The messages of the picture commands.
-QString noPictureMessage();
-QString pictureFailedMessage();
-
 // Draws the team's points gained per day over the last days (PNG) without any window.
 // Returns the exit statuses of --tableau; with an empty history nothing is written (3).
 int runHeadlessChart(const QString& dbPath, const QString& file, int days,

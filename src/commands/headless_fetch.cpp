@@ -2,8 +2,8 @@
 
 #include "alerts/day_alerts.h"
 #include "commands/exit_status.h"
-#include "commands/headless_base.h"
 #include "commands/headless_import.h"
+#include "commands/writable_base.h"
 #include "common/console_lines.h"
 #include "fetch/fetch_run.h"
 #include "fetch/summary_check.h"
@@ -35,8 +35,8 @@ void printAlerts(Database& db, int idleDays) {
 } // namespace
 
 int runHeadlessFetch(const QString& dbPath, const FetchCommand& command) {
-    const HeadlessBase base(dbPath);
-    Database* const db = base.database();
+    WritableBase base(dbPath);
+    Database* const db = base.openForCommand();
     if (!db)
         return kDatabaseFailure;
 

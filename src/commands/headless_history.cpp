@@ -1,9 +1,9 @@
 #include "commands/headless_history.h"
 
-#include "commands/headless_base.h"
+#include "commands/command_file.h"
 #include "commands/headless_progression.h"
+#include "commands/writable_base.h"
 #include "common/console_lines.h"
-#include "common/safe_file_write.h"
 #include "history/member_csv.h"
 #include "history/member_table.h"
 #include "import/directory_import.h"
@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QSet>
 #include <cstdio>
-#include <memory>
 
 namespace vemo {
 
@@ -29,15 +28,9 @@ QString dayText(const QDate& day) {
 
 } // namespace
 
-QString emptyHistoryMessage() {
-    return QStringLiteral("L'historique est vide : aucune journée n'a encore été importée "
-                          "(vemo --historique DOSSIER ou une mise à jour l'alimentent).\n"
-                          "Le fichier ne contient que la ligne d'en-tête.");
-}
-
 int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<quint32> team) {
-    const HeadlessBase base(dbPath);
-    Database* const db = base.database();
+    WritableBase base(dbPath);
+    Database* const db = base.openForCommand();
     if (!db)
         return kHistoryDatabaseFailed;
     if (!team) {
@@ -135,30 +128,16 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
 }
 
 int runHeadlessMemberTable(const QString& dbPath, const QString& csvPath) {
-    std::unique_ptr<Database> db;
-    try {
-        db = Database::open(dbPath);
-    } catch (const StoreError& error) {
-        printLine(stderr, describeOpenFailure(dbPath, error));
-        return kProgressionDatabaseFailed;
-    }
     MemberTable table;
-    try {
-        table = readMemberTable(*db);
-    } catch (const StoreError& error) {
-        printLine(stderr, QStringLiteral("Impossible de lire l'historique dans la base\n%1\n\n%2")
-                              .arg(QDir::toNativeSeparators(dbPath), error.describe()));
+    if (!readBaseForCommand(dbPath, QStringLiteral("l'historique"),
+                            [&table](Database& db) { table = readMemberTable(db); }))
         return kProgressionDatabaseFailed;
-    }
-    QString why;
-    if (!writeFileSafely(csvPath, memberTableCsv(table), databaseFiles(dbPath), &why)) {
-        printLine(stderr, QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
-                              .arg(QDir::toNativeSeparators(csvPath), why));
+    if (!writeCommandFile(dbPath, csvPath, memberTableCsv(table)))
         return kProgressionFileFailed;
-    }
     if (table.empty()) {
         // The header row alone, so that no earlier table passes for today's.
-        printLine(stderr, emptyHistoryMessage());
+        printLine(stderr, emptyHistoryMessage(
+                              QStringLiteral("Le fichier ne contient que la ligne d'en-tête.")));
         return kProgressionNothingToCompare;
     }
     printLine(stdout, QStringLiteral("Tableau des plieurs du %1 : %2 plieurs\nFichier écrit : %3")

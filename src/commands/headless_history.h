@@ -17,7 +17,4 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
 // 3 an empty history (the file holds the header row alone).
 int runHeadlessMemberTable(const QString& dbPath, const QString& csvPath);
 
-// The history holds no day yet.
-QString emptyHistoryMessage();
-
 } // namespace vemo

@@ -1,8 +1,8 @@
 #include "commands/headless_import.h"
 
 #include "commands/exit_status.h"
-#include "commands/headless_base.h"
 #include "commands/headless_team_import.h"
+#include "commands/writable_base.h"
 #include "common/console_lines.h"
 #include "formats/day_source_factory.h"
 #include "formats/refusal_text.h"
@@ -19,8 +19,8 @@ namespace vemo {
 
 int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<quint32> team,
                       bool acceptOlder) {
-    const HeadlessBase base(dbPath);
-    Database* const db = base.database();
+    WritableBase base(dbPath);
+    Database* const db = base.openForCommand();
     if (!db)
         return kDatabaseFailure;
     return importDailyFile(*db, file, team, acceptOlder);

@@ -1,18 +1,13 @@
 #include "commands/headless_progression.h"
 
+#include "commands/command_file.h"
 #include "common/console_lines.h"
-#include "common/safe_file_write.h"
 #include "progression/progression.h"
 #include "progression/progression_csv.h"
 #include "progression/progression_table.h"
-#include "store/database.h"
-#include "store/database_files.h"
-#include "store/open_failure.h"
-#include "store/store_error.h"
 
 #include <QDir>
 #include <cstdio>
-#include <memory>
 
 namespace vemo {
 
@@ -26,34 +21,16 @@ QString dateText(const QString& date) {
 } // namespace
 
 int runHeadlessProgression(const QString& dbPath, const QString& csvPath) {
-    std::unique_ptr<Database> db;
-    try {
-        db = Database::open(dbPath);
-    } catch (const StoreError& error) {
-        printLine(stderr, describeOpenFailure(dbPath, error));
-        return kProgressionDatabaseFailed;
-    }
-
     Progression progression;
-    try {
-        progression = readProgression(*db);
-    } catch (const StoreError& error) {
-        printLine(stderr,
-                  QStringLiteral("Impossible de lire les classements dans la base\n%1\n\n%2")
-                      .arg(QDir::toNativeSeparators(dbPath), error.describe()));
+    if (!readBaseForCommand(dbPath, QStringLiteral("les classements"),
+                            [&progression](Database& db) { progression = readProgression(db); }))
         return kProgressionDatabaseFailed;
-    }
 
     // The same order as the window opens with: largest gain first.
     const std::vector<int> order =
         sortProgression(progression, ProgressionColumn::Gain, Qt::DescendingOrder);
-    QString why;
-    if (!writeFileSafely(csvPath, progressionCsv(progression, order), databaseFiles(dbPath),
-                         &why)) {
-        printLine(stderr, QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
-                              .arg(QDir::toNativeSeparators(csvPath), why));
+    if (!writeCommandFile(dbPath, csvPath, progressionCsv(progression, order)))
         return kProgressionFileFailed;
-    }
     if (progression.nothingToCompare()) {
         // The file holds the header row alone, so that no earlier report passes for today's.
         printLine(stderr, nothingToCompareMessage());

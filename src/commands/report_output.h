@@ -28,4 +28,10 @@ int writeReportOutput(const QString& dbPath, const QString& path, const QByteArr
                       const DayReport& report, const QString& what,
                       const QString& whatHolds = QStringLiteral("le titre"));
 
+// A picture of the day's report, drawn by draw (PNG bytes, empty when drawing failed) and
+// written as writeReportOutput() does; with an empty history nothing is drawn nor written (3),
+// and a failed drawing writes nothing (1).
+int writePictureOutput(const QString& dbPath, const QString& path, const DayReport& report,
+                       const std::function<QByteArray()>& draw, const QString& what);
+
 } // namespace vemo

@@ -1,8 +1,8 @@
 target_sources(vemo_core PRIVATE
     src/commands/exit_status.h
     src/commands/headless_alerts.cpp src/commands/headless_alerts.h
-    src/commands/headless_base.cpp src/commands/headless_base.h
     src/commands/writable_base.cpp src/commands/writable_base.h
+    src/commands/command_file.cpp src/commands/command_file.h
     src/commands/headless_chart.cpp src/commands/headless_chart.h
     src/commands/headless_fetch.cpp src/commands/headless_fetch.h
     src/commands/headless_history.cpp src/commands/headless_history.h

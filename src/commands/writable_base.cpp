@@ -1,10 +1,13 @@
 #include "commands/writable_base.h"
 
+#include "common/console_lines.h"
 #include "register/register_key_upgrade.h"
 #include "store/open_failure.h"
 #include "store/schema_upgrade.h"
 #include "store/store_error.h"
 #include "store/write_access.h"
+
+#include <cstdio>
 
 namespace vemo {
 
@@ -40,6 +43,13 @@ bool WritableBase::upgrade() {
         return false;
     }
     return true;
+}
+
+Database* WritableBase::openForCommand() {
+    if (open() && upgrade())
+        return m_db.get();
+    printLine(stderr, m_problem);
+    return nullptr;
 }
 
 } // namespace vemo

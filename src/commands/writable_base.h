@@ -24,6 +24,9 @@ public:
     // The tables and register keys brought up to date, when the base can be written. False
     // with problem() set.
     bool upgrade();
+    // open() then upgrade(), for a command run without any window: null when either fails,
+    // the French reason then on standard error.
+    Database* openForCommand();
 
     Database* database() const { return m_db.get(); }
     // Why this user cannot change the base; empty when it can be written.

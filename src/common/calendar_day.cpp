@@ -1,5 +1,7 @@
 #include "common/calendar_day.h"
 
+#include "common/whole_number.h"
+
 namespace vemo {
 
 namespace {
@@ -10,14 +12,8 @@ bool isDigit(QChar c) {
 
 // The number written by the count digits at from, or -1 when one of them is not a digit.
 int digitsAt(QStringView text, qsizetype from, int count) {
-    int value = 0;
-    for (int i = 0; i < count; ++i) {
-        const QChar c = text.at(from + i);
-        if (!isDigit(c))
-            return -1;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
+    const std::optional<quint64> value = parseCount(text.mid(from, count), 9999);
+    return value ? int(*value) : -1;
 }
 
 } // namespace

@@ -51,4 +51,20 @@ void CsvTable::endRow() {
     m_rowStarted = false;
 }
 
+QByteArray csvTable(const QStringList& headers, qsizetype rowCount, int nameColumn,
+                    const std::function<QString(qsizetype row, int column)>& cell) {
+    CsvTable csv(headers, rowCount);
+    const int columns = int(headers.size());
+    for (qsizetype row = 0; row < rowCount; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (column == nameColumn)
+                csv.addName(cell(row, column));
+            else
+                csv.add(cell(row, column));
+        }
+        csv.endRow();
+    }
+    return csv.bytes();
+}
+
 } // namespace vemo

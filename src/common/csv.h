@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace vemo {
 
@@ -29,5 +30,10 @@ private:
     QByteArray m_bytes;
     bool m_rowStarted = false;
 };
+
+// A whole table as CsvTable writes it: rowCount rows of one cell per header, cell(row, column)
+// giving each, the cells of nameColumn guarded as names.
+QByteArray csvTable(const QStringList& headers, qsizetype rowCount, int nameColumn,
+                    const std::function<QString(qsizetype row, int column)>& cell);
 
 } // namespace vemo

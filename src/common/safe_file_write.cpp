@@ -202,4 +202,9 @@ bool writeFileSafely(const QString& path, const QByteArray& bytes,
     return true;
 }
 
+QString notWrittenMessage(const QString& path, const QString& why) {
+    return QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+
 } // namespace vemo

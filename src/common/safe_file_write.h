@@ -26,4 +26,7 @@ bool writeAllAndSync(int fd, const QByteArray& bytes, QString* why);
 bool writeFileSafely(const QString& path, const QByteArray& bytes,
                      const std::vector<ProtectedFile>& protectedFiles, QString* why);
 
+// What every part of the program says when writeFileSafely() refused or failed.
+QString notWrittenMessage(const QString& path, const QString& why);
+
 } // namespace vemo

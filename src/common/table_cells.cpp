@@ -23,4 +23,10 @@ void sortByNumberKeys(std::vector<int>& indexes, const std::vector<std::optional
     });
 }
 
+std::optional<qint64> numberKeyOf(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
 } // namespace vemo

@@ -62,4 +62,24 @@ int columnWidthPixels(const Grid& grid, const GridColumn& column) {
     return std::max({twipsToPixels(column.widthTwips), value, header});
 }
 
+std::vector<GridColumn> gridColumns(const QStringList& headers, const int* widthsTwips,
+                                    const std::vector<QStringList>& widest) {
+    std::vector<GridColumn> columns;
+    for (int c = 0; c < headers.size(); ++c)
+        columns.push_back({headers.at(c), widthsTwips[c], false, widest.at(size_t(c))});
+    return columns;
+}
+
+void showInOrder(Grid& grid, const std::vector<int>& order,
+                 std::function<QString(int item, int column)> cell) {
+    grid.setHeaderClickable(true);
+    grid.horizontalHeader()->setSortIndicatorShown(true);
+    grid.setTextSource([&order, cell = std::move(cell)](int row, int col) {
+        const size_t i = size_t(row - 1);
+        if (i >= order.size())
+            return QString();
+        return cell(order[i], col);
+    });
+}
+
 } // namespace vemo

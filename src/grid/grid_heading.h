@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <Qt>
+#include <functional>
 #include <vector>
 
 namespace vemo {
@@ -27,6 +28,10 @@ struct GridColumn {
     bool frenchDigits = false;
 };
 
+// One column per header, with its design width and the widest texts it must show.
+std::vector<GridColumn> gridColumns(const QStringList& headers, const int* widthsTwips,
+                                    const std::vector<QStringList>& widest);
+
 // Column count, widths, header row height, texts and alignment, and the font size.
 void headGrid(Grid& grid, const std::vector<GridColumn>& columns);
 // The header texts and the font size again, as after Grid::clearTexts().
@@ -37,6 +42,12 @@ void keepEveryColumnInView(Grid& grid);
 // The width a column gets in the grid's font: its design width, or more when its header or
 // its widest value would not fit.
 int columnWidthPixels(const Grid& grid, const GridColumn& column);
+
+// A grid sorted by its header: the header clickable with its sort indicator, and row r (from
+// 1) showing the item order[r - 1], each cell given by cell(item, column). The order is read
+// at every paint: it must live as long as the grid.
+void showInOrder(Grid& grid, const std::vector<int>& order,
+                 std::function<QString(int item, int column)> cell);
 
 // The order a click on a sortable header asks for: a second click on the same column turns
 // the order round, a click on another column starts with that column's own first order.

@@ -6,20 +6,11 @@
 namespace vemo {
 
 QByteArray memberTableCsv(const MemberTable& table) {
-    CsvTable csv(memberHeaders(), qsizetype(table.rows.size()));
-    for (const int index : table.byPosition) {
-        const MemberRow& row = table.rows[size_t(index)];
-        for (int c = 0; c < kMemberColumnCount; ++c) {
-            const MemberColumn column = MemberColumn(c);
-            const QString cell = memberCell(row, column, NumberStyle::Plain);
-            if (column == MemberColumn::Plieur)
-                csv.addName(cell);
-            else
-                csv.add(cell);
-        }
-        csv.endRow();
-    }
-    return csv.bytes();
+    return csvTable(memberHeaders(), qsizetype(table.byPosition.size()), int(MemberColumn::Plieur),
+                    [&table](qsizetype row, int column) {
+                        return memberCell(table.rows[size_t(table.byPosition[size_t(row)])],
+                                          MemberColumn(column), NumberStyle::Plain);
+                    });
 }
 
 } // namespace vemo

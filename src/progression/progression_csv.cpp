@@ -6,21 +6,13 @@
 namespace vemo {
 
 QByteArray progressionCsv(const Progression& progression, const std::vector<int>& order) {
-    CsvTable csv(progressionHeaders(), qsizetype(progression.rows.size()));
     const size_t count = order.empty() ? progression.rows.size() : order.size();
-    for (size_t i = 0; i < count; ++i) {
-        const ProgressionRow& row = progression.rows[order.empty() ? i : size_t(order[i])];
-        for (int c = 0; c < kProgressionColumnCount; ++c) {
-            const ProgressionColumn column = ProgressionColumn(c);
-            const QString cell = progressionCell(row, column, NumberStyle::Plain);
-            if (column == ProgressionColumn::Plieur)
-                csv.addName(cell);
-            else
-                csv.add(cell);
-        }
-        csv.endRow();
-    }
-    return csv.bytes();
+    return csvTable(progressionHeaders(), qsizetype(count), int(ProgressionColumn::Plieur),
+                    [&progression, &order](qsizetype row, int column) {
+                        const size_t i = order.empty() ? size_t(row) : size_t(order[size_t(row)]);
+                        return progressionCell(progression.rows[i], ProgressionColumn(column),
+                                               NumberStyle::Plain);
+                    });
 }
 
 } // namespace vemo

@@ -143,12 +143,9 @@ std::vector<int> ProgressionSorter::sorted(ProgressionColumn column, Qt::SortOrd
         case ProgressionColumn::Evolution:
             keys.push_back(row.evolution());
             break;
-        case ProgressionColumn::QvRef: {
-            bool ok = false;
-            const qint64 ref = row.qvRef.trimmed().toLongLong(&ok);
-            keys.push_back(ok ? std::optional<qint64>(ref) : std::nullopt);
+        case ProgressionColumn::QvRef:
+            keys.push_back(numberKeyOf(row.qvRef));
             break;
-        }
         case ProgressionColumn::Points:
             keys.push_back(row.points);
             break;

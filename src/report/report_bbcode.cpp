@@ -16,8 +16,13 @@ QString colour(Tone tone) {
     return tone == Tone::Gain ? QStringLiteral("#008000") : QStringLiteral("#cc0000");
 }
 
+// A span as text: only the member's text needs guarding.
+QString spanText(const Span& cell) {
+    return cell.user ? guarded(cell.text) : cell.text;
+}
+
 QString spanCode(const Span& span) {
-    const QString text = span.user ? guarded(span.text) : span.text;
+    const QString text = spanText(span);
     if (span.tone == Tone::Plain || text.isEmpty())
         return text;
     return QStringLiteral("[color=%1]%2[/color]").arg(colour(span.tone), text);
@@ -63,15 +68,8 @@ QString bbcodeReport(const ReportDocument& document, bool tables) {
                 text += QStringLiteral("[/table]\n");
             } else {
                 // A code block shows no colours; its columns line up.
-                std::vector<QStringList> rows;
-                for (const std::vector<Span>& row : block.rows) {
-                    QStringList cells;
-                    for (const Span& cell : row)
-                        cells << (cell.user ? guarded(cell.text) : cell.text);
-                    rows.push_back(cells);
-                }
                 text += QStringLiteral("[code]\n");
-                for (const QString& line : alignedTable(block.headers, block.numeric, rows))
+                for (const QString& line : alignedTable(block, spanText))
                     text += line + QLatin1Char('\n');
                 text += QStringLiteral("[/code]\n");
             }

@@ -93,6 +93,19 @@ QStringList alignedTable(const QStringList& headers, const std::vector<bool>& nu
     return lines;
 }
 
+QStringList alignedTable(const ReportBlock& block,
+                         const std::function<QString(const Span& cell)>& cellText) {
+    std::vector<QStringList> rows;
+    rows.reserve(block.rows.size());
+    for (const std::vector<Span>& row : block.rows) {
+        QStringList cells;
+        for (const Span& cell : row)
+            cells << cellText(cell);
+        rows.push_back(cells);
+    }
+    return alignedTable(block.headers, block.numeric, rows);
+}
+
 QString textReport(const ReportDocument& document) {
     const QString title = plainText(document.title);
     QString text = title + QLatin1Char('\n') + QString(shownWidth(title), QLatin1Char('=')) +
@@ -109,18 +122,11 @@ QString textReport(const ReportDocument& document) {
             for (const Line& line : block.lines)
                 text += QStringLiteral("- ") + plainText(line) + QLatin1Char('\n');
             break;
-        case ReportBlock::Kind::Table: {
-            std::vector<QStringList> rows;
-            for (const std::vector<Span>& row : block.rows) {
-                QStringList cells;
-                for (const Span& cell : row)
-                    cells << cell.text;
-                rows.push_back(cells);
-            }
-            for (const QString& line : alignedTable(block.headers, block.numeric, rows))
+        case ReportBlock::Kind::Table:
+            for (const QString& line :
+                 alignedTable(block, [](const Span& cell) { return cell.text; }))
                 text += line + QLatin1Char('\n');
             break;
-        }
         }
     }
     return text;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace vemo {
@@ -40,6 +41,9 @@ QString textReport(const ReportDocument& document);
 // Table lines with their columns aligned: text left, numbers right, two blanks between.
 QStringList alignedTable(const QStringList& headers, const std::vector<bool>& numeric,
                          const std::vector<QStringList>& rows);
+// A table block's lines aligned so, each cell written by cellText (the escaping of the format).
+QStringList alignedTable(const ReportBlock& block,
+                         const std::function<QString(const Span& cell)>& cellText);
 
 struct ReportOptions {
     bool bbcodeTables = false;

@@ -33,6 +33,10 @@ QString inCode(const QString& text) {
     return withoutMentions(out);
 }
 
+QString codeCell(const Span& cell) {
+    return cell.user ? inCode(cell.text) : cell.text;
+}
+
 QString lineText(const Line& line) {
     QString text;
     for (const Span& span : line)
@@ -61,20 +65,12 @@ std::vector<MarkdownLine> markdownLines(const ReportDocument& document) {
             for (const Line& line : block.lines)
                 lines.push_back({QStringLiteral("- ") + lineText(line)});
             break;
-        case ReportBlock::Kind::Table: {
-            std::vector<QStringList> rows;
-            for (const std::vector<Span>& row : block.rows) {
-                QStringList cells;
-                for (const Span& cell : row)
-                    cells << (cell.user ? inCode(cell.text) : cell.text);
-                rows.push_back(cells);
-            }
+        case ReportBlock::Kind::Table:
             lines.push_back({kFence});
-            for (const QString& line : alignedTable(block.headers, block.numeric, rows))
+            for (const QString& line : alignedTable(block, codeCell))
                 lines.push_back({line, true});
             lines.push_back({kFence});
             break;
-        }
         }
     }
     return lines;

@@ -31,6 +31,29 @@ Reading readWhole(const QString& text, const QLocale& locale, qint64& value) {
     return digits.match(text).hasMatch() ? Reading::TooLarge : Reading::NotNumeric;
 }
 
+// What a box of a whole number says when it refuses the text typed.
+struct WholeRefusals {
+    const QString& notNumeric;
+    const QString& negative;
+    const QString& tooLarge;
+};
+
+// Reads a whole number from 0 to max into value; the refusal that fits, empty when accepted.
+QString refusalOf(const QString& typed, const QLocale& locale, qint64 max,
+                  const WholeRefusals& refusals, qint64& value) {
+    switch (readWhole(typed, locale, value)) {
+    case Reading::NotNumeric:
+        return refusals.notNumeric;
+    case Reading::TooLarge:
+        return refusals.tooLarge;
+    case Reading::Number:
+        break;
+    }
+    if (value < 0)
+        return refusals.negative;
+    return value > max ? refusals.tooLarge : QString();
+}
+
 } // namespace
 
 SettingsCheck checkSettings(const QString& pageSizeText, const QString& path,
@@ -53,35 +76,20 @@ TeamCheck checkTeamNumber(const QString& text, const QLocale& locale) {
     if (typed.isEmpty())
         return {};
     qint64 team = 0;
-    switch (readWhole(typed, locale, team)) {
-    case Reading::NotNumeric:
-        return {kTeamNotNumeric, std::nullopt};
-    case Reading::TooLarge:
-        return {kTeamTooLarge, std::nullopt};
-    case Reading::Number:
-        break;
-    }
-    if (team < 0)
-        return {kTeamNegative, std::nullopt};
-    if (team > qint64(std::numeric_limits<quint32>::max()))
-        return {kTeamTooLarge, std::nullopt};
+    if (const QString refusal = refusalOf(typed, locale, std::numeric_limits<quint32>::max(),
+                                          {kTeamNotNumeric, kTeamNegative, kTeamTooLarge}, team);
+        !refusal.isEmpty())
+        return {refusal, std::nullopt};
     return {QString(), quint32(team)};
 }
 
 DaysKeptCheck checkDaysKept(const QString& text, const QLocale& locale) {
     qint64 days = 0;
-    switch (readWhole(text.trimmed(), locale, days)) {
-    case Reading::NotNumeric:
-        return {kDaysKeptNotNumeric};
-    case Reading::TooLarge:
-        return {kDaysKeptTooLarge};
-    case Reading::Number:
-        break;
-    }
-    if (days < 0)
-        return {kDaysKeptNegative};
-    if (days > std::numeric_limits<int>::max())
-        return {kDaysKeptTooLarge};
+    if (const QString refusal =
+            refusalOf(text.trimmed(), locale, std::numeric_limits<int>::max(),
+                      {kDaysKeptNotNumeric, kDaysKeptNegative, kDaysKeptTooLarge}, days);
+        !refusal.isEmpty())
+        return {refusal};
     return {QString(), int(days)};
 }
 

@@ -56,10 +56,7 @@ std::vector<GridColumn> memberGridColumns() {
                                              {loss},
                                              {points},
                                              {points}};
-    std::vector<GridColumn> columns;
-    for (int c = 0; c < kMemberColumnCount; ++c)
-        columns.push_back({memberHeaders().at(c), kColumnTwips[c], false, widest[size_t(c)]});
-    return columns;
+    return gridColumns(memberHeaders(), kColumnTwips, widest);
 }
 
 // Why the days to catch up are empty on a history of less than seven days.
@@ -162,14 +159,8 @@ void FrmHistorique::setUpGrids() {
     Grid* grid = m_ui->grille_historique;
     grid->setRows(1);
     headGrid(*grid, memberGridColumns());
-    grid->setHeaderClickable(true);
-    grid->horizontalHeader()->setSortIndicatorShown(true);
-    grid->setTextSource([this](int row, int col) {
-        const size_t i = size_t(row - 1);
-        if (i >= m_order.size())
-            return QString();
-        return memberCell(m_table.rows[size_t(m_order[i])], MemberColumn(col),
-                          NumberStyle::Grouped);
+    showInOrder(*grid, m_order, [this](int item, int col) {
+        return memberCell(m_table.rows[size_t(item)], MemberColumn(col), NumberStyle::Grouped);
     });
     m_ui->grille_radar->setRows(1);
     headGrid(*m_ui->grille_radar, radarGridColumns());

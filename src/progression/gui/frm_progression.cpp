@@ -3,7 +3,6 @@
 #include "app_version.h"
 #include "common/french_digits.h"
 #include "common/one_line.h"
-#include "common/safe_file_write.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
 #include "grid/ranking_columns.h"
@@ -15,6 +14,7 @@
 #include "ui_frm_progression.h"
 #include "widgets/busy_state.h"
 #include "widgets/design_font.h"
+#include "widgets/file_saving.h"
 #include "widgets/french_value_axis.h"
 #include "widgets/message_box.h"
 #include "widgets/window_place.h"
@@ -25,7 +25,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -62,22 +61,8 @@ const QColor kRise(0, 128, 0);
 const QColor kFall(192, 0, 0);
 
 QString chooseFileWithDialog(QWidget* parent, const QString& suggested) {
-    QFileDialog dialog(parent, QStringLiteral("Exporter la progression"), suggested,
-                       QStringLiteral("Fichiers CSV (*.csv)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
-}
-
-// The progression's titles with the window's widths.
-std::vector<GridColumn> columnsOf(const QStringList& headers, const int* widthsTwips,
-                                  const std::vector<QStringList>& widest) {
-    std::vector<GridColumn> columns;
-    for (int c = 0; c < headers.size(); ++c)
-        columns.push_back({headers.at(c), widthsTwips[c], false, widest.at(size_t(c))});
-    return columns;
+    return chooseFileToSave(parent, QStringLiteral("Exporter la progression"), suggested,
+                            QStringLiteral("Fichiers CSV (*.csv)"));
 }
 
 } // namespace
@@ -113,16 +98,11 @@ Grid* FrmProgression::departedGrid() const {
 void FrmProgression::setUpGrids() {
     Grid* grid = m_ui->grille_progression;
     grid->setRows(1);
-    headGrid(*grid, columnsOf(progressionHeaders(), kColumnTwips, widestProgressionValues()));
+    headGrid(*grid, gridColumns(progressionHeaders(), kColumnTwips, widestProgressionValues()));
     // Up to the last column, "Gain WU", at the opening size.
     keepEveryColumnInView(*grid);
-    grid->setHeaderClickable(true);
-    grid->horizontalHeader()->setSortIndicatorShown(true);
-    grid->setTextSource([this](int row, int col) {
-        const size_t i = size_t(row - 1);
-        if (i >= m_order.size())
-            return QString();
-        return progressionCell(m_progression.rows[size_t(m_order[i])], ProgressionColumn(col),
+    showInOrder(*grid, m_order, [this](int item, int col) {
+        return progressionCell(m_progression.rows[size_t(item)], ProgressionColumn(col),
                                NumberStyle::Grouped);
     });
     grid->setForegroundSource([this](int row, int col) {
@@ -135,7 +115,7 @@ void FrmProgression::setUpGrids() {
     });
     m_ui->grille_partis->setRows(1);
     headGrid(*m_ui->grille_partis,
-             columnsOf(departedHeaders(), kDepartedTwips, widestDepartedValues()));
+             gridColumns(departedHeaders(), kDepartedTwips, widestDepartedValues()));
 
     m_ui->chart_gains->setRenderHint(QPainter::Antialiasing);
 }
@@ -309,19 +289,9 @@ void FrmProgression::exportCsv() {
     const QString path = m_chooseFile ? m_chooseFile(this, suggestedExportPath()) : QString();
     if (path.isEmpty())
         return;
-    QString why;
-    if (!writeFileSafely(path, progressionCsv(m_progression, m_order), databaseFiles(m_db.path()),
-                         &why)) {
-        showMessage(this,
-                    QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
-                        .arg(QDir::toNativeSeparators(path), why),
-                    MessageIcon::Warning);
-        return;
-    }
-    showMessage(this,
-                QStringLiteral("Progression exportée dans le fichier\n%1")
-                    .arg(QDir::toNativeSeparators(path)),
-                MessageIcon::Information);
+    saveFileFromWindow(this, path, progressionCsv(m_progression, m_order),
+                       databaseFiles(m_db.path()),
+                       QStringLiteral("Progression exportée dans le fichier"));
 }
 
 void FrmProgression::updateCommands() {

@@ -2,6 +2,7 @@
 
 #include "progression/progression.h"
 #include "progression/progression_table.h"
+#include "widgets/file_saving.h"
 
 #include <QWidget>
 #include <functional>
@@ -23,9 +24,6 @@ class Grid;
 class FrmProgression : public QWidget {
     Q_OBJECT
 public:
-    // Asks for the file to export to, starting from suggested; empty when the user gives up.
-    using FileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
-
     FrmProgression(Database& db, QWidget* parent);
     ~FrmProgression() override;
 

@@ -1,18 +1,17 @@
 #include "report/gui/frm_rapport.h"
 
 #include "app_version.h"
-#include "common/safe_file_write.h"
 #include "report/gui/picture_render.h"
 #include "store/database.h"
 #include "store/database_files.h"
 #include "ui_frm_rapport.h"
 #include "widgets/design_font.h"
+#include "widgets/file_saving.h"
 #include "widgets/message_box.h"
 #include "widgets/window_place.h"
 
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -33,12 +32,7 @@ const FormatChoice kFormats[] = {
 };
 
 QString chooseFileWithDialog(QWidget* parent, const QString& suggested) {
-    QFileDialog dialog(parent, QStringLiteral("Enregistrer le rapport du jour"), suggested);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return chooseFileToSave(parent, QStringLiteral("Enregistrer le rapport du jour"), suggested);
 }
 
 } // namespace
@@ -149,18 +143,8 @@ void FrmRapport::save() {
     const QString path = m_chooseFile ? m_chooseFile(this, suggested) : QString();
     if (path.isEmpty())
         return;
-    QString why;
-    if (!writeFileSafely(path, m_text.toUtf8(), databaseFiles(m_db.path()), &why)) {
-        showMessage(this,
-                    QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
-                        .arg(QDir::toNativeSeparators(path), why),
-                    MessageIcon::Warning);
-        return;
-    }
-    showMessage(this,
-                QStringLiteral("Rapport du jour enregistré dans le fichier\n%1")
-                    .arg(QDir::toNativeSeparators(path)),
-                MessageIcon::Information);
+    saveFileFromWindow(this, path, m_text.toUtf8(), databaseFiles(m_db.path()),
+                       QStringLiteral("Rapport du jour enregistré dans le fichier"));
 }
 
 } // namespace vemo

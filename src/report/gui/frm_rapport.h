@@ -2,6 +2,7 @@
 
 #include "report/day_report.h"
 #include "report/report_formats.h"
+#include "widgets/file_saving.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -21,9 +22,6 @@ class Database;
 class FrmRapport : public QWidget {
     Q_OBJECT
 public:
-    // Asks for the file to save to, starting from suggested; empty when the user gives up.
-    using FileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
-
     FrmRapport(Database& db, QWidget* parent);
     ~FrmRapport() override;
 
