@@ -1,5 +1,6 @@
 #include "formats/team_summary.h"
 
+#include "common/file_names.h"
 #include "common/text_rules.h"
 #include "streams/bzip2_blocks.h"
 
@@ -9,9 +10,7 @@
 #include "streams/bzip2_parallel.h"
 #include "streams/plain_chunks.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -291,17 +290,23 @@ void scanTeamRecords(QByteArrayView bytes, qint64 firstLine, TeamScan& scan, int
 
 TeamSummaryFile::TeamSummaryFile(const QString& path, int decodingThreads)
     : m_name(path), m_decodingThreads(decodingThreads) {
-    auto file = std::make_unique<QFile>(path);
-    const QFileInfo info(path);
-    if (!info.exists())
+    auto file = std::make_unique<QFile>();
+    QString why;
+    switch (fileKind(path)) {
+    case FileKind::Missing:
         refuse(TeamSummaryFault::CannotOpen, 0, QStringLiteral("le fichier n'existe pas"));
-    else if (info.isDir())
+        break;
+    case FileKind::Directory:
         refuse(TeamSummaryFault::CannotOpen, 0, QStringLiteral("c'est un dossier"));
-    else if (!file->open(QIODevice::ReadOnly))
-        refuse(TeamSummaryFault::CannotOpen, 0,
-               QStringLiteral("la lecture est refusée (%1)").arg(file->errorString()));
-    else
-        m_device = file.get();
+        break;
+    case FileKind::Other:
+        if (openForReading(*file, path, why))
+            m_device = file.get();
+        else
+            refuse(TeamSummaryFault::CannotOpen, 0,
+                   QStringLiteral("la lecture est refusée (%1)").arg(why));
+        break;
+    }
     m_file = std::move(file);
 }
 
@@ -459,7 +464,7 @@ QString TeamSummaryFile::refusalMessage() const {
                               "de votre équipe dans les paramètres (« Numéro d'équipe ») ou, "
                               "sans fenêtre, par l'option --equipe N.\nLa base de données n'a "
                               "pas été modifiée.")
-            .arg(QDir::toNativeSeparators(m_name));
+            .arg(shownFileName(m_name));
     }
     return QString();
 }
