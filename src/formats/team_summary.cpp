@@ -4,6 +4,7 @@
 #include "common/text_rules.h"
 #include "streams/bzip2_blocks.h"
 
+#include "formats/daily_format.h"
 #include "formats/refusal_text.h"
 #include "formats/summary_rules.h"
 #include "streams/bzip2_chunks.h"
@@ -375,15 +376,14 @@ bool TeamSummaryFile::read(std::optional<quint32> ownTeam, const Progress& progr
     if (!m_device || !readBytes(progress))
         return false;
     const QByteArrayView bytes(m_bytes);
-    qsizetype after = 0;
-    const QByteArrayView first = withoutUtf8Bom(nthLine(bytes, 1, after));
-    const std::optional<QDateTime> instant = readSummaryTimestamp(first);
-    if (!instant) {
+    const SummaryFirstLine first = summaryFirstLine(bytes);
+    if (!first.instant) {
         refuse(TeamSummaryFault::NotTimestamp, 1,
-               bytes.isEmpty() ? QStringLiteral("le fichier est vide") : quoted(first));
+               bytes.isEmpty() ? QStringLiteral("le fichier est vide") : quoted(first.text));
         return false;
     }
-    m_instant = *instant;
+    m_instant = *first.instant;
+    const qsizetype after = first.next;
     if (after >= bytes.size()) {
         refuse(TeamSummaryFault::NoHeader, 2);
         return false;

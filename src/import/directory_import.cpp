@@ -28,7 +28,7 @@ struct DayFile {
     QString path; // what the readers open (common/file_names: its bytes kept)
     QString name; // what the report calls it
     qint64 size = 0;
-    DailyHead head; // read once, when the directory is listed
+    DailyHead head; // read once, before anything else
     QDate day;
     QDateTime instant;
     QString dateText;
