@@ -172,24 +172,29 @@ void TestUnusualFiles::teamFileNameNotUtf8() {
 // kind, and named as every message names a file (such a byte as its Windows-1252 character).
 void TestUnusualFiles::directoryNamesNotUtf8() {
     QTemporaryDir dir;
-    const QByteArray base = QFile::encodeName(dir.path());
+    // The directory's own name is not UTF-8 either.
+    const QByteArray base = QFile::encodeName(dir.path()) + "/donn\xe9"
+                                                            "es";
+    QVERIFY(::mkdir(base.constData(), 0700) == 0);
     QVERIFY(writeRaw(base + "/caf\xe9.txt", contentOf(QStringLiteral("jour_court.txt"))));
     QVERIFY(writeRaw(base + "/\xe9quipes.txt", teamfixture::teamFile(5)));
     QVERIFY(writeRaw(base + "/ab\xeem\xe9.txt", "ni une liste ni un r\xc3\xa9sum\xc3\xa9\n"));
     test::TempDatabase tmp;
     tmp.close();
-    const Run run =
-        runShell(QStringLiteral("exec \"$0\" --db \"$1\" --historique \"$2\" --equipe 150"),
-                 {tmp.path(), dir.path()});
+    const Run run = runShell(QStringLiteral("cd \"$2\" && exec \"$0\" --db \"$1\" --historique "
+                                            "\"$(printf 'donn\\351es')\" --equipe 150"),
+                             {tmp.path(), dir.path()});
     QVERIFY2(run.out.contains(QStringLiteral(" : café.txt, ")), qPrintable(run.out + run.err));
     QVERIFY2(run.out.contains(QStringLiteral("06/07/2026 : équipes.txt, rang de l'équipe 149")),
              qPrintable(run.out + run.err));
-    QVERIFY2((run.out + run.err).contains(QStringLiteral("/abîmé.txt » n'a pas été importé")),
-             qPrintable(run.out + run.err));
+    QVERIFY2(
+        (run.out + run.err).contains(QStringLiteral("données/abîmé.txt » n'a pas été importé")),
+        qPrintable(run.out + run.err));
     QVERIFY2(!(run.out + run.err).contains(QStringLiteral("/proc/")),
              qPrintable(run.out + run.err));
     for (const char* name : {"/caf\xe9.txt", "/\xe9quipes.txt", "/ab\xeem\xe9.txt"})
         ::unlink((base + name).constData());
+    ::rmdir(base.constData());
 }
 
 QTEST_GUILESS_MAIN(TestUnusualFiles)
