@@ -43,7 +43,7 @@ int importDailyFile(Database& base, const QString& file, std::optional<quint32> 
     }
     const std::unique_ptr<DaySource> source = openDaySource(file, team);
     // The team summary goes to the team history; the member rankings stay as they are.
-    if (isTeamSummarySource(*source))
+    if (source->isTeamSummary())
         return runHeadlessTeamImport(*db, file, team);
     TerminalPercent percent("Lecture du fichier");
     ImportProgress progress;

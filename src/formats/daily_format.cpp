@@ -22,39 +22,16 @@ constexpr qsizetype kStartBytes = 64 * 1024;
 // That much of a pipe is held until its reader takes it.
 constexpr qint64 kFirstBlockBytes = 4 * 1024 * 1024;
 
-// The first two lines, without their ends.
-void firstTwoLines(const QByteArray& start, QByteArrayView& first, QByteArrayView& second) {
-    QByteArrayView rest(start);
-    QByteArrayView lines[2];
-    for (QByteArrayView& line : lines) {
-        const qsizetype lf = rest.indexOf('\n');
-        line = lf < 0 ? rest : rest.first(lf);
-        rest = lf < 0 ? QByteArrayView() : rest.sliced(lf + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-    }
-    first = lines[0];
-    second = lines[1];
-    first = withoutUtf8Bom(first);
-}
-
-// A summary written with CR alone at its line ends: its reader refuses it saying so.
-bool summaryWithCrLineEnds(QByteArrayView start) {
-    start = withoutUtf8Bom(start);
-    const qsizetype cr = start.indexOf('\r');
-    const qsizetype lf = start.indexOf('\n');
-    if (cr < 0 || (lf >= 0 && lf <= cr + 1))
-        return false;
-    return readSummaryTimestamp(start.first(cr)).has_value();
-}
-
 // A summary of the members or of the teams, with the instant of its line 1 when it gives one.
 DailyFormat formatOfStart(const QByteArray& start, DailyFormat otherwise,
                           std::optional<QDateTime>& instant) {
-    QByteArrayView first;
-    QByteArrayView second;
-    firstTwoLines(start, first, second);
-    instant = readSummaryTimestamp(first);
+    const SummaryFirstLine first = summaryFirstLine(start);
+    instant = first.instant;
+    const QByteArrayView rest = QByteArrayView(start).sliced(first.next);
+    const qsizetype lf = rest.indexOf('\n');
+    QByteArrayView second = lf < 0 ? rest : rest.first(lf);
+    if (second.endsWith('\r'))
+        second.chop(1);
     // The team summary is told from the user summary by its header alone.
     if (isTeamSummaryHeader(second))
         return DailyFormat::TeamSummary;
@@ -119,6 +96,27 @@ DailyFormat dailyFormat(const QString& path) {
 
 std::optional<QDateTime> summaryInstant(const QString& path) {
     return readDailyHead(path).summaryInstant;
+}
+
+SummaryFirstLine summaryFirstLine(QByteArrayView start) {
+    SummaryFirstLine first;
+    const qsizetype lf = start.indexOf('\n');
+    first.next = lf < 0 ? start.size() : lf + 1;
+    QByteArrayView line = lf < 0 ? start : start.first(lf);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    first.text = withoutUtf8Bom(line);
+    first.instant = readSummaryTimestamp(first.text);
+    return first;
+}
+
+bool summaryWithCrLineEnds(QByteArrayView start) {
+    start = withoutUtf8Bom(start);
+    const qsizetype cr = start.indexOf('\r');
+    const qsizetype lf = start.indexOf('\n');
+    if (cr < 0 || (lf >= 0 && lf <= cr + 1))
+        return false;
+    return readSummaryTimestamp(start.first(cr)).has_value();
 }
 
 } // namespace vemo

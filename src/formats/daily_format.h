@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -38,5 +39,18 @@ DailyHead readDailyHead(QIODevice& device);
 // The instant line 1 of a summary gives (plain or compressed), read from its first bytes only;
 // nothing when the file is no summary or cannot be read.
 std::optional<QDateTime> summaryInstant(const QString& path);
+
+// Line 1 of a summary's text (of the members or of the teams): the one reading of its date and
+// time, for the recognition of formats and for the readers alike. text: without the byte-order
+// mark and the line's end; next: where line 2 begins (the end of start when there is none).
+struct SummaryFirstLine {
+    QByteArrayView text;
+    std::optional<QDateTime> instant;
+    qsizetype next = 0;
+};
+SummaryFirstLine summaryFirstLine(QByteArrayView start);
+// Whether start is a summary whose lines end with CR alone: its date and time, then a CR that
+// no LF follows. Its reader refuses it saying so.
+bool summaryWithCrLineEnds(QByteArrayView start);
 
 } // namespace vemo

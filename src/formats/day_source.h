@@ -44,6 +44,10 @@ public:
     // without a refusal.
     virtual QString date() const = 0;
 
+    // The official team summary, which holds no member: the source refuses it as a ranking
+    // and the caller hands the file to the team import instead.
+    virtual bool isTeamSummary() const { return false; }
+
     // Rows the format lets the import step over (an official summary's unreadable rows), and
     // the first such line; 0 for a Vemo list, which refuses the file instead.
     virtual qint64 skippedRows() const { return 0; }

@@ -32,6 +32,7 @@ private:
 class TeamSummaryRefused : public RefusedSource {
 public:
     using RefusedSource::RefusedSource;
+    bool isTeamSummary() const override { return true; }
 };
 
 QString shown(const QString& path) {
@@ -54,10 +55,6 @@ QString noTeamNumberMessage(const QString& path) {
 
 bool isTeamSummaryFile(const QString& path) {
     return dailyFormat(path) == DailyFormat::TeamSummary;
-}
-
-bool isTeamSummarySource(const DaySource& source) {
-    return dynamic_cast<const TeamSummaryRefused*>(&source) != nullptr;
 }
 
 QString teamSummaryNotRankingMessage(const QString& path) {
@@ -96,14 +93,15 @@ std::unique_ptr<QIODevice> heldWhole(std::unique_ptr<QFile> pipe, QString& why) 
 
 } // namespace
 
-std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quint32> team) {
+std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quint32> team,
+                                         std::optional<DailyFormat> format) {
     // Opened once and read from its first byte: a pipe, /dev/stdin or a process substitution
     // gives its bytes once only.
     auto file = std::make_unique<QFile>();
     QString why;
     if (fileKind(path) != FileKind::Other || !openForReading(*file, path, why))
         return std::make_unique<VemoListSource>(path); // which says why
-    switch (dailyFormat(*file)) {
+    switch (format ? *format : dailyFormat(*file)) {
     case DailyFormat::Summary:
         if (!team)
             return std::make_unique<RefusedSource>(noTeamNumberMessage(path));

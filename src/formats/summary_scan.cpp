@@ -1,6 +1,7 @@
 #include "formats/summary_scan.h"
 
 #include "common/text_rules.h"
+#include "formats/daily_format.h"
 #include "formats/summary_rules.h"
 
 #include <algorithm>
@@ -14,16 +15,6 @@ namespace {
 constexpr qsizetype kQuotedBytes = 200;
 // Enough for line 1's date and time with blanks around it.
 constexpr qsizetype kHeadBytes = 80;
-
-// The date and time, ended by a CR alone: the file's lines end so.
-bool crLineEnds(QByteArrayView head) {
-    head = withoutUtf8Bom(head);
-    const qsizetype cr = head.indexOf('\r');
-    if (cr < 0 || (cr + 1 < head.size() && head[cr + 1] == '\n'))
-        return false;
-    const qsizetype lf = head.indexOf('\n');
-    return (lf < 0 || lf > cr) && readSummaryTimestamp(head.first(cr)).has_value();
-}
 
 // A line's end: CR LF, or LF alone; at the file's end, none (a CR there is no part of it).
 QByteArrayView lineEnd(QByteArrayView& text, bool ended) {
@@ -181,11 +172,11 @@ void SummaryScan::line(const char* begin, qsizetype size, bool overlong, bool en
         return;
     }
     if (m_line == 1) {
-        text = withoutUtf8Bom(text);
-        const std::optional<QDateTime> instant =
-            overlong ? std::nullopt : readSummaryTimestamp(text);
+        const SummaryFirstLine first = summaryFirstLine(QByteArrayView(begin, size));
+        const std::optional<QDateTime> instant = overlong ? std::nullopt : first.instant;
         if (!instant)
-            refuse(crLineEnds(m_head) ? Fault::CrLineEnds : Fault::NotTimestamp, 1, text);
+            refuse(summaryWithCrLineEnds(m_head) ? Fault::CrLineEnds : Fault::NotTimestamp, 1,
+                   first.text);
         else
             m_instant = *instant;
     } else if (overlong || !isSummaryHeader(text)) {

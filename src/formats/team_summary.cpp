@@ -4,15 +4,14 @@
 #include "common/text_rules.h"
 #include "streams/bzip2_blocks.h"
 
+#include "formats/daily_format.h"
 #include "formats/refusal_text.h"
 #include "formats/summary_rules.h"
 #include "streams/bzip2_chunks.h"
 #include "streams/bzip2_parallel.h"
 #include "streams/plain_chunks.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -292,17 +291,23 @@ void scanTeamRecords(QByteArrayView bytes, qint64 firstLine, TeamScan& scan, int
 
 TeamSummaryFile::TeamSummaryFile(const QString& path, int decodingThreads)
     : m_name(path), m_decodingThreads(decodingThreads) {
-    auto file = std::make_unique<QFile>(path);
-    const QFileInfo info(path);
-    if (!info.exists())
+    auto file = std::make_unique<QFile>();
+    QString why;
+    switch (fileKind(path)) {
+    case FileKind::Missing:
         refuse(TeamSummaryFault::CannotOpen, 0, QStringLiteral("le fichier n'existe pas"));
-    else if (info.isDir())
+        break;
+    case FileKind::Directory:
         refuse(TeamSummaryFault::CannotOpen, 0, QStringLiteral("c'est un dossier"));
-    else if (!file->open(QIODevice::ReadOnly))
-        refuse(TeamSummaryFault::CannotOpen, 0,
-               QStringLiteral("la lecture est refusée (%1)").arg(file->errorString()));
-    else
-        m_device = file.get();
+        break;
+    case FileKind::Other:
+        if (openForReading(*file, path, why))
+            m_device = file.get();
+        else
+            refuse(TeamSummaryFault::CannotOpen, 0,
+                   QStringLiteral("la lecture est refusée (%1)").arg(why));
+        break;
+    }
     m_file = std::move(file);
 }
 
@@ -371,15 +376,14 @@ bool TeamSummaryFile::read(std::optional<quint32> ownTeam, const Progress& progr
     if (!m_device || !readBytes(progress))
         return false;
     const QByteArrayView bytes(m_bytes);
-    qsizetype after = 0;
-    const QByteArrayView first = withoutUtf8Bom(nthLine(bytes, 1, after));
-    const std::optional<QDateTime> instant = readSummaryTimestamp(first);
-    if (!instant) {
+    const SummaryFirstLine first = summaryFirstLine(bytes);
+    if (!first.instant) {
         refuse(TeamSummaryFault::NotTimestamp, 1,
-               bytes.isEmpty() ? QStringLiteral("le fichier est vide") : quoted(first));
+               bytes.isEmpty() ? QStringLiteral("le fichier est vide") : quoted(first.text));
         return false;
     }
-    m_instant = *instant;
+    m_instant = *first.instant;
+    const qsizetype after = first.next;
     if (after >= bytes.size()) {
         refuse(TeamSummaryFault::NoHeader, 2);
         return false;

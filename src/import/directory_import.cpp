@@ -1,6 +1,7 @@
 #include "import/directory_import.h"
 
 #include "common/calendar_day.h"
+#include "common/file_names.h"
 #include "formats/daily_format.h"
 #include "formats/day_source_factory.h"
 #include "formats/summary_rules.h"
@@ -12,11 +13,8 @@
 #include "store/folder_register.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <dirent.h>
-#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,94 +25,49 @@ namespace {
 
 // A file of the directory with the date its listing gives, once it is known.
 struct DayFile {
-    QString path;  // what the readers open
-    QString name;  // what the report calls it
-    QString shown; // the file with its directory, for the readers' messages
+    QString path; // what the readers open (common/file_names: its bytes kept)
+    QString name; // what the report calls it
     qint64 size = 0;
+    DailyHead head; // read once, before anything else
     QDate day;
     QDateTime instant;
     QString dateText;
 };
 
-// Descriptors held open for files whose names are not valid UTF-8: such a name has no QString
-// that opens it again, so the file is read through its descriptor's name in /proc.
-class HeldFiles {
-public:
-    HeldFiles() = default;
-    HeldFiles(const HeldFiles&) = delete;
-    HeldFiles& operator=(const HeldFiles&) = delete;
-    ~HeldFiles() {
-        for (const int fd : m_fds)
-            ::close(fd);
-    }
-    // The path that reads the file, or empty when it cannot be opened.
-    QString hold(const QByteArray& path) {
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return QString();
-        m_fds.push_back(fd);
-        return QStringLiteral("/proc/self/fd/%1").arg(fd);
-    }
-
-private:
-    std::vector<int> m_fds;
-};
-
-// A file name as the report writes it: its invalid bytes as \xNN.
-QString shownName(const QByteArray& bytes) {
-    if (bytes.isValidUtf8())
-        return QString::fromUtf8(bytes);
-    QString shown;
-    for (qsizetype at = 0; at < bytes.size();) {
-        // The longest valid stretch from here, then one byte escaped.
-        qsizetype end = bytes.size();
-        while (end > at && !QByteArrayView(bytes).sliced(at, end - at).isValidUtf8())
-            --end;
-        shown += QString::fromUtf8(bytes.constData() + at, end - at);
-        if (end < bytes.size()) {
-            shown += QStringLiteral("\\x%1").arg(uchar(bytes.at(end)), 2, 16, QLatin1Char('0'));
-            ++end;
-        }
-        at = end;
-    }
-    return shown;
-}
-
 QString directoryProblem(const QString& dir) {
-    const QFileInfo info(dir);
-    const QString shown = QDir::toNativeSeparators(dir);
-    if (!info.exists())
+    const QString shown = shownFileName(dir);
+    switch (fileKind(dir)) {
+    case FileKind::Missing:
         return QStringLiteral("Le dossier « %1 » n'existe pas.").arg(shown);
-    if (!info.isDir())
+    case FileKind::Other:
         return QStringLiteral("« %1 » n'est pas un dossier.").arg(shown);
-    if (!info.isReadable() || !info.isExecutable())
+    case FileKind::Directory:
+        break;
+    }
+    if (::access(fileNameBytes(dir).constData(), R_OK | X_OK) != 0)
         return QStringLiteral("Le dossier « %1 » ne peut pas être lu.").arg(shown);
     return QString();
 }
 
 // The directory's files by name, whatever bytes their names are made of. Hidden files are a
-// system's or an editor's, not daily files. A file that cannot be read is refused by its
-// reader, which says why.
-std::vector<DayFile> listDayFiles(const QString& dir, HeldFiles& held) {
+// system's or an editor's, not daily files. A file that cannot be read is refused by its reader,
+// which says why.
+std::vector<DayFile> listDayFiles(const QString& dir) {
     std::vector<DayFile> files;
-    const QByteArray base = QFile::encodeName(dir);
-    DIR* const stream = ::opendir(base.constData());
+    DIR* const stream = ::opendir(fileNameBytes(dir).constData());
     if (!stream)
         return files;
+    const QDir base(dir);
     while (const dirent* entry = ::readdir(stream)) {
-        const QByteArray name(entry->d_name);
-        if (name.startsWith('.'))
-            continue;
-        const QByteArray raw = base + '/' + name;
-        struct stat info {};
-        if (::stat(raw.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        const QByteArrayView bytes(entry->d_name);
+        if (bytes.startsWith('.'))
             continue;
         DayFile file;
-        file.name = shownName(name);
-        file.shown = QDir(dir).filePath(file.name);
-        file.path = name.isValidUtf8() ? file.shown : held.hold(raw);
-        if (file.path.isEmpty())
-            file.path = file.shown; // its reader says it cannot be opened
+        file.path = base.filePath(fileNameFromBytes(bytes));
+        struct stat info {};
+        if (::stat(fileNameBytes(file.path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        file.name = shownFileName(fileNameFromBytes(bytes));
         file.size = qint64(info.st_size);
         files.push_back(std::move(file));
     }
@@ -124,24 +77,17 @@ std::vector<DayFile> listDayFiles(const QString& dir, HeldFiles& held) {
     return files;
 }
 
-// A reader's message names the file it opened: for a file read through /proc, its own name.
-QString namingFile(QString message, const DayFile& file) {
-    if (file.path != file.shown)
-        message.replace(file.path, QDir::toNativeSeparators(file.shown));
-    return message;
-}
-
 QString undatedFileMessage(const QString& path, const QString& dateText) {
     return QStringLiteral("Le fichier « %1 » n'a pas été importé : la date de sa liste (« %2 ») "
                           "ne commence pas par un jour au format jj/mm/aaaa, sa place dans "
                           "l'historique n'est pas connue.")
-        .arg(QDir::toNativeSeparators(path), dateText);
+        .arg(shownFileName(path), dateText);
 }
 
 QString futureFileMessage(const DayFile& file, const QDateTime& now) {
     return QStringLiteral("Le fichier « %1 » n'a pas été importé : il est daté du %2, plus d'un "
                           "jour après l'horloge de l'ordinateur (%3).")
-        .arg(QDir::toNativeSeparators(file.shown), file.dateText,
+        .arg(shownFileName(file.path), file.dateText,
              now.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
 }
 
@@ -150,24 +96,24 @@ QString futureFileMessage(const DayFile& file, const QDateTime& now) {
 // read, so a list refused is known before any import). The French reason when the file
 // cannot be placed.
 bool readListingDate(DayFile& file, std::optional<quint32> team, QString& why) {
-    const DailyHead head = readDailyHead(file.path);
+    const DailyHead& head = file.head;
     if (team && head.format == DailyFormat::Summary && head.summaryInstant) {
         file.dateText = summaryDateText(*head.summaryInstant);
     } else {
         // Its reader says what is wrong with it.
-        const std::unique_ptr<DaySource> source = openDaySource(file.path, team);
+        const std::unique_ptr<DaySource> source = openDaySource(file.path, team, head.format);
         DayRow row;
         while (source->next(row)) {
         }
         if (source->refused()) {
-            why = namingFile(source->refusalReason(), file);
+            why = source->refusalReason();
             return false;
         }
         file.dateText = source->date();
     }
     const std::optional<QDateTime> instant = listingInstantOf(file.dateText);
     if (!instant) {
-        why = undatedFileMessage(file.shown, file.dateText);
+        why = undatedFileMessage(file.path, file.dateText);
         return false;
     }
     file.instant = *instant;
@@ -195,12 +141,15 @@ QString dayText(const QDate& day) {
     return day.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// Where the run stands in its work: reading the dates is the first tenth, the imports, by
-// bytes, the rest.
+// Where the run stands in its work: reading the heads and the dates is the first tenth (half
+// each), the imports, by bytes, the rest.
 class RunProgress {
 public:
     explicit RunProgress(const HistoryImportProgress& progress) : m_progress(progress) {}
-    void dates(size_t done, size_t total) { report(kDatesPart * double(done) / double(total)); }
+    void heads(size_t done, size_t total) { report(kDatesPart / 2 * double(done) / double(total)); }
+    void dates(size_t done, size_t total) {
+        report(kDatesPart / 2 * (1 + double(done) / double(total)));
+    }
     void setImportBytes(qint64 bytes) { m_importBytes = bytes; }
     // Within a file of size bytes, read of total.
     void within(qint64 fileSize, qint64 read, qint64 total) {
@@ -263,7 +212,7 @@ ImportResult recordHistoryOnly(Database& db, DaySource& source, const ImportProg
 // The import of one file; an engine error is thrown as ImportFailure.
 ImportResult importFile(Database& db, const DayFile& file, std::optional<quint32> team,
                         bool historyOnly, RunProgress& progress, QString& refusal) {
-    const std::unique_ptr<DaySource> source = openDaySource(file.path, team);
+    const std::unique_ptr<DaySource> source = openDaySource(file.path, team, file.head.format);
     const auto within = [&progress, &file](qint64 read, qint64 total) {
         progress.within(file.size, read, total);
     };
@@ -276,7 +225,7 @@ ImportResult importFile(Database& db, const DayFile& file, std::optional<quint32
     const ImportResult imported = historyOnly ? recordHistoryOnly(db, *source, rows)
                                               : runImport(db, *source, RankingOrder::ByPos, rows);
     if (imported.refused)
-        refusal = namingFile(source->refusalReason(), file);
+        refusal = source->refusalReason();
     return imported;
 }
 
@@ -289,26 +238,34 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
     result.problem = directoryProblem(dir);
     if (!result.problem.isEmpty())
         return result;
-    HeldFiles held;
-    std::vector<DayFile> files = listDayFiles(dir, held);
+    std::vector<DayFile> files = listDayFiles(dir);
     if (files.empty()) {
-        result.problem = QStringLiteral("Le dossier « %1 » ne contient aucun fichier.")
-                             .arg(QDir::toNativeSeparators(dir));
+        result.problem =
+            QStringLiteral("Le dossier « %1 » ne contient aucun fichier.").arg(shownFileName(dir));
         return result;
     }
 
-    // The team summaries go to the team history, each in its own transaction, after the days.
-    std::vector<QString> teamFiles;
+    // Each file's head is read once: its format and, for a summary, its date and time.
+    RunProgress run(progress);
+    for (size_t i = 0; i < files.size(); ++i) {
+        files[i].head = readDailyHead(files[i].path);
+        run.heads(i + 1, files.size());
+    }
+
+    // The team summaries, told by their heads, go to the team history, each in its own
+    // transaction, after the days.
+    std::vector<TeamFileListed> teamFiles;
     files.erase(std::remove_if(files.begin(), files.end(),
                                [&teamFiles](const DayFile& file) {
-                                   if (!isTeamSummaryFile(file.path))
+                                   if (file.head.format != DailyFormat::TeamSummary)
                                        return false;
-                                   teamFiles.push_back(file.path);
+                                   teamFiles.push_back(TeamFileListed{
+                                       file.path, file.name,
+                                       file.head.summaryInstant.value_or(QDateTime())});
                                    return true;
                                }),
                 files.end());
 
-    RunProgress run(progress);
     const QDateTime clock = now ? now() : QDateTime::currentDateTime();
     std::vector<DayFile> dated;
     for (size_t i = 0; i < files.size(); ++i) {
@@ -348,7 +305,7 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
                 imported = importFile(db, file, team, historyOnly, run, refusal);
             } catch (const ImportFailure& failure) {
                 // That day goes back; the days before it stay.
-                result.failure = namingFile(importFailureReason(file.path, failure), file);
+                result.failure = importFailureReason(shownFileName(file.path), failure);
                 for (size_t j = d + 1; j < days.size(); ++j)
                     for (const DayFile& later : days[j])
                         result.notReached.push_back(later.name);
@@ -389,7 +346,7 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
     }
     result.historyOnly = historyOnly;
     if (result.failure.isEmpty())
-        importTeamFiles(db, teamFiles, team, result);
+        importTeamFiles(db, std::move(teamFiles), team, result);
     std::sort(result.refused.begin(), result.refused.end(),
               [](const DayFileLeftOut& a, const DayFileLeftOut& b) { return a.file < b.file; });
     return result;

@@ -1,8 +1,7 @@
 #include "import/team_import.h"
 
-#include "formats/daily_format.h"
-
 #include "common/calendar_day.h"
+#include "common/file_names.h"
 #include "formats/team_summary.h"
 #include "import/directory_import.h"
 #include "import/import_run.h"
@@ -10,8 +9,6 @@
 #include "store/settings_store.h"
 #include "store/team_store.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <unordered_set>
@@ -36,13 +33,13 @@ QString noTeamGivenMessage(const QString& path) {
                           "Folding@Home.\nIndiquez le numéro de votre équipe dans les paramètres "
                           "(« Numéro d'équipe ») ou, sans fenêtre, par l'option --equipe N.\n"
                           "La base de données n'a pas été modifiée.")
-        .arg(QDir::toNativeSeparators(path));
+        .arg(shownFileName(path));
 }
 
 QString undatedTeamFileMessage(const QString& path, const QString& dateText) {
     return QStringLiteral("Le fichier « %1 » n'a pas été importé : sa date (« %2 ») ne donne "
                           "pas de jour.\nLa base de données n'a pas été modifiée.")
-        .arg(QDir::toNativeSeparators(path), dateText);
+        .arg(shownFileName(path), dateText);
 }
 
 // The rows a day keeps for team, in the day's order, with their ranks, and where the run
@@ -214,34 +211,28 @@ TeamImportResult runTeamImport(Database& db, const QString& path, std::optional<
     return runTeamImport(db, file, *team, progress);
 }
 
-void importTeamFiles(Database& db, const std::vector<QString>& paths, std::optional<quint32> team,
+void importTeamFiles(Database& db, std::vector<TeamFileListed> files, std::optional<quint32> team,
                      HistoryImport& result) {
-    struct Dated {
-        QString path;
-        QDateTime instant;
-    };
-    std::vector<Dated> files;
-    for (const QString& path : paths)
-        files.push_back(Dated{path, summaryInstant(path).value_or(QDateTime())});
     // Oldest first: of two files of one day, the later one stays.
-    std::stable_sort(files.begin(), files.end(), [](const Dated& a, const Dated& b) {
-        if (a.instant != b.instant)
-            return a.instant < b.instant;
-        return a.path < b.path;
-    });
+    std::stable_sort(files.begin(), files.end(),
+                     [](const TeamFileListed& a, const TeamFileListed& b) {
+                         if (a.instant != b.instant)
+                             return a.instant < b.instant;
+                         return a.name < b.name;
+                     });
     for (size_t i = 0; i < files.size(); ++i) {
-        const QString name = QFileInfo(files[i].path).fileName();
         try {
             const TeamImportResult imported = runTeamImport(db, files[i].path, team);
             if (imported.refused)
-                result.refused.push_back(DayFileLeftOut{name, imported.refusal});
+                result.refused.push_back(DayFileLeftOut{files[i].name, imported.refusal});
             else
-                result.teamDays.push_back(TeamFileImported{name, imported.day, imported.rank,
-                                                           imported.rowsKept, imported.replaced});
+                result.teamDays.push_back(TeamFileImported{files[i].name, imported.day,
+                                                           imported.rank, imported.rowsKept,
+                                                           imported.replaced});
         } catch (const ImportFailure& failure) {
-            result.failure = importFailureMessage(files[i].path, failure);
+            result.failure = importFailureMessage(shownFileName(files[i].path), failure);
             for (size_t j = i + 1; j < files.size(); ++j)
-                result.notReached.push_back(QFileInfo(files[j].path).fileName());
+                result.notReached.push_back(files[j].name);
             return;
         }
     }

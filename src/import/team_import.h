@@ -3,6 +3,7 @@
 #include "store/store_error.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <functional>
@@ -47,10 +48,17 @@ TeamImportResult runTeamImport(Database& db, const QString& path, std::optional<
 TeamImportResult runTeamImport(Database& db, TeamSummaryFile& file, quint32 team,
                                const TeamImportProgress& progress = {});
 
+// A team summary of a directory, with the instant its head gave (invalid when none).
+struct TeamFileListed {
+    QString path; // what opens it
+    QString name; // what the report calls it
+    QDateTime instant;
+};
+
 // The team summaries of a directory import, in the order of their dates, each in a
 // transaction of its own: what each gave is added to result (its days, refusals, the engine
 // failure that stopped the run).
-void importTeamFiles(Database& db, const std::vector<QString>& paths, std::optional<quint32> team,
+void importTeamFiles(Database& db, std::vector<TeamFileListed> files, std::optional<quint32> team,
                      HistoryImport& result);
 
 // What an import of the team file says when it is over, one line each (French).

@@ -384,7 +384,8 @@ void TestHeadlessHistory::noDayLost() {
     QVERIFY2(run.out.contains(QStringLiteral("« b.txt » donne la même journée (10/03/2024) que "
                                              "« a.txt »")),
              qPrintable(run.out));
-    QVERIFY2(run.out.contains(QStringLiteral("11/03/2024 : caf\\xe9.txt, 2 lignes")),
+    // Named as every message names a file: a byte that is not UTF-8 as its Windows-1252 character.
+    QVERIFY2(run.out.contains(QStringLiteral("11/03/2024 : café.txt, 2 lignes")),
              qPrintable(run.out));
     QVERIFY2(run.out.contains(QStringLiteral("23/12/2026 : matin.txt, 2 lignes")),
              qPrintable(run.out));

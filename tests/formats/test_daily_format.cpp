@@ -27,6 +27,8 @@ private slots:
     void format_data();
     void format();
     void instant();
+    void firstLine_data();
+    void firstLine();
     void missingFile();
 };
 
@@ -107,6 +109,41 @@ void TestDailyFormat::instant() {
     QCOMPARE(summaryInstant(test::dataFile(QStringLiteral("jour_court.txt"))), std::nullopt);
     QCOMPARE(summaryInstant(QDir::temp().filePath(QStringLiteral("pas_là/jour.txt"))),
              std::nullopt);
+}
+
+// The one reading of line 1, which the recognition and both summary readers share.
+void TestDailyFormat::firstLine_data() {
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("dated");
+    QTest::addColumn<qsizetype>("next");
+    QTest::addColumn<bool>("crOnly");
+    const QByteArray stamp = "Tue Dec 22 04:49:48 GMT 2026";
+    QTest::newRow("LF") << stamp + "\nname" << stamp << true << stamp.size() + 1 << false;
+    QTest::newRow("CR LF") << stamp + "\r\nname" << stamp << true << stamp.size() + 2 << false;
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + stamp + "\n"
+                                     << stamp << true << stamp.size() + 4 << false;
+    QTest::newRow("no line end") << stamp << stamp << true << stamp.size() << false;
+    QTest::newRow("CR alone") << stamp + "\rname\r" << stamp + "\rname" << false << stamp.size() + 6
+                              << true;
+    QTest::newRow("not a date") << QByteArray("FOLDING@HOME\r\n---") << QByteArray("FOLDING@HOME")
+                                << false << qsizetype(14) << false;
+    QTest::newRow("empty") << QByteArray() << QByteArray() << false << qsizetype(0) << false;
+}
+
+void TestDailyFormat::firstLine() {
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, dated);
+    QFETCH(qsizetype, next);
+    QFETCH(bool, crOnly);
+    const SummaryFirstLine first = summaryFirstLine(start);
+    QCOMPARE(first.text.toByteArray(), text);
+    QCOMPARE(first.instant.has_value(), dated);
+    if (dated)
+        QCOMPARE(*first.instant, QDateTime(QDate(2026, 12, 22), QTime(4, 49, 48), Qt::UTC));
+    QCOMPARE(first.next, next);
+    QCOMPARE(summaryWithCrLineEnds(start), crOnly);
 }
 
 void TestDailyFormat::missingFile() {

@@ -284,6 +284,9 @@ void TestTeamSummary::recognised() {
     QVERIFY(!source->next(row));
     QVERIFY(source->refused());
     QVERIFY(source->refusalMessage().contains(QStringLiteral("résumé quotidien des équipes")));
+    // It says so itself, for the caller to hand the file to the team import.
+    QVERIFY(source->isTeamSummary());
+    QVERIFY(!openDaySource(users, 2614)->isTeamSummary());
 }
 
 QTEST_GUILESS_MAIN(TestTeamSummary)

@@ -1,6 +1,7 @@
 // Daily files that are not plain regular files with UTF-8 names, imported by the built program
 // as a user would: a named pipe, standard input, a process substitution, a name whose bytes
 // are not UTF-8.
+#include "support/team_files.h"
 #include "support/test_db.h"
 #include "support/vemo_process.h"
 
@@ -16,6 +17,15 @@ using namespace vemo;
 using test::Run;
 
 namespace {
+
+// Writes bytes under a name given as bytes, whatever they are.
+bool writeRaw(const QByteArray& name, const QByteArray& bytes) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
 
 QByteArray contentOf(const QString& name) {
     QFile file(test::dataFile(name));
@@ -49,6 +59,8 @@ private slots:
     void readOnce_data();
     void readOnce();
     void nameNotUtf8();
+    void teamFileNameNotUtf8();
+    void directoryNamesNotUtf8();
 };
 
 void TestUnusualFiles::initTestCase() {
@@ -140,6 +152,49 @@ void TestUnusualFiles::nameNotUtf8() {
     QVERIFY(missing.exitCode != 0);
     QVERIFY2(missing.err.contains(QStringLiteral("« absenté.txt » : le fichier n'existe pas")),
              qPrintable(missing.err));
+}
+
+void TestUnusualFiles::teamFileNameNotUtf8() {
+    QTemporaryDir dir;
+    QVERIFY(writeRaw(QFile::encodeName(dir.path()) + "/\xe9quipes.txt", teamfixture::teamFile(5)));
+    test::TempDatabase tmp;
+    tmp.close();
+    const Run run = runShell(QStringLiteral("cd \"$2\" && exec \"$0\" --db \"$1\" --import "
+                                            "\"$(printf '\\351quipes.txt')\" --equipe 150"),
+                             {tmp.path(), dir.path()});
+    ::unlink((QFile::encodeName(dir.path()) + "/\xe9quipes.txt").constData());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("Rang de l'équipe 150 le 06/07/2026 : 149")),
+             qPrintable(run.out + run.err));
+}
+
+// A directory whose files' names are not UTF-8: each is read like any other, whatever its
+// kind, and named as every message names a file (such a byte as its Windows-1252 character).
+void TestUnusualFiles::directoryNamesNotUtf8() {
+    QTemporaryDir dir;
+    // The directory's own name is not UTF-8 either.
+    const QByteArray base = QFile::encodeName(dir.path()) + "/donn\xe9"
+                                                            "es";
+    QVERIFY(::mkdir(base.constData(), 0700) == 0);
+    QVERIFY(writeRaw(base + "/caf\xe9.txt", contentOf(QStringLiteral("jour_court.txt"))));
+    QVERIFY(writeRaw(base + "/\xe9quipes.txt", teamfixture::teamFile(5)));
+    QVERIFY(writeRaw(base + "/ab\xeem\xe9.txt", "ni une liste ni un r\xc3\xa9sum\xc3\xa9\n"));
+    test::TempDatabase tmp;
+    tmp.close();
+    const Run run = runShell(QStringLiteral("cd \"$2\" && exec \"$0\" --db \"$1\" --historique "
+                                            "\"$(printf 'donn\\351es')\" --equipe 150"),
+                             {tmp.path(), dir.path()});
+    QVERIFY2(run.out.contains(QStringLiteral(" : café.txt, ")), qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains(QStringLiteral("06/07/2026 : équipes.txt, rang de l'équipe 149")),
+             qPrintable(run.out + run.err));
+    QVERIFY2(
+        (run.out + run.err).contains(QStringLiteral("données/abîmé.txt » n'a pas été importé")),
+        qPrintable(run.out + run.err));
+    QVERIFY2(!(run.out + run.err).contains(QStringLiteral("/proc/")),
+             qPrintable(run.out + run.err));
+    for (const char* name : {"/caf\xe9.txt", "/\xe9quipes.txt", "/ab\xeem\xe9.txt"})
+        ::unlink((base + name).constData());
+    ::rmdir(base.constData());
 }
 
 QTEST_GUILESS_MAIN(TestUnusualFiles)

@@ -68,7 +68,7 @@ Outcome WindowRun::run(const QString& startTime) {
         return {importFailureMessage(m_file, ImportFailure(error, 0)), MessageIcon::Error};
     }
     const std::unique_ptr<DaySource> source = openDaySource(m_file, team);
-    if (isTeamSummarySource(*source))
+    if (source->isTeamSummary())
         return {QString(), MessageIcon::Information, true};
     ImportResult result;
     try {
