@@ -4,6 +4,9 @@
 #include "history/history_extract.h"
 #include "history/milestones.h"
 #include "store/progression_queries.h"
+#include "store/settings_store.h"
+#include "store/team_store.h"
+#include "teams/team_standing.h"
 
 #include <QHash>
 #include <optional>
@@ -118,9 +121,35 @@ DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
                                 "mal lu ?)")
                      .arg(row.plieur, points(*row.points - *row.gain1), points(*row.points))});
     }
-    // Teams passed or passing: added here from the teams' days once the history keeps them.
     return result;
 }
+
+namespace {
+
+// The teams passed and passing since the previous team day, when that day is the members'
+// latest day too: the same morning's news.
+void addTeamAlerts(Database& db, DayAlerts& alerts) {
+    const std::optional<quint32> team = readTeamNumber(db);
+    if (!team || alerts.day.isNull() || !hasTeamHistory(db))
+        return;
+    const TeamStanding standing = teamStanding(db, *team);
+    if (!standing.known || standing.day != alerts.day)
+        return;
+    const auto nameOf = [](const TeamPassing& passing) {
+        return passing.name.isEmpty()
+                   ? QStringLiteral("n° %1").arg(passing.team)
+                   : QStringLiteral("%1 (n° %2)").arg(passing.name).arg(passing.team);
+    };
+    for (const TeamPassing& passing : standing.passed)
+        alerts.alerts.push_back({AlertKind::TeamPassed, QString(),
+                                 QStringLiteral("Équipe dépassée : %1").arg(nameOf(passing))});
+    for (const TeamPassing& passing : standing.passedBy)
+        alerts.alerts.push_back(
+            {AlertKind::PassedByTeam, QString(),
+             QStringLiteral("L'équipe a été dépassée par : %1").arg(nameOf(passing))});
+}
+
+} // namespace
 
 DayAlerts readDayAlerts(Database& db, int idleDays) {
     ReadSnapshot snapshot(db);
@@ -133,7 +162,9 @@ DayAlerts readDayAlerts(Database& db, int idleDays) {
         recent.days.push_back(days[d].day);
         recent.rows.push_back(readHistoryRows(db, days[d]));
     }
-    return computeDayAlerts(table, recent, extract.names, idleDays);
+    DayAlerts alerts = computeDayAlerts(table, recent, extract.names, idleDays);
+    addTeamAlerts(db, alerts);
+    return alerts;
 }
 
 QString dayAlertsText(const DayAlerts& alerts) {

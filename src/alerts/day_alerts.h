@@ -11,7 +11,16 @@ namespace vemo {
 
 class Database;
 
-enum class AlertKind { Idle, Resumed, Milestone, New, Departed, PointsDown };
+enum class AlertKind {
+    Idle,
+    Resumed,
+    Milestone,
+    New,
+    Departed,
+    PointsDown,
+    TeamPassed,
+    PassedByTeam
+};
 
 struct Alert {
     AlertKind kind;
@@ -39,11 +48,11 @@ struct DayAlerts {
 // - new members (absent from every earlier day) and members of the previous day gone;
 // - points gone down since the previous day (a sign of a misread file).
 // A member missing from a day of a spell, or with points that are not a number, has no spell.
-// Teams passed or passing join here once the history keeps the teams' days.
 DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
                            const std::vector<QString>& names, int idleDays);
 
-// Read from the base and computed. Throws StoreError.
+// Read from the base and computed, with the teams the team passed and those that passed it
+// when the team history holds the same day. Throws StoreError.
 DayAlerts readDayAlerts(Database& db, int idleDays);
 
 // The alerts as the file of --alertes writes them: a title line with the day, then one line

@@ -51,6 +51,10 @@ QString kindName(AlertKind kind) {
         return QStringLiteral("departed");
     case AlertKind::PointsDown:
         return QStringLiteral("down");
+    case AlertKind::TeamPassed:
+        return QStringLiteral("team passed");
+    case AlertKind::PassedByTeam:
+        return QStringLiteral("passed by team");
     }
     return QString();
 }

@@ -66,6 +66,7 @@ private slots:
     void initTestCase();
     void historyThenCsv();
     void reportShowsTheRank();
+    void alertsNameTheTeamsPassed();
     void importOneFile();
     void bothFilesOfAnHourEitherOrder_data();
     void bothFilesOfAnHourEitherOrder();
@@ -140,6 +141,35 @@ void TestHeadlessTeams::reportShowsTheRank() {
     // The team's name as the team history keeps it, and its place among all teams.
     QVERIFY2(text.contains(QStringLiteral("jan_from_")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Rang parmi les équipes : 143")), qPrintable(text));
+}
+
+void TestHeadlessTeams::alertsNameTheTeamsPassed() {
+    test::TempDatabase tmp;
+    tmp.exec(QStringLiteral("UPDATE parms SET equipe = 150"));
+    tmp.close();
+    const QString dir = QDir(tmp.dir()).filePath(QStringLiteral("fichiers"));
+    QVERIFY(QDir().mkpath(dir));
+    writeTeamFiles(dir);
+    QCOMPARE(
+        runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--historique"), dir}).exitCode,
+        0);
+    // Day 46 (16 August): the team passes 141; the members' file of the same morning.
+    const QString teams = QDir(tmp.dir()).filePath(QStringLiteral("equipes46.txt"));
+    QVERIFY(writeFile(teams, teamFile(46)));
+    const QString members = QDir(tmp.dir()).filePath(QStringLiteral("membres46.txt"));
+    QVERIFY(writeFile(members, "Sun Aug 16 12:00:00 GMT 2026\nname\tscore\twu\tteam\n" +
+                                   test::summaryRows(20, kTeam)));
+    for (const QString& file : {teams, members})
+        QCOMPARE(runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--import"), file})
+                     .exitCode,
+                 0);
+    const QString alerts = QDir(tmp.dir()).filePath(QStringLiteral("alertes.txt"));
+    const Run run =
+        runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--alertes"), alerts});
+    QCOMPARE(run.exitCode, 4);
+    const QString text = QString::fromUtf8(readAll(alerts));
+    QVERIFY2(text.contains(QStringLiteral("Équipe dépassée : \tGreater Hartford Academy (n° 141)")),
+             qPrintable(text));
 }
 
 void TestHeadlessTeams::importOneFile() {
