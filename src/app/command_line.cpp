@@ -140,9 +140,10 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
             return line;
         }
         if (line.importFile.isEmpty() && line.historyDir.isEmpty() && line.teamsFile.isEmpty() &&
-            !line.fetch) {
-            line.error = QStringLiteral(
-                "--equipe va avec --import, --historique, --equipes ou --telecharger.");
+            !line.fetch && line.reportFile.isEmpty() && line.jsonFile.isEmpty() &&
+            line.bannerFile.isEmpty()) {
+            line.error = QStringLiteral("--equipe va avec --import, --historique, --equipes, "
+                                        "--telecharger, --rapport, --json ou --signature.");
             return line;
         }
         line.team = quint32(*value);
@@ -212,8 +213,8 @@ QString usageText() {
         "  --ancien                  avec --import : importe quand même un fichier plus\n"
         "                            ancien que le classement du jour\n"
         "  --equipe N                le numéro d'équipe à lire dans un résumé officiel\n"
-        "                            ou à montrer par --equipes (sinon celui des\n"
-        "                            paramètres)\n"
+        "                            ou dont parlent --equipes, --rapport, --json et\n"
+        "                            --signature (sinon celui des paramètres)\n"
         "  --historique DOSSIER      importe chaque fichier quotidien du dossier, dans\n"
         "                            l'ordre de leurs dates, dans l'historique\n"
         "                            (état de sortie : 0 au moins un jour importé, les\n"

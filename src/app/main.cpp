@@ -83,14 +83,14 @@ int runHeadless(int argc, char** argv, const vemo::CommandLine& line) {
         return vemo::runHeadlessHistory(line.dbPath, line.historyDir, line.team);
     if (!line.reportFile.isEmpty())
         return vemo::runHeadlessReport(line.dbPath, line.reportFile, line.reportFormat,
-                                       line.bbcodeTables, vemo::chartPng);
+                                       line.bbcodeTables, vemo::chartPng, line.team);
     if (!line.chartFile.isEmpty())
         return vemo::runHeadlessChart(line.dbPath, line.chartFile, line.chartDays, vemo::chartPng);
     if (!line.bannerFile.isEmpty())
         return vemo::runHeadlessSignature(line.dbPath, line.bannerFile, line.bannerColours,
-                                          vemo::bannerPng);
+                                          vemo::bannerPng, line.team);
     if (!line.jsonFile.isEmpty())
-        return vemo::runHeadlessJson(line.dbPath, line.jsonFile);
+        return vemo::runHeadlessJson(line.dbPath, line.jsonFile, line.team);
     if (!line.teamsFile.isEmpty())
         return vemo::runHeadlessTeams(line.dbPath, line.teamsFile, line.team);
     if (line.fetch)

@@ -5,9 +5,10 @@
 
 namespace vemo {
 
-int runHeadlessJson(const QString& dbPath, const QString& file) {
+int runHeadlessJson(const QString& dbPath, const QString& file, std::optional<quint32> team) {
     int status = 0;
-    const std::optional<DayReport> report = readReportForCommand(dbPath, ReportTeam{}, &status);
+    const std::optional<DayReport> report =
+        readReportForCommand(dbPath, ReportTeam{team, QString(), std::nullopt}, &status);
     if (!report)
         return status;
     return writeReportOutput(dbPath, file, reportJson(*report), *report,

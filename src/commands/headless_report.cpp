@@ -3,11 +3,10 @@
 namespace vemo {
 
 int runHeadlessReport(const QString& dbPath, const QString& file, ReportFormat format,
-                      bool bbcodeTables, const ChartRenderer& chart,
-                      std::optional<ReportTeamStanding> standing) {
+                      bool bbcodeTables, const ChartRenderer& chart, std::optional<quint32> team) {
     int status = 0;
-    const std::optional<DayReport> report = readReportForCommand(
-        dbPath, ReportTeam{std::nullopt, QString(), std::move(standing)}, &status);
+    const std::optional<DayReport> report =
+        readReportForCommand(dbPath, ReportTeam{team, QString(), std::nullopt}, &status);
     if (!report)
         return status;
     ReportOptions options;

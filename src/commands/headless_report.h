@@ -9,10 +9,11 @@
 namespace vemo {
 
 // Writes the day's report without any window, in the format given or else the one the file's
-// extension names; chart draws the page's chart (none: the page has no chart). Returns the exit
+// extension names; chart draws the page's chart (none: the page has no chart); team: the team
+// the report is about (none: the settings' team). Returns the exit
 // statuses of --tableau (3: an empty history, the file holds the title alone).
 int runHeadlessReport(const QString& dbPath, const QString& file, ReportFormat format,
                       bool bbcodeTables, const ChartRenderer& chart = {},
-                      std::optional<ReportTeamStanding> standing = std::nullopt);
+                      std::optional<quint32> team = std::nullopt);
 
 } // namespace vemo

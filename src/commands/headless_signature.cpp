@@ -3,10 +3,10 @@
 namespace vemo {
 
 int runHeadlessSignature(const QString& dbPath, const QString& file, const BannerColours& colours,
-                         const BannerRenderer& render, std::optional<ReportTeamStanding> standing) {
+                         const BannerRenderer& render, std::optional<quint32> team) {
     int status = 0;
-    const std::optional<DayReport> report = readReportForCommand(
-        dbPath, ReportTeam{std::nullopt, QString(), std::move(standing)}, &status);
+    const std::optional<DayReport> report =
+        readReportForCommand(dbPath, ReportTeam{team, QString(), std::nullopt}, &status);
     if (!report)
         return status;
     return writePictureOutput(

@@ -92,7 +92,8 @@ void TestApp::wrongArguments_data() {
            "attendu.";
     QTest::newRow("a team number without an import")
         << QStringList{"--equipe", "51234"}
-        << "--equipe va avec --import, --historique, --equipes ou --telecharger.";
+        << "--equipe va avec --import, --historique, --equipes, --telecharger, --rapport, "
+           "--json ou --signature.";
 }
 
 void TestApp::wrongArguments() {

@@ -141,6 +141,16 @@ void TestHeadlessTeams::reportShowsTheRank() {
     // The team's name as the team history keeps it, and its place among all teams.
     QVERIFY2(text.contains(QStringLiteral("jan_from_")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Rang parmi les équipes : 143")), qPrintable(text));
+
+    // Another team, given for this report only.
+    const Run other = runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--rapport"),
+                               report, QStringLiteral("--equipe"), QStringLiteral("141")});
+    QCOMPARE(other.exitCode, 0);
+    const QString otherText = QString::fromUtf8(readAll(report));
+    QVERIFY2(otherText.contains(QStringLiteral("Greater Hartford Academy")), qPrintable(otherText));
+    QVERIFY2(otherText.contains(QStringLiteral("(n° 141)")) ||
+                 otherText.contains(QStringLiteral("n° 141")),
+             qPrintable(otherText));
 }
 
 void TestHeadlessTeams::alertsNameTheTeamsPassed() {
