@@ -21,6 +21,7 @@
 #include "store/store_error.h"
 
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
@@ -41,24 +42,37 @@ Scratch& scratch() {
     return s;
 }
 
+// The first row of each member, in storage order: a name given twice is one member.
+std::vector<const vemo::RankingRow*> firstRowsOf(const std::vector<vemo::RankingRow>& rows) {
+    std::vector<const vemo::RankingRow*> first;
+    QSet<QString> seen;
+    for (const vemo::RankingRow& row : rows)
+        if (!seen.contains(row.plieur)) {
+            seen.insert(row.plieur);
+            first.push_back(&row);
+        }
+    return first;
+}
+
 void compareWithPreviousDay(vemo::Database& db, const std::vector<vemo::RankingRow>& today,
-                            qint64 yesterday) {
+                            const std::vector<vemo::RankingRow>& yesterday) {
     const vemo::Progression progression = vemo::readProgression(db);
-    check(progression.rows.size() == today.size());
-    for (size_t i = 0; i < today.size(); ++i)
-        check(progression.rows[i].plieur == today[i].plieur &&
-              progression.rows[i].qvRef == today[i].qvRef);
+    const std::vector<const vemo::RankingRow*> members = firstRowsOf(today);
+    check(progression.rows.size() == members.size());
+    for (size_t i = 0; i < members.size(); ++i)
+        check(progression.rows[i].plieur == members[i]->plieur &&
+              progression.rows[i].qvRef == members[i]->qvRef);
     // Every member of either day is matched once, new, or departed.
     qint64 matched = 0;
     for (const vemo::ProgressionRow& row : progression.rows)
         matched += row.isNew() ? 0 : 1;
-    check(matched + progression.totals.newcomers == qint64(today.size()));
-    check(matched + progression.totals.departed == yesterday);
+    check(matched + progression.totals.newcomers == qint64(members.size()));
+    check(matched + progression.totals.departed == qint64(firstRowsOf(yesterday).size()));
     for (int c = 0; c < vemo::kProgressionColumnCount; ++c) {
         const auto column = vemo::ProgressionColumn(c);
         for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             const std::vector<int> sorted = vemo::sortProgression(progression, column, order);
-            check(sorted.size() == today.size());
+            check(sorted.size() == members.size());
         }
         for (const vemo::ProgressionRow& row : progression.rows)
             (void)vemo::progressionCell(row, column, vemo::NumberStyle::Grouped);
@@ -293,6 +307,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     check(vemo::readDayDate(db, vemo::Day::Today) == source.date());
 
-    compareWithPreviousDay(db, today, qint64(todayBefore.size()));
+    compareWithPreviousDay(db, today, todayBefore);
     return 0;
 }

@@ -140,6 +140,11 @@ void checkRegistration(vemo::Database& db, const QString& key, const QString& na
               result.existingNumber == kTakenNumber && result.existingName == kTakenName);
         return;
     }
+    // A name with a blank at an end is refused, as no ranking of the scratch base holds it.
+    if (name.front().isSpace() || name.back().isSpace()) {
+        check(result.outcome == vemo::RegistrationResult::Outcome::BlankEnds);
+        return;
+    }
     check(result.outcome == vemo::RegistrationResult::Outcome::Registered);
     const std::optional<vemo::FolderRecord> folder = vemo::findFolderByNumber(db, *number);
     check(folder && folder->plieur == name && folder->plieurAscii == vemo::calcul_ascii(name));
