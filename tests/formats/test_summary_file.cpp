@@ -4,6 +4,7 @@
 #include "formats/summary_scan.h"
 #include "formats/summary_threads.h"
 #include "support/bzip2_fixture.h"
+#include "support/failing_device.h"
 #include "support/test_db.h"
 
 #include <QBuffer>
@@ -70,33 +71,6 @@ QString notImported(const QString& file, int line, const QString& reason) {
                .arg(reason) +
            kEnd;
 }
-
-// A device that gives its bytes, then fails.
-class FailingDevice : public QIODevice {
-public:
-    FailingDevice(QByteArray bytes, qint64 failAt) : m_bytes(std::move(bytes)), m_failAt(failAt) {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        if (m_pos >= m_failAt) {
-            setErrorString(QStringLiteral("disque illisible"));
-            return -1;
-        }
-        const qint64 n = std::min(maxSize, m_failAt - m_pos);
-        std::copy_n(m_bytes.constData() + m_pos, n, data);
-        m_pos += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_failAt;
-    qint64 m_pos = 0;
-};
 
 } // namespace
 
@@ -599,7 +573,7 @@ void TestSummaryFile::readError() {
     QFETCH(int, threads);
     const QByteArray text = kHead + test::summaryRows(60000, kTeam);
     const QByteArray bytes = compress ? test::bzip2Compress(text, 1) : text;
-    FailingDevice device(bytes, bytes.size() / 2);
+    test::FailingDevice device(bytes, bytes.size() / 2);
     SummarySource source(device, QStringLiteral("résumé.txt"), kTeam, threads);
     DayRow row;
     QVERIFY(!source.next(row));
@@ -684,7 +658,7 @@ Reading readBytes(const QByteArray& bytes, qint64 failAt, int threads, qint64 pi
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    FailingDevice failing(bytes, failAt);
+    test::FailingDevice failing(bytes, failAt);
     QIODevice& device = failAt < 0 ? static_cast<QIODevice&>(buffer) : failing;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("résumé.txt"));

@@ -1,6 +1,7 @@
 #include "streams/bzip2_chunks.h"
 #include "streams/bzip2_parallel.h"
 #include "support/bzip2_fixture.h"
+#include "support/failing_device.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -369,41 +370,10 @@ void TestBzip2Chunks::damaged() {
     QCOMPARE(decode(compressed, 4, findMagicsAndFakes).fault, ChunkSource::Fault::Damaged);
 }
 
-namespace {
-
-// Gives its bytes, then fails.
-class FailingDevice : public QIODevice {
-public:
-    FailingDevice(QByteArray bytes, qint64 failAt) : m_bytes(std::move(bytes)), m_failAt(failAt) {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        if (m_pos >= m_failAt) {
-            setErrorString(QStringLiteral("disque illisible"));
-            return -1;
-        }
-        const qint64 n = std::min(maxSize, m_failAt - m_pos);
-        std::copy_n(m_bytes.constData() + m_pos, n, data);
-        m_pos += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_failAt;
-    qint64 m_pos = 0;
-};
-
-} // namespace
-
 void TestBzip2Chunks::readError() {
     const QByteArray compressed = bzip2Compress(text(100000), 1);
     for (const int threads : {0, 4}) {
-        FailingDevice device(compressed, compressed.size() / 2);
+        test::FailingDevice device(compressed, compressed.size() / 2);
         std::unique_ptr<ChunkSource> source;
         if (threads == 0)
             source = std::make_unique<Bzip2Chunks>(device);
