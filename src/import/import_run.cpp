@@ -10,7 +10,9 @@
 #include "store/missing_names.h"
 
 #include <QDir>
+#include <exception>
 #include <optional>
+#include <thread>
 
 namespace vemo {
 
@@ -40,6 +42,36 @@ DateRefusal checkDate(const ImportDateRules& rules, ImportResult& result) {
     return DateRefusal::None;
 }
 
+// What an import makes ready before the day's first row: its transaction, the previous day
+// rolled over, the missing names emptied, the register's keys read, and the indexes of the
+// tables filled in bulk set aside. Members go in the order they are made, so that they are
+// undone the other way round.
+struct Prepared {
+    std::optional<Transaction> transaction;
+    std::optional<PageCacheScope> cache;
+    QString todayDate;
+    qint64 rowsCopied = 0;
+    std::optional<FolderKeyTable> keys;
+    std::optional<IndexesSetAside> todayIndexes;
+    std::optional<IndexesSetAside> missingIndexes;
+};
+
+void prepare(Database& db, RankingOrder rollOverOrder, Prepared& prepared) {
+    prepared.transaction.emplace(db);
+    prepared.cache.emplace(db, kImportCacheKiB);
+    prepared.todayDate = readDayDate(db, Day::Today);
+    clearMissingNames(db);
+    {
+        IndexesSetAside indexes(db, BulkTable::YesterdayRanking);
+        rollOverRankings(db, rollOverOrder);
+        indexes.rebuild();
+    }
+    prepared.rowsCopied = countRanking(db, Day::Yesterday);
+    prepared.keys.emplace(db);
+    prepared.todayIndexes.emplace(db, BulkTable::TodayRanking);
+    prepared.missingIndexes.emplace(db, BulkTable::MissingNames);
+}
+
 } // namespace
 
 ImportDateRules dailyDateRules(
@@ -55,31 +87,51 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
                        const ImportProgress& progress, const ImportDateRules& dates) {
     ImportResult result;
     result.started = QTime::currentTime();
+    Prepared prepared;
     DayRow row;
-    bool haveRow = source.next(row);
+    bool haveRow = false;
+    std::exception_ptr prepareFailure;
+    // Nothing reports progress, so nothing else uses the connection while the file is read:
+    // the base is made ready on a thread of its own meanwhile. A file refused already (not
+    // found, not readable) is not worth it.
+    const bool alongside = !progress && !source.refused();
+    if (alongside) {
+        std::thread preparing([&] {
+            try {
+                prepare(db, rollOverOrder, prepared);
+            } catch (...) {
+                prepareFailure = std::current_exception();
+            }
+        });
+        try {
+            haveRow = source.next(row);
+        } catch (...) {
+            preparing.join();
+            throw;
+        }
+        preparing.join();
+    } else {
+        haveRow = source.next(row);
+    }
     if (!haveRow && source.refused()) {
-        // Refused at its head: nothing was even begun.
+        // Refused at its head: whatever was made ready goes back with the transaction.
         result.refused = true;
         return result;
     }
     qint64 line = 0;
     try {
-        Transaction transaction(db);
-        PageCacheScope cache(db, kImportCacheKiB);
-        result.todayDate = readDayDate(db, Day::Today);
-        clearMissingNames(db);
-        {
-            IndexesSetAside indexes(db, BulkTable::YesterdayRanking);
-            rollOverRankings(db, rollOverOrder);
-            indexes.rebuild();
-        }
-        result.rowsCopied = countRanking(db, Day::Yesterday);
+        if (prepareFailure)
+            std::rethrow_exception(prepareFailure);
+        if (!alongside)
+            prepare(db, rollOverOrder, prepared);
+        result.todayDate = prepared.todayDate;
+        result.rowsCopied = prepared.rowsCopied;
         if (progress)
             progress(ImportStage::Copy, result.rowsCopied);
 
-        const FolderKeyTable keys(db);
-        IndexesSetAside todayIndexes(db, BulkTable::TodayRanking);
-        IndexesSetAside missingIndexes(db, BulkTable::MissingNames);
+        const FolderKeyTable& keys = *prepared.keys;
+        IndexesSetAside& todayIndexes = *prepared.todayIndexes;
+        IndexesSetAside& missingIndexes = *prepared.missingIndexes;
         TodayRankingWriter today(db);
         MissingNameWriter missing(db);
         HistoryRecorder history(db);
@@ -116,7 +168,7 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
         writeDayDate(db, Day::Today, source.date());
         result.history = history.finish(source.date());
         result.members = countMemberChanges(db);
-        transaction.commit();
+        prepared.transaction->commit();
     } catch (const StoreError& error) {
         throw ImportFailure(error, line);
     }
