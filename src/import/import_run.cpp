@@ -10,9 +10,11 @@
 #include "store/missing_names.h"
 
 #include <QDir>
+#include <atomic>
 #include <exception>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace vemo {
 
@@ -56,10 +58,20 @@ struct Prepared {
     std::optional<IndexesSetAside> missingIndexes;
 };
 
+// A row read while the base is still being made ready, with its name key.
+struct RowAhead {
+    DayRow row;
+    QString key;
+};
+// Enough to cover the wait on a large file; bounded, so that memory does not grow with it.
+constexpr size_t kRowsAhead = 32768;
+
 void prepare(Database& db, RankingOrder rollOverOrder, Prepared& prepared) {
     prepared.transaction.emplace(db);
     prepared.cache.emplace(db, kImportCacheKiB);
     prepared.todayDate = readDayDate(db, Day::Today);
+    // The missing names are deleted row by row: without their index to keep in order.
+    prepared.missingIndexes.emplace(db, BulkTable::MissingNames);
     clearMissingNames(db);
     {
         IndexesSetAside indexes(db, BulkTable::YesterdayRanking);
@@ -69,7 +81,6 @@ void prepare(Database& db, RankingOrder rollOverOrder, Prepared& prepared) {
     prepared.rowsCopied = countRanking(db, Day::Yesterday);
     prepared.keys.emplace(db);
     prepared.todayIndexes.emplace(db, BulkTable::TodayRanking);
-    prepared.missingIndexes.emplace(db, BulkTable::MissingNames);
 }
 
 } // namespace
@@ -95,16 +106,24 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
     // the base is made ready on a thread of its own meanwhile. A file refused already (not
     // found, not readable) is not worth it.
     const bool alongside = !progress && !source.refused();
+    std::vector<RowAhead> ahead;
     if (alongside) {
+        std::atomic<bool> ready{false};
         std::thread preparing([&] {
             try {
                 prepare(db, rollOverOrder, prepared);
             } catch (...) {
                 prepareFailure = std::current_exception();
             }
+            ready.store(true, std::memory_order_release);
         });
         try {
             haveRow = source.next(row);
+            // Until the base is ready, the next rows are read and their keys computed.
+            while (haveRow && ahead.size() < kRowsAhead && !ready.load(std::memory_order_acquire)) {
+                ahead.push_back(RowAhead{row, calcul_ascii(row.plieur)});
+                haveRow = source.next(row);
+            }
         } catch (...) {
             preparing.join();
             throw;
@@ -113,7 +132,7 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
     } else {
         haveRow = source.next(row);
     }
-    if (!haveRow && source.refused()) {
+    if (ahead.empty() && !haveRow && source.refused()) {
         // Refused at its head: whatever was made ready goes back with the transaction.
         result.refused = true;
         return result;
@@ -135,22 +154,31 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
         TodayRankingWriter today(db);
         MissingNameWriter missing(db);
         HistoryRecorder history(db);
-        for (; haveRow; haveRow = source.next(row)) {
-            line = row.line;
-            const std::optional<qint64> number = keys.find(calcul_ascii(row.plieur));
+        // The rows read ahead first, then the rest from the source.
+        for (size_t at = 0;; ++at) {
+            const bool wasAhead = at < ahead.size();
+            if (!wasAhead && !haveRow)
+                break;
+            const DayRow& current = wasAhead ? ahead[at].row : row;
+            line = current.line;
+            const std::optional<qint64> number =
+                keys.find(wasAhead ? ahead[at].key : calcul_ascii(current.plieur));
             QString qvRef;
             if (number) {
                 qvRef = QString::number(*number);
             } else {
                 qvRef = kUnknownQvRef;
                 ++result.namesNotFound;
-                missing.add(row.plieur, row.folding);
+                missing.add(current.plieur, current.folding);
             }
-            today.add(row.pos, row.plieur, row.folding, row.points, row.wu, qvRef);
-            history.add(row);
+            today.add(current.pos, current.plieur, current.folding, current.points, current.wu,
+                      qvRef);
+            history.add(current);
             ++result.linesLoaded;
             if (progress)
                 progress(ImportStage::Load, result.linesLoaded);
+            if (!wasAhead)
+                haveRow = source.next(row);
         }
         line = 0;
         if (source.refused()) {
