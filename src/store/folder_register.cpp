@@ -116,10 +116,9 @@ std::vector<StoredFolderKey> readFolderKeysToCheck(Database& db) {
     // replacing it.
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
         db.raise(rc);
-    Statement select = db.prepare(
-        QStringLiteral("SELECT rowid, plieur, plieur_ascii FROM plieurs WHERE typeof(plieur) = "
-                       "'text' AND instr(plieur_ascii, '63') > 0 AND vemo_beyond_latin1(plieur) "
-                       "ORDER BY rowid"));
+    Statement select = db.prepare(QStringLiteral(
+        "SELECT rowid, plieur, plieur_ascii FROM plieurs WHERE typeof(plieur) = 'text' AND "
+        "vemo_beyond_latin1(plieur) AND instr(plieur_ascii, '63') > 0 ORDER BY rowid"));
     std::vector<StoredFolderKey> rows;
     while (select.step())
         rows.push_back(StoredFolderKey{select.int64(0), select.text(1), select.text(2)});
