@@ -63,8 +63,9 @@ struct RowAhead {
     DayRow row;
     QString key;
 };
-// Enough to cover the wait on a large file; bounded, so that memory does not grow with it.
-constexpr size_t kRowsAhead = 32768;
+// Enough to cover most of the wait (a summary team rarely has more members); bounded, so that
+// memory does not grow with the file (about 7 MB at most).
+constexpr size_t kRowsAhead = 16384;
 
 void prepare(Database& db, RankingOrder rollOverOrder, Prepared& prepared) {
     prepared.transaction.emplace(db);
