@@ -26,7 +26,10 @@ file="$work/daily_user_summary.txt"
 bzip2 -k -9 "$file"
 # The register, and yesterday's import of the team already in the base.
 "$build/bench/summary/bench_summary_db" "$work/base.mdb" "$file" "$team" "$folders"
-"$build/vemo" --db "$work/base.mdb" --import "$file" --equipe "$team" >/dev/null
+# Yesterday's file is today's dated a day earlier: the same date would be nothing new.
+sed '1s/^Tue Dec 22/Mon Dec 21/' "$file" >"$work/yesterday.txt"
+"$build/vemo" --db "$work/base.mdb" --import "$work/yesterday.txt" --equipe "$team" >/dev/null
+rm "$work/yesterday.txt"
 count="awk -F'\t' -v t=$team '\$NF==t{n++} END{print n}'"
 
 # Wall time in microseconds, peak memory in kB and the first word printed, of one command.

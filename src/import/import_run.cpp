@@ -10,7 +10,11 @@
 #include "store/missing_names.h"
 
 #include <QDir>
+#include <atomic>
+#include <exception>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace vemo {
 
@@ -40,6 +44,46 @@ DateRefusal checkDate(const ImportDateRules& rules, ImportResult& result) {
     return DateRefusal::None;
 }
 
+// What an import makes ready before the day's first row: its transaction, the previous day
+// rolled over, the missing names emptied, the register's keys read, and the indexes of the
+// tables filled in bulk set aside. Members go in the order they are made, so that they are
+// undone the other way round.
+struct Prepared {
+    std::optional<Transaction> transaction;
+    std::optional<PageCacheScope> cache;
+    QString todayDate;
+    qint64 rowsCopied = 0;
+    std::optional<FolderKeyTable> keys;
+    std::optional<IndexesSetAside> todayIndexes;
+    std::optional<IndexesSetAside> missingIndexes;
+};
+
+// A row read while the base is still being made ready, with its name key.
+struct RowAhead {
+    DayRow row;
+    QString key;
+};
+// Enough to cover most of the wait (a summary team rarely has more members); bounded, so that
+// memory does not grow with the file (about 7 MB at most).
+constexpr size_t kRowsAhead = 16384;
+
+void prepare(Database& db, RankingOrder rollOverOrder, Prepared& prepared) {
+    prepared.transaction.emplace(db);
+    prepared.cache.emplace(db, kImportCacheKiB);
+    prepared.todayDate = readDayDate(db, Day::Today);
+    // The missing names are deleted row by row: without their index to keep in order.
+    prepared.missingIndexes.emplace(db, BulkTable::MissingNames);
+    clearMissingNames(db);
+    {
+        IndexesSetAside indexes(db, BulkTable::YesterdayRanking);
+        rollOverRankings(db, rollOverOrder);
+        indexes.rebuild();
+    }
+    prepared.rowsCopied = countRanking(db, Day::Yesterday);
+    prepared.keys.emplace(db);
+    prepared.todayIndexes.emplace(db, BulkTable::TodayRanking);
+}
+
 } // namespace
 
 ImportDateRules dailyDateRules(
@@ -55,50 +99,87 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
                        const ImportProgress& progress, const ImportDateRules& dates) {
     ImportResult result;
     result.started = QTime::currentTime();
+    Prepared prepared;
     DayRow row;
-    bool haveRow = source.next(row);
-    if (!haveRow && source.refused()) {
-        // Refused at its head: nothing was even begun.
+    bool haveRow = false;
+    std::exception_ptr prepareFailure;
+    // Nothing reports progress, so nothing else uses the connection while the file is read:
+    // the base is made ready on a thread of its own meanwhile. A file refused already (not
+    // found, not readable) is not worth it.
+    const bool alongside = !progress && !source.refused();
+    std::vector<RowAhead> ahead;
+    if (alongside) {
+        std::atomic<bool> ready{false};
+        std::thread preparing([&] {
+            try {
+                prepare(db, rollOverOrder, prepared);
+            } catch (...) {
+                prepareFailure = std::current_exception();
+            }
+            ready.store(true, std::memory_order_release);
+        });
+        try {
+            haveRow = source.next(row);
+            // Until the base is ready, the next rows are read and their keys computed.
+            while (haveRow && ahead.size() < kRowsAhead && !ready.load(std::memory_order_acquire)) {
+                ahead.push_back(RowAhead{row, calcul_ascii(row.plieur)});
+                haveRow = source.next(row);
+            }
+        } catch (...) {
+            preparing.join();
+            throw;
+        }
+        preparing.join();
+    } else {
+        haveRow = source.next(row);
+    }
+    if (ahead.empty() && !haveRow && source.refused()) {
+        // Refused at its head: whatever was made ready goes back with the transaction.
         result.refused = true;
         return result;
     }
     qint64 line = 0;
     try {
-        Transaction transaction(db);
-        PageCacheScope cache(db, kImportCacheKiB);
-        result.todayDate = readDayDate(db, Day::Today);
-        clearMissingNames(db);
-        {
-            IndexesSetAside indexes(db, BulkTable::YesterdayRanking);
-            rollOverRankings(db, rollOverOrder);
-            indexes.rebuild();
-        }
-        result.rowsCopied = countRanking(db, Day::Yesterday);
+        if (prepareFailure)
+            std::rethrow_exception(prepareFailure);
+        if (!alongside)
+            prepare(db, rollOverOrder, prepared);
+        result.todayDate = prepared.todayDate;
+        result.rowsCopied = prepared.rowsCopied;
         if (progress)
             progress(ImportStage::Copy, result.rowsCopied);
 
-        const FolderKeyTable keys(db);
-        IndexesSetAside todayIndexes(db, BulkTable::TodayRanking);
-        IndexesSetAside missingIndexes(db, BulkTable::MissingNames);
+        const FolderKeyTable& keys = *prepared.keys;
+        IndexesSetAside& todayIndexes = *prepared.todayIndexes;
+        IndexesSetAside& missingIndexes = *prepared.missingIndexes;
         TodayRankingWriter today(db);
         MissingNameWriter missing(db);
         HistoryRecorder history(db);
-        for (; haveRow; haveRow = source.next(row)) {
-            line = row.line;
-            const std::optional<qint64> number = keys.find(calcul_ascii(row.plieur));
+        // The rows read ahead first, then the rest from the source.
+        for (size_t at = 0;; ++at) {
+            const bool wasAhead = at < ahead.size();
+            if (!wasAhead && !haveRow)
+                break;
+            const DayRow& current = wasAhead ? ahead[at].row : row;
+            line = current.line;
+            const std::optional<qint64> number =
+                keys.find(wasAhead ? ahead[at].key : calcul_ascii(current.plieur));
             QString qvRef;
             if (number) {
                 qvRef = QString::number(*number);
             } else {
                 qvRef = kUnknownQvRef;
                 ++result.namesNotFound;
-                missing.add(row.plieur, row.folding);
+                missing.add(current.plieur, current.folding);
             }
-            today.add(row.pos, row.plieur, row.folding, row.points, row.wu, qvRef);
-            history.add(row);
+            today.add(current.pos, current.plieur, current.folding, current.points, current.wu,
+                      qvRef);
+            history.add(current);
             ++result.linesLoaded;
             if (progress)
                 progress(ImportStage::Load, result.linesLoaded);
+            if (!wasAhead)
+                haveRow = source.next(row);
         }
         line = 0;
         if (source.refused()) {
@@ -116,7 +197,7 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
         writeDayDate(db, Day::Today, source.date());
         result.history = history.finish(source.date());
         result.members = countMemberChanges(db);
-        transaction.commit();
+        prepared.transaction->commit();
     } catch (const StoreError& error) {
         throw ImportFailure(error, line);
     }

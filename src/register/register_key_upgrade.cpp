@@ -13,7 +13,7 @@ qint64 upgradeRegisterKeys(Database& db) {
     // Read first, outside any write transaction, so that a base with nothing to change is
     // not even locked for writing.
     std::vector<std::pair<qint64, QString>> changes;
-    for (const StoredFolderKey& row : readFolderKeysBeyondLatin1(db)) {
+    for (const StoredFolderKey& row : readFolderKeysToCheck(db)) {
         if (!keyRuleChanged(row.plieur))
             continue;
         QString key = calcul_ascii(row.plieur);

@@ -107,7 +107,7 @@ void beyondLatin1(sqlite3_context* context, int, sqlite3_value** values) {
 
 } // namespace
 
-std::vector<StoredFolderKey> readFolderKeysBeyondLatin1(Database& db) {
+std::vector<StoredFolderKey> readFolderKeysToCheck(Database& db) {
     // Tested inside the engine, so that the other names are never handed over.
     const int rc = sqlite3_create_function_v2(db.handle(), "vemo_beyond_latin1", 1,
                                               SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -116,9 +116,9 @@ std::vector<StoredFolderKey> readFolderKeysBeyondLatin1(Database& db) {
     // replacing it.
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
         db.raise(rc);
-    Statement select = db.prepare(
-        QStringLiteral("SELECT rowid, plieur, plieur_ascii FROM plieurs WHERE typeof(plieur) = "
-                       "'text' AND vemo_beyond_latin1(plieur) ORDER BY rowid"));
+    Statement select = db.prepare(QStringLiteral(
+        "SELECT rowid, plieur, plieur_ascii FROM plieurs WHERE typeof(plieur) = 'text' AND "
+        "vemo_beyond_latin1(plieur) AND instr(plieur_ascii, '63') > 0 ORDER BY rowid"));
     std::vector<StoredFolderKey> rows;
     while (select.step())
         rows.push_back(StoredFolderKey{select.int64(0), select.text(1), select.text(2)});

@@ -40,10 +40,12 @@ struct StoredFolderKey {
     QString plieur;
     QString plieurAscii;
 };
-// The rows whose name holds a character beyond U+00FF or one of U+0080 to U+009F: a name of
+// The rows whose name holds a character beyond U+00FF or one of U+0080 to U+009F (a name of
 // other characters only is in NFC and all in Windows-1252, so it gives the same key under every
-// rule. Some Windows-1252 names come too (€, Œ...); the caller tells them apart.
-std::vector<StoredFolderKey> readFolderKeysBeyondLatin1(Database& db);
+// rule) and whose key holds "63": the older rule wrote 63 (a question mark) for every character
+// outside Windows-1252, so a key without it is none of the older forms. Some current keys and
+// some Windows-1252 names come too (€, Œ...); the caller tells them apart.
+std::vector<StoredFolderKey> readFolderKeysToCheck(Database& db);
 
 // Writes name keys by rowid through one prepared statement.
 class FolderKeyWriter {
