@@ -2,6 +2,7 @@
 
 #include "ui_frm_telechargement.h"
 #include "widgets/design_font.h"
+#include "widgets/window_place.h"
 
 #include <QLocale>
 #include <QTimer>
@@ -25,6 +26,7 @@ FrmTelechargement::FrmTelechargement(std::vector<DownloadRequest> requests, Fetc
     m_ui->setupUi(this);
     applyDesignFont(this);
     setFixedSize(qMax(width(), sizeHint().width()), sizeHint().height());
+    centreWindow(this);
     connect(m_ui->bt_annuler, &QPushButton::clicked, m_run, &FetchRun::cancel);
     connect(m_run, &FetchRun::fileStarted, this, &FrmTelechargement::showFile);
     connect(m_run, &FetchRun::progress, this, &FrmTelechargement::showProgress);
