@@ -1,18 +1,19 @@
 #include "fetch/gui/frm_telechargement.h"
 
+#include "common/french_digits.h"
 #include "ui_frm_telechargement.h"
 #include "widgets/design_font.h"
 #include "widgets/window_place.h"
 
-#include <QLocale>
 #include <QTimer>
 
 namespace vemo {
 
 namespace {
 
+// In French threes whatever the system's locale: "2 048 Ko", not "2,048 Ko".
 QString kilobytes(qint64 bytes) {
-    return QLocale().toString(bytes / 1024) + QStringLiteral(" Ko");
+    return frenchDigits(bytes / 1024) + QStringLiteral(" Ko");
 }
 
 } // namespace
