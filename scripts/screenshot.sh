@@ -7,6 +7,7 @@
 #   docs/screenshot-progression.png  the progression window, days of 100,000 rows
 #   docs/screenshot-historique.png   the history window, 100,000 members over 90 days
 #   docs/screenshot-rapport.png      the day's report window on that history
+#   docs/screenshot-equipes.png      the team window, 40 days of team summaries of 2,000 teams
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -91,13 +92,42 @@ history="$work/historique.mdb"
 "$bench_build/bench/history/bench_history_data" "$history" 100000 90 >/dev/null
 sqlite3 "$history" "UPDATE parms SET path = '/home/equipe/vemo', nb_rec = 100;"
 
+# Team summaries of 2,000 teams over 40 days to 21 December 2026 (two days never fetched),
+# imported as « Mise à jour » would: team 223518 climbs past the teams just ahead of it.
+teams="$work/equipes.mdb"
+"$build_dir/vemo_mkdb" "$teams"
+sqlite3 "$teams" "UPDATE parms SET path = '/home/equipe/vemo', nb_rec = 100, equipe = 223518;"
+summaries="$work/resumes"
+mkdir -p "$summaries"
+for d in $(seq 0 39); do
+    [ "$d" -eq 12 ] || [ "$d" -eq 27 ] && continue
+    day=$(date -u -d "2026-11-12 + $d days" "+%a %b %e 10:20:01 GMT %Y")
+    awk -v d="$d" -v stamp="$day" 'BEGIN {
+        split("Les Plieurs Bretons|Gridcoin|LinusTechTips|Overclockers UK|HardOCP|Team Tahoe|" \
+              "PC Perspective|Hardware.fr|Planet 3DNow!|Rechenkraft.net|Canardpc.com|" \
+              "Mitglieder der Folding@Home Gemeinschaft|AnandTech|Équipe Québec|TSC! Russia|" \
+              "Dutch Power Cows|Ars Technica|Team China|SETI.Germany|Italia Folding", label, "|")
+        print stamp
+        print "team\tteamname\tscore\twu"
+        print "0\tDefault (No team specified)\t8213749748944\t364747804"
+        for (i = 1; i <= 2000; i++) {
+            team = (i == 140) ? 223518 : 1000 + i * 37
+            name = (i == 140) ? label[1] : label[i % 19 + 2] " " i
+            score = int(4e12 / (i ^ 1.25)) + int(2e10 / (i ^ 1.1)) * d
+            if (i == 140) score = int(4e12 / (138.6 ^ 1.25)) + 95000000 * d
+            printf "%d\t%s\t%.0f\t%.0f\n", team, name, score, int(score / 9000)
+        }
+    }' >"$summaries/daily_team_summary_$d.txt"
+    "$build_dir/vemo" --db "$teams" --import "$summaries/daily_team_summary_$d.txt" >/dev/null
+done
+
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_LOGGING_RULES="*.warning=false"
 export VEMO_MESSAGES_TO_STDERR=1  # a message would show on the capture, never wait for a click
 # Window places are not the user's: a scratch configuration folder.
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$docs"
 # shoot DB OUT [MENU]: starts vemo on DB, opens the window of the menu item MENU ("plieurs",
-# "progression", "historique" or "rapport") when given, and captures the window in front into OUT.
+# "progression", "historique", "equipes" or "rapport") when given, and captures the window in front into OUT.
 shoot() {
     xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         set -euo pipefail
@@ -116,7 +146,8 @@ shoot() {
         plieurs) menu_x=110; title="Gestion des plieurs" ;;
         progression) menu_x=257; title="Progression du jour" ;;
         historique) menu_x=343; title="Historique"; pick="150 313" ;;
-        rapport) menu_x=445; title="Rapport du jour" ;;
+        equipes) menu_x=405; title="Équipes - V" ;;
+        rapport) menu_x=495; title="Rapport du jour" ;;
         *) title="" ;;
         esac
         if [ -n "$title" ]; then
@@ -141,3 +172,4 @@ shoot "$big" "$docs/screenshot-plieurs.png" plieurs
 shoot "$big" "$docs/screenshot-progression.png" progression
 shoot "$history" "$docs/screenshot-historique.png" historique
 shoot "$history" "$docs/screenshot-rapport.png" rapport
+shoot "$teams" "$docs/screenshot-equipes.png" equipes

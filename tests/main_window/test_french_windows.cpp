@@ -1,9 +1,11 @@
+#include "fetch/gui/frm_telechargement.h"
 #include "grid/grid.h"
 #include "history/gui/frm_historique.h"
 #include "main_window/frm_vemo.h"
 #include "progression/gui/frm_progression.h"
 #include "register/gui/frm_plieurs.h"
 #include "support/find_child.h"
+#include "support/http_server.h"
 #include "support/test_db.h"
 #include "widgets/french_translations.h"
 #include "widgets/message_box.h"
@@ -11,6 +13,7 @@
 #include <QChartView>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -41,6 +44,7 @@ private slots:
     void emptyDay();
     void openWindowsShowTheNewDay();
     void windowPlaceKept();
+    void downloadCountsKilobytesInThrees();
 
 private:
     QTemporaryDir m_config;
@@ -264,6 +268,24 @@ void TestFrenchWindows::windowPlaceKept() {
     FrmVemo again(tmp.db());
     again.startUp();
     QCOMPARE(again.frameGeometry(), placed);
+}
+
+void TestFrenchWindows::downloadCountsKilobytesInThrees() {
+    // A summary of 3 MiB whose connection closes after 2 MiB: the dialog keeps how far it got.
+    QTemporaryDir cache;
+    test::HttpServer server;
+    test::HttpAnswer cut{200, QByteArray(3 * 1024 * 1024, 'x')};
+    cut.cutAt = 2 * 1024 * 1024;
+    server.answer("/daily_user_summary.txt.bz2", cut);
+    FetchOptions options;
+    options.cacheDir = cache.path();
+    options.attempts = 1;
+    FrmTelechargement dialog({{server.url("/daily_user_summary.txt.bz2"), {}, SummaryKind::Users}},
+                             options, nullptr);
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QCOMPARE(child<QLabel>(&dialog, "lbl_octets")->text(),
+             QStringLiteral("2\u202F048 Ko sur 3\u202F072 Ko"));
+    QCOMPARE(child<QProgressBar>(&dialog, "barre_octets")->value(), 666);
 }
 
 QTEST_MAIN(TestFrenchWindows)

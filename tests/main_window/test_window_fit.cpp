@@ -1,20 +1,26 @@
 // Every window opens inside the screen's free area, title bar included, on the usual laptop
 // and desktop screens.
+#include "fetch/gui/frm_telechargement.h"
 #include "grid/grid.h"
 #include "history/gui/frm_historique.h"
 #include "import/gui/frm_path.h"
 #include "import/gui/frm_wait_maj.h"
+#include "import/team_import.h"
 #include "main_window/frm_vemo.h"
 #include "progression/gui/frm_progression.h"
 #include "register/gui/frm_plieurs.h"
+#include "report/gui/frm_rapport.h"
 #include "settings/gui/frm_parm.h"
 #include "support/find_child.h"
 #include "support/history_fixture.h"
+#include "support/team_files.h"
 #include "support/test_db.h"
+#include "teams/gui/frm_equipes.h"
 #include "widgets/frm_wait.h"
 #include "widgets/message_box.h"
 #include "widgets/window_place.h"
 
+#include <QChartView>
 #include <QHeaderView>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -42,6 +48,28 @@ QRect framed(const QWidget* window) {
 
 using Opener = std::function<QWidget*(FrmVemo& main)>;
 
+// The team days from first to last imported, team 150 followed.
+void writeTeamDays(test::TempDatabase& tmp, int last, int first = 0) {
+    tmp.exec(QStringLiteral("UPDATE parms SET equipe = 150"));
+    QTemporaryDir dir;
+    for (int d = first; d <= last; ++d) {
+        if (!teamfixture::isTeamDay(d))
+            continue;
+        const QString path = dir.filePath(QStringLiteral("jour%1.txt").arg(d));
+        QVERIFY(teamfixture::writeFile(path, teamfixture::teamFile(d)));
+        QVERIFY(!runTeamImport(tmp.db(), path, std::nullopt).refused);
+    }
+}
+
+// A window that remembers its place, opened on its own.
+std::unique_ptr<QWidget> openPlaced(const QString& name, Database& db) {
+    if (name == QLatin1String("frm_historique"))
+        return std::make_unique<FrmHistorique>(db, nullptr);
+    if (name == QLatin1String("frm_equipes"))
+        return std::make_unique<FrmEquipes>(db, nullptr);
+    return std::make_unique<FrmRapport>(db, nullptr);
+}
+
 } // namespace
 
 class TestWindowFit : public QObject {
@@ -51,7 +79,9 @@ private slots:
     void cleanup();
     void opensInside_data();
     void opensInside();
+    void rememberedPlaceBroughtBack_data();
     void rememberedPlaceBroughtBack();
+    void teamsWindowKeepsItsSizeAfterImports();
     void progressionShowsItsLastColumn_data();
     void progressionShowsItsLastColumn();
 
@@ -74,8 +104,10 @@ void TestWindowFit::cleanup() {
 void TestWindowFit::opensInside_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QSize>("screen");
-    const QStringList windows = {"frm_vemo",        "frm_parm",       "frm_plieurs",  "frm_path",
-                                 "frm_progression", "frm_historique", "frm_wait_maj", "frm_wait"};
+    const QStringList windows = {"frm_vemo",     "frm_parm",          "frm_plieurs",
+                                 "frm_path",     "frm_progression",   "frm_historique",
+                                 "frm_wait_maj", "frm_wait",          "frm_equipes",
+                                 "frm_rapport",  "frm_telechargement"};
     for (const QSize& screen : {QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)})
         for (const QString& window : windows)
             QTest::addRow("%s on %dx%d", qPrintable(window), screen.width(), screen.height())
@@ -91,10 +123,16 @@ void TestWindowFit::opensInside() {
     test::TempDatabase tmp;
     tmp.setSettings(tmp.dir(), 100);
     fixture::writeHistory(tmp.db());
+    writeTeamDays(tmp, teamfixture::kLastDay);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
     main.startUp();
     FrmWaitMaj waitMaj(&main);
+    // Its fetch starts with exec() only: shown, it waits on a server nobody asks.
+    FrmTelechargement download(
+        {{QStringLiteral("http://127.0.0.1:9/daily_team_summary.txt.bz2"), {}, SummaryKind::Teams},
+         {QStringLiteral("http://127.0.0.1:9/daily_user_summary.txt.bz2"), {}, SummaryKind::Users}},
+        FetchOptions{}, &main);
     const std::map<QString, Opener> openers = {
         {"frm_vemo", [](FrmVemo& m) -> QWidget* { return &m; }},
         {"frm_parm",
@@ -132,6 +170,21 @@ void TestWindowFit::opensInside() {
              m.waitWindow()->start(QStringLiteral("Chargement"));
              return m.waitWindow();
          }},
+        {"frm_equipes",
+         [](FrmVemo& m) -> QWidget* {
+             m.showTeams();
+             return m.teamsWindow();
+         }},
+        {"frm_rapport",
+         [](FrmVemo& m) -> QWidget* {
+             m.showReport();
+             return m.reportWindow();
+         }},
+        {"frm_telechargement",
+         [&download](FrmVemo&) -> QWidget* {
+             download.show();
+             return &download;
+         }},
     };
     QWidget* opened = openers.at(window)(main);
     QVERIFY(opened);
@@ -147,27 +200,59 @@ void TestWindowFit::opensInside() {
     QVERIFY(opened->minimumSizeHint().width() <= place.width());
 }
 
+void TestWindowFit::rememberedPlaceBroughtBack_data() {
+    QTest::addColumn<QString>("window");
+    for (const char* window : {"frm_historique", "frm_equipes", "frm_rapport"})
+        QTest::newRow(window) << QString::fromLatin1(window);
+}
+
 void TestWindowFit::rememberedPlaceBroughtBack() {
+    QFETCH(QString, window);
     // Placed low and right on a large screen, then opened on a laptop.
     test::TempDatabase tmp;
     fixture::writeHistory(tmp.db());
+    writeTeamDays(tmp, 5);
     MessageRecorder messages;
     setAvailableAreaSource([] { return areaOf(QSize(1920, 1080)); });
     {
-        FrmHistorique window(tmp.db(), nullptr);
-        window.show();
-        window.setGeometry(1500, 700, 1140, 880);
+        const std::unique_ptr<QWidget> first = openPlaced(window, tmp.db());
+        first->show();
+        first->setGeometry(1500, 700, 1140, 880);
         QCoreApplication::processEvents();
     }
     const QRect laptop = areaOf(QSize(1280, 800));
     setAvailableAreaSource([laptop] { return laptop; });
-    FrmHistorique window(tmp.db(), nullptr);
-    window.show();
+    const std::unique_ptr<QWidget> opened = openPlaced(window, tmp.db());
+    opened->show();
     QCoreApplication::processEvents();
-    QVERIFY2(laptop.contains(framed(&window)), qPrintable(QDebug::toString(window.geometry())));
+    QVERIFY2(laptop.contains(framed(opened.get())),
+             qPrintable(QDebug::toString(opened->geometry())));
     // Moved as little as needed: against the right and bottom edges.
-    QCOMPARE(framed(&window).right(), laptop.right());
-    QCOMPARE(framed(&window).bottom(), laptop.bottom());
+    QCOMPARE(framed(opened.get()).right(), laptop.right());
+    QCOMPARE(framed(opened.get()).bottom(), laptop.bottom());
+}
+
+void TestWindowFit::teamsWindowKeepsItsSizeAfterImports() {
+    // An empty team history, then a first team day, then a second: the chart appears in place
+    // of the empty history's notice, the window keeps its size.
+    const QRect area = areaOf(QSize(1280, 800));
+    setAvailableAreaSource([area] { return area; });
+    test::TempDatabase tmp;
+    tmp.exec(QStringLiteral("UPDATE parms SET equipe = 150"));
+    MessageRecorder messages;
+    FrmEquipes window(tmp.db(), nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const QSize opened = window.size();
+    for (const int last : {0, 1, 2}) {
+        writeTeamDays(tmp, last, last);
+        window.reload();
+        QCoreApplication::processEvents();
+        QCOMPARE(window.size(), opened);
+    }
+    QVERIFY(child<QChartView>(&window, "chart_equipes")->isVisible());
+    QVERIFY(messages.messages().empty());
 }
 
 void TestWindowFit::progressionShowsItsLastColumn_data() {

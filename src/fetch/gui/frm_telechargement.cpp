@@ -1,17 +1,19 @@
 #include "fetch/gui/frm_telechargement.h"
 
+#include "common/french_digits.h"
 #include "ui_frm_telechargement.h"
 #include "widgets/design_font.h"
+#include "widgets/window_place.h"
 
-#include <QLocale>
 #include <QTimer>
 
 namespace vemo {
 
 namespace {
 
+// In French threes whatever the system's locale: "2 048 Ko", not "2,048 Ko".
 QString kilobytes(qint64 bytes) {
-    return QLocale().toString(bytes / 1024) + QStringLiteral(" Ko");
+    return frenchDigits(bytes / 1024) + QStringLiteral(" Ko");
 }
 
 } // namespace
@@ -25,6 +27,7 @@ FrmTelechargement::FrmTelechargement(std::vector<DownloadRequest> requests, Fetc
     m_ui->setupUi(this);
     applyDesignFont(this);
     setFixedSize(qMax(width(), sizeHint().width()), sizeHint().height());
+    centreWindow(this);
     connect(m_ui->bt_annuler, &QPushButton::clicked, m_run, &FetchRun::cancel);
     connect(m_run, &FetchRun::fileStarted, this, &FrmTelechargement::showFile);
     connect(m_run, &FetchRun::progress, this, &FrmTelechargement::showProgress);

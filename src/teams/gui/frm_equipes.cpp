@@ -323,8 +323,12 @@ void FrmEquipes::fillChart() {
     else if (!drawn)
         m_ui->lbl_equipes_vide->setText(
             QStringLiteral("Rien à tracer : l'équipe n'est gardée qu'un jour."));
-    m_ui->chart_equipes->setVisible(drawn);
-    m_ui->lbl_equipes_vide->setVisible(!drawn);
+    // The one leaving goes first: both shown for an instant would raise the window's minimum
+    // height, and the window would grow to it for good.
+    QWidget* shown = drawn ? static_cast<QWidget*>(m_ui->chart_equipes) : m_ui->lbl_equipes_vide;
+    QWidget* hidden = drawn ? static_cast<QWidget*>(m_ui->lbl_equipes_vide) : m_ui->chart_equipes;
+    hidden->setVisible(false);
+    shown->setVisible(true);
     if (!drawn)
         return;
     QChart* chart = teamChart(days);
