@@ -63,10 +63,11 @@ DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
     if (recent.days.size() >= n + 2 && recent.days.back() == table.latest) {
         std::vector<QHash<quint32, qint64>> byDay;
         for (const std::vector<HistoryRow>& rows : recent.rows) {
+            // A name given twice in a day is one member: the sum of its rows.
             QHash<quint32, qint64> day;
             for (const HistoryRow& row : rows) {
-                if (row.points && !day.contains(row.name))
-                    day.insert(row.name, *row.points);
+                if (row.points)
+                    day[row.name] += *row.points;
             }
             byDay.push_back(std::move(day));
         }

@@ -102,6 +102,29 @@ private slots:
         QCOMPARE(listed(alerts), expected);
     }
 
+    void aNameGivenTwiceIsOneMember_data() {
+        QTest::addColumn<int>("lastDay");
+        QTest::addColumn<QStringList>("expected");
+        // Its first row never moves; its second gains up to day 2, then again on day 5.
+        QTest::newRow("idle") << 4 << QStringList{QStringLiteral("idle Double")};
+        QTest::newRow("resumed") << 5 << QStringList{QStringLiteral("resumed Double")};
+    }
+
+    void aNameGivenTwiceIsOneMember() {
+        // The member's points on a day are the sum of its rows, as everywhere it is followed.
+        QFETCH(int, lastDay);
+        QFETCH(QStringList, expected);
+        test::TempDatabase tmp;
+        for (int t = 0; t <= lastDay; ++t) {
+            const qint64 second = t == 5 ? 9000 : 1000 + 1000 * qMin(t, 2);
+            fixture::recordDay(tmp.db(),
+                               {{QStringLiteral("Double"), 50000, QStringLiteral("50000")},
+                                {QStringLiteral("Double"), second, QString::number(second)}},
+                               t);
+        }
+        QCOMPARE(listed(readDayAlerts(tmp.db(), 2)), expected);
+    }
+
     void tooFewDaysForASpell() {
         // Two days: nothing can have been idle for two days, and everyone else still shows.
         test::TempDatabase tmp;
