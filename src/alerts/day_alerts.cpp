@@ -51,7 +51,8 @@ QString daysText(int days) {
 } // namespace
 
 DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
-                           const std::vector<QString>& names, int idleDays) {
+                           const std::vector<QString>& names, int idleDays,
+                           const std::vector<quint32>& memberOf) {
     DayAlerts result;
     result.day = table.latest;
     if (table.empty() && table.left.empty())
@@ -61,20 +62,24 @@ DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
     // Spells: the days m-N-1 .. m, m the latest.
     const size_t n = size_t(qMax(1, idleDays));
     if (recent.days.size() >= n + 2 && recent.days.back() == table.latest) {
+        // By member: the names one register number has had are one.
+        const auto member = [&memberOf](quint32 name) {
+            return name < memberOf.size() ? memberOf[name] : name;
+        };
         std::vector<QHash<quint32, qint64>> byDay;
         for (const std::vector<HistoryRow>& rows : recent.rows) {
             // A name given twice in a day is one member: the sum of its rows.
             QHash<quint32, qint64> day;
             for (const HistoryRow& row : rows) {
                 if (row.points)
-                    day[row.name] += *row.points;
+                    day[member(row.name)] += *row.points;
             }
             byDay.push_back(std::move(day));
         }
         const size_t m = recent.days.size() - 1;
         QHash<QString, quint32> numbers;
         for (size_t i = 0; i < names.size(); ++i)
-            numbers.insert(names[i], quint32(i));
+            numbers.insert(names[i], member(quint32(i)));
         for (const int index : table.byPosition) {
             const MemberRow& row = table.rows[size_t(index)];
             const auto number = numbers.constFind(row.plieur);
@@ -163,7 +168,7 @@ DayAlerts readDayAlerts(Database& db, int idleDays) {
         recent.days.push_back(days[d].day);
         recent.rows.push_back(readHistoryRows(db, days[d]));
     }
-    DayAlerts alerts = computeDayAlerts(table, recent, extract.names, idleDays);
+    DayAlerts alerts = computeDayAlerts(table, recent, extract.names, idleDays, extract.memberOf);
     addTeamAlerts(db, alerts);
     return alerts;
 }

@@ -1,6 +1,7 @@
 // The alerts of the day on a generated history of six consecutive days, for several lengths
 // of an idle spell.
 #include "alerts/day_alerts.h"
+#include "register/folder_actions.h"
 #include "support/history_fixture.h"
 #include "support/test_db.h"
 
@@ -121,6 +122,36 @@ private slots:
                                {{QStringLiteral("Double"), 50000, QStringLiteral("50000")},
                                 {QStringLiteral("Double"), second, QString::number(second)}},
                                t);
+        }
+        QCOMPARE(listed(readDayAlerts(tmp.db(), 2)), expected);
+    }
+
+    void aSpellAcrossARename_data() {
+        QTest::addColumn<int>("lastDay");
+        QTest::addColumn<QStringList>("expected");
+        // Gains under its former name up to day 1, none after the rename, then gains on day 4.
+        QTest::newRow("idle") << 3 << QStringList{QStringLiteral("idle Nouveau_nom")};
+        QTest::newRow("resumed") << 4 << QStringList{QStringLiteral("resumed Nouveau_nom")};
+    }
+
+    void aSpellAcrossARename() {
+        // The names one register number has had are one member.
+        QFETCH(int, lastDay);
+        QFETCH(QStringList, expected);
+        test::TempDatabase tmp;
+        QCOMPARE(registerFolder(tmp.db(), {12, QStringLiteral("Ancien_nom"), std::nullopt}).outcome,
+                 RegistrationResult::Outcome::Registered);
+        for (int t = 0; t <= 1; ++t)
+            fixture::recordDay(
+                tmp.db(),
+                {{QStringLiteral("Ancien_nom"), 1000 + 1000 * t, QString::number(1000 + 1000 * t)}},
+                t);
+        QCOMPARE(renameFolder(tmp.db(), 12, QStringLiteral("Nouveau_nom")).outcome,
+                 RenameResult::Outcome::Renamed);
+        for (int t = 2; t <= lastDay; ++t) {
+            const qint64 points = t == 4 ? 3000 : 2000;
+            fixture::recordDay(
+                tmp.db(), {{QStringLiteral("Nouveau_nom"), points, QString::number(points)}}, t);
         }
         QCOMPARE(listed(readDayAlerts(tmp.db(), 2)), expected);
     }
