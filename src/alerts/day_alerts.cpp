@@ -135,10 +135,10 @@ namespace {
 // The teams passed and passing since the previous team day, when that day is the members'
 // latest day too: the same morning's news.
 void addTeamAlerts(Database& db, DayAlerts& alerts) {
-    const std::optional<quint32> team = readTeamNumber(db);
-    if (!team || alerts.day.isNull() || !hasTeamHistory(db))
+    if (alerts.day.isNull() || !hasTeamHistory(db))
         return;
-    const TeamStanding standing = teamStanding(db, *team);
+    // Without a team number in the settings, the team the team days were kept for.
+    const TeamStanding standing = teamStanding(db, readTeamNumber(db));
     if (!standing.known || standing.day != alerts.day)
         return;
     const auto nameOf = [](const TeamPassing& passing) {

@@ -1,10 +1,15 @@
 // The alerts of the day on a generated history of six consecutive days, for several lengths
 // of an idle spell.
 #include "alerts/day_alerts.h"
+#include "import/history_recorder.h"
+#include "import/team_import.h"
 #include "register/folder_actions.h"
+#include "store/database.h"
 #include "support/history_fixture.h"
+#include "support/team_files.h"
 #include "support/test_db.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vemo;
@@ -154,6 +159,33 @@ private slots:
                 tmp.db(), {{QStringLiteral("Nouveau_nom"), points, QString::number(points)}}, t);
         }
         QCOMPARE(listed(readDayAlerts(tmp.db(), 2)), expected);
+    }
+
+    void theTeamOfTheTeamDaysWithoutASetting() {
+        // The team number given at import only (--equipe), none in the settings: the team
+        // passed is named all the same, on the members' day of the same morning.
+        test::TempDatabase tmp;
+        QTemporaryDir dir;
+        for (const int d : {45, 46}) {
+            const QString path = dir.filePath(QStringLiteral("equipes%1.txt").arg(d));
+            QVERIFY(teamfixture::writeFile(path, teamfixture::teamFile(d)));
+            const TeamImportResult result = runTeamImport(tmp.db(), path, teamfixture::kTeam);
+            QVERIFY2(!result.refused, qPrintable(result.refusal));
+        }
+        {
+            Transaction transaction(tmp.db());
+            HistoryRecorder recorder(tmp.db());
+            DayRow row;
+            row.pos = 1;
+            row.folding = 1;
+            row.plieur = QStringLiteral("Seul");
+            row.points = QStringLiteral("1000");
+            row.wu = QStringLiteral("1");
+            recorder.add(row);
+            recorder.finish(QStringLiteral("16/08/2026 06:00"));
+            transaction.commit();
+        }
+        QCOMPARE(listed(readDayAlerts(tmp.db(), 2)), QStringList{QStringLiteral("team passed ")});
     }
 
     void tooFewDaysForASpell() {
