@@ -117,6 +117,25 @@ private slots:
         QCOMPARE(tmp.count(QStringLiteral("historique_jours")), qint64(2));
     }
 
+    void anOlderListingIsNothingNew() {
+        // A stale mirror hands back the day before: nothing to import, nothing changed.
+        TempDatabase tmp;
+        HttpServer server;
+        server.answer(kUsers, {200, userSummary(kStampApril2)});
+        server.answer(kTeams, {200, teamSummary(kStampApril2)});
+        QCOMPARE(fetch(tmp, server).exitCode, 0);
+        const QString before = tmp.dump(QStringLiteral("vemo_jour"));
+        server.answer(kUsers, {200, userSummary(kStampApril1)});
+        const Run stale = fetch(tmp, server);
+        QCOMPARE(stale.exitCode, 3);
+        QVERIFY2(stale.out.contains(QStringLiteral("Rien de nouveau à ") + server.url(kUsers)),
+                 qPrintable(stale.out));
+        QVERIFY2(stale.out.contains(QStringLiteral("plus ancien que celui du jour")),
+                 qPrintable(stale.out));
+        QVERIFY2(!stale.err.contains(QStringLiteral("--ancien")), qPrintable(stale.err));
+        QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), before);
+    }
+
     void followsARedirect() {
         TempDatabase tmp;
         HttpServer server;
