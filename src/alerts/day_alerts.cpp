@@ -3,6 +3,7 @@
 #include "common/table_cells.h"
 #include "history/history_extract.h"
 #include "history/milestones.h"
+#include "members/member_identity.h"
 #include "store/progression_queries.h"
 #include "store/settings_store.h"
 #include "store/team_store.h"
@@ -68,11 +69,15 @@ DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
         };
         std::vector<QHash<quint32, qint64>> byDay;
         for (const std::vector<HistoryRow>& rows : recent.rows) {
-            // A name given twice in a day is one member: the sum of its rows.
+            // A member's rows added up as everywhere it is followed (none when one of them is
+            // not a number).
+            QHash<quint32, MemberFigures> figures;
+            for (const HistoryRow& row : rows)
+                figures[member(row.name)].add(row.pos, row.points);
             QHash<quint32, qint64> day;
-            for (const HistoryRow& row : rows) {
-                if (row.points)
-                    day[member(row.name)] += *row.points;
+            for (auto it = figures.constBegin(); it != figures.constEnd(); ++it) {
+                if (it.value().points)
+                    day.insert(it.key(), *it.value().points);
             }
             byDay.push_back(std::move(day));
         }

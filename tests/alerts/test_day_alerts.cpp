@@ -110,22 +110,31 @@ private slots:
 
     void aNameGivenTwiceIsOneMember_data() {
         QTest::addColumn<int>("lastDay");
+        QTest::addColumn<int>("gainsUpTo");
+        QTest::addColumn<int>("unreadableDay"); // its second row's points written "n/a"
         QTest::addColumn<QStringList>("expected");
-        // Its first row never moves; its second gains up to day 2, then again on day 5.
-        QTest::newRow("idle") << 4 << QStringList{QStringLiteral("idle Double")};
-        QTest::newRow("resumed") << 5 << QStringList{QStringLiteral("resumed Double")};
+        // Its first row never moves; its second gains up to day gainsUpTo, then again on day 5.
+        QTest::newRow("idle") << 4 << 2 << -1 << QStringList{QStringLiteral("idle Double")};
+        QTest::newRow("resumed") << 5 << 2 << -1 << QStringList{QStringLiteral("resumed Double")};
+        // Idle since day 2: a spell of three days, no alert; day 1's figure is unknown, not
+        // its first row alone.
+        QTest::newRow("a row not a number") << 4 << 1 << 1 << QStringList{};
     }
 
     void aNameGivenTwiceIsOneMember() {
         // The member's points on a day are the sum of its rows, as everywhere it is followed.
         QFETCH(int, lastDay);
+        QFETCH(int, gainsUpTo);
+        QFETCH(int, unreadableDay);
         QFETCH(QStringList, expected);
         test::TempDatabase tmp;
         for (int t = 0; t <= lastDay; ++t) {
-            const qint64 second = t == 5 ? 9000 : 1000 + 1000 * qMin(t, 2);
+            const qint64 second = t == 5 ? 9000 : 1000 + 1000 * qMin(t, gainsUpTo);
+            const QString text =
+                t == unreadableDay ? QStringLiteral("n/a") : QString::number(second);
             fixture::recordDay(tmp.db(),
                                {{QStringLiteral("Double"), 50000, QStringLiteral("50000")},
-                                {QStringLiteral("Double"), second, QString::number(second)}},
+                                {QStringLiteral("Double"), second, text}},
                                t);
         }
         QCOMPARE(listed(readDayAlerts(tmp.db(), 2)), expected);
