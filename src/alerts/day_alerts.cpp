@@ -45,6 +45,15 @@ bool flatBetween(const std::vector<std::optional<qint64>>& series, size_t from, 
     return true;
 }
 
+// A name in an alert's line: one alert a line, so a line break in a name (a team's may hold
+// one) is shown as the grids show it, not as a line of its own.
+QString inLine(QString name) {
+    name.replace(QStringLiteral("\r\n"), QStringLiteral("⏎"));
+    name.replace(QLatin1Char('\n'), QStringLiteral("⏎"));
+    name.replace(QLatin1Char('\r'), QStringLiteral("⏎"));
+    return name;
+}
+
 QString daysText(int days) {
     return days == 1 ? QStringLiteral("1 jour") : QStringLiteral("%1 jours").arg(days);
 }
@@ -94,14 +103,15 @@ DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
             if (!series[m - n - 1] || !series[m])
                 continue;
             if (flatBetween(series, m - n, m) && *series[m - n] > *series[m - n - 1])
-                alerts.push_back({AlertKind::Idle, row.plieur,
-                                  QStringLiteral("Sans points depuis %1 : %2 (%3 points)")
-                                      .arg(daysText(int(n)), row.plieur, points(*series[m]))});
-            else if (flatBetween(series, m - n - 1, m - 1) && *series[m] > *series[m - 1])
                 alerts.push_back(
-                    {AlertKind::Resumed, row.plieur,
-                     QStringLiteral("Reprise après %1 sans points : %2 (+%3 points)")
-                         .arg(daysText(int(n)), row.plieur, points(*series[m] - *series[m - 1]))});
+                    {AlertKind::Idle, row.plieur,
+                     QStringLiteral("Sans points depuis %1 : %2 (%3 points)")
+                         .arg(daysText(int(n)), inLine(row.plieur), points(*series[m]))});
+            else if (flatBetween(series, m - n - 1, m - 1) && *series[m] > *series[m - 1])
+                alerts.push_back({AlertKind::Resumed, row.plieur,
+                                  QStringLiteral("Reprise après %1 sans points : %2 (+%3 points)")
+                                      .arg(daysText(int(n)), inLine(row.plieur),
+                                           points(*series[m] - *series[m - 1]))});
         }
     }
 
@@ -109,28 +119,28 @@ DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
         const MemberRow& row = table.rows[size_t(index)];
         alerts.push_back({AlertKind::Milestone, row.plieur,
                           QStringLiteral("Jalon franchi : %1 a dépassé %2 points")
-                              .arg(row.plieur, points(*row.milestone))});
+                              .arg(inLine(row.plieur), points(*row.milestone))});
     }
     // On the history's first day everyone is new: nothing to say.
     if (table.day1) {
         for (const int index : table.byPosition) {
             const MemberRow& row = table.rows[size_t(index)];
             if (row.isNew)
-                alerts.push_back(
-                    {AlertKind::New, row.plieur, QStringLiteral("Nouveau : %1").arg(row.plieur)});
+                alerts.push_back({AlertKind::New, row.plieur,
+                                  QStringLiteral("Nouveau : %1").arg(inLine(row.plieur))});
         }
         for (const LeftMember& left : table.left)
-            alerts.push_back(
-                {AlertKind::Departed, left.plieur, QStringLiteral("Parti : %1").arg(left.plieur)});
+            alerts.push_back({AlertKind::Departed, left.plieur,
+                              QStringLiteral("Parti : %1").arg(inLine(left.plieur))});
     }
     for (const int index : table.byPosition) {
         const MemberRow& row = table.rows[size_t(index)];
         if (row.gain1 && *row.gain1 < 0 && row.points)
-            alerts.push_back(
-                {AlertKind::PointsDown, row.plieur,
-                 QStringLiteral("Points en baisse : %1 (%2 → %3 points, fichier "
-                                "mal lu ?)")
-                     .arg(row.plieur, points(*row.points - *row.gain1), points(*row.points))});
+            alerts.push_back({AlertKind::PointsDown, row.plieur,
+                              QStringLiteral("Points en baisse : %1 (%2 → %3 points, fichier "
+                                             "mal lu ?)")
+                                  .arg(inLine(row.plieur), points(*row.points - *row.gain1),
+                                       points(*row.points))});
     }
     return result;
 }
@@ -149,7 +159,7 @@ void addTeamAlerts(Database& db, DayAlerts& alerts) {
     const auto nameOf = [](const TeamPassing& passing) {
         return passing.name.isEmpty()
                    ? QStringLiteral("n° %1").arg(passing.team)
-                   : QStringLiteral("%1 (n° %2)").arg(passing.name).arg(passing.team);
+                   : QStringLiteral("%1 (n° %2)").arg(inLine(passing.name)).arg(passing.team);
     };
     for (const TeamPassing& passing : standing.passed)
         alerts.alerts.push_back({AlertKind::TeamPassed, QString(),

@@ -197,6 +197,36 @@ private slots:
         QCOMPARE(listed(readDayAlerts(tmp.db(), 2)), QStringList{QStringLiteral("team passed ")});
     }
 
+    void aLineBreakInANameStaysInItsAlert_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("LF") << QStringLiteral("Faux\nParti : Jamais")
+                            << QStringLiteral("Faux⏎Parti : Jamais");
+        QTest::newRow("CR LF") << QStringLiteral("Faux\r\nParti : Jamais")
+                               << QStringLiteral("Faux⏎Parti : Jamais");
+        QTest::newRow("CR") << QStringLiteral("Faux\rx") << QStringLiteral("Faux⏎x");
+    }
+
+    void aLineBreakInANameStaysInItsAlert() {
+        // One alert a line: a name cannot make a line of its own in the file a scheduled run
+        // mails. The alert keeps the exact name.
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        test::TempDatabase tmp;
+        fixture::recordDay(tmp.db(), {{QStringLiteral("Jamais"), 10, QStringLiteral("10")}}, 0);
+        fixture::recordDay(
+            tmp.db(),
+            {{QStringLiteral("Jamais"), 10, QStringLiteral("10")}, {name, 1, QStringLiteral("1")}},
+            1);
+        const DayAlerts alerts = readDayAlerts(tmp.db(), 2);
+        QVERIFY(listed(alerts).contains(QStringLiteral("new ") + name));
+        const QStringList lines =
+            dayAlertsText(alerts).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + int(alerts.alerts.size()));
+        QVERIFY2(lines.contains(QStringLiteral("Nouveau : %1").arg(shown)),
+                 qPrintable(lines.join(QLatin1Char('|'))));
+    }
+
     void tooFewDaysForASpell() {
         // Two days: nothing can have been idle for two days, and everyone else still shows.
         test::TempDatabase tmp;
