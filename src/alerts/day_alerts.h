@@ -48,8 +48,11 @@ struct DayAlerts {
 // - new members (absent from every earlier day) and members of the previous day gone;
 // - points gone down since the previous day (a sign of a misread file).
 // A member missing from a day of a spell, or with points that are not a number, has no spell.
+// memberOf: by name number, the member it belongs to (HistoryExtract::memberOf); empty, every
+// name its own member.
 DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
-                           const std::vector<QString>& names, int idleDays);
+                           const std::vector<QString>& names, int idleDays,
+                           const std::vector<quint32>& memberOf = {});
 
 // Read from the base and computed, with the teams the team passed and those that passed it
 // when the team history holds the same day. Throws StoreError.

@@ -4,6 +4,7 @@
 #include "commands/exit_status.h"
 #include "commands/headless_import.h"
 #include "commands/writable_base.h"
+#include "common/calendar_day.h"
 #include "common/console_lines.h"
 #include "fetch/fetch_run.h"
 #include "fetch/summary_check.h"
@@ -106,11 +107,20 @@ int runHeadlessFetch(const QString& dbPath, const FetchCommand& command) {
             printLine(stderr, error.describe());
             return kDatabaseFailure;
         }
+        // A server that hands back an older listing (a stale mirror) has nothing new either:
+        // importing it would need --ancien, which a scheduled run never gives.
+        const std::optional<QDateTime> listing = listingInstantOf(result.dateText);
+        const std::optional<QDateTime> todays = listingInstantOf(today);
         if (i == kUserFile && !result.dateText.isEmpty() && result.dateText == today) {
             printLine(
                 stdout,
                 nothingNewText(
                     url, QStringLiteral("le classement du %1 est déjà celui du jour").arg(today)));
+        } else if (i == kUserFile && listing && todays && *listing < *todays) {
+            printLine(stdout,
+                      nothingNewText(url, QStringLiteral("le classement reçu, du %1, est plus "
+                                                         "ancien que celui du jour (%2)")
+                                              .arg(result.dateText, today)));
         } else if (held) {
             printLine(stdout,
                       nothingNewText(url, QStringLiteral("le résumé des équipes du %1 est déjà "

@@ -10,6 +10,7 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <algorithm>
 
 namespace vemo {
 
@@ -156,9 +157,16 @@ void FetchRun::startAttempt() {
         fail(refusal, false);
         return;
     }
-    m_file = std::make_unique<QSaveFile>(
-        QDir(m_options.cacheDir)
-            .filePath(cachedFileName(request.url, QDateTime::currentDateTime())));
+    // Two addresses ending in the same name are fetched within the same second: each keeps a
+    // file of its own, or the second would take the place of the first before its import.
+    const QString name = cachedFileName(request.url, QDateTime::currentDateTime());
+    QString path = QDir(m_options.cacheDir).filePath(name);
+    for (int n = 2; std::any_of(m_results.begin(), m_results.begin() + qsizetype(m_index),
+                                [&path](const DownloadResult& r) { return r.file == path; });
+         ++n)
+        path =
+            QDir(m_options.cacheDir).filePath(QStringLiteral("vemo-%1-%2").arg(n).arg(name.mid(5)));
+    m_file = std::make_unique<QSaveFile>(path);
     if (!m_file->open(QIODevice::WriteOnly)) {
         fail(QStringLiteral("écriture impossible dans %1 (%2)")
                  .arg(QDir::toNativeSeparators(m_options.cacheDir), m_file->errorString()),

@@ -16,8 +16,13 @@ bool ordersBefore(const TeamDayRow& a, const TeamDayRow& b) {
 } // namespace
 
 TeamStanding teamStanding(Database& db, quint32 team) {
+    return teamStanding(db, std::optional<quint32>(team));
+}
+
+TeamStanding teamStanding(Database& db, std::optional<quint32> chosen) {
     TeamStanding standing;
-    const TeamHistory history = readTeamHistory(db, team);
+    const TeamHistory history = readTeamHistory(db, chosen);
+    const quint32 team = history.team;
     const TeamFigures figures = teamFigures(history);
     if (!figures.known)
         return standing;

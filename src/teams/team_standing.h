@@ -34,5 +34,8 @@ struct TeamStanding {
 
 // Read only; throws StoreError when the base cannot be read.
 TeamStanding teamStanding(Database& db, quint32 team);
+// The same for the team of the settings or, when they name none, the team the latest team day
+// was kept for (as the team window and --equipes choose it).
+TeamStanding teamStanding(Database& db, std::optional<quint32> team);
 
 } // namespace vemo

@@ -1,9 +1,15 @@
 // The alerts of the day on a generated history of six consecutive days, for several lengths
 // of an idle spell.
 #include "alerts/day_alerts.h"
+#include "import/history_recorder.h"
+#include "import/team_import.h"
+#include "register/folder_actions.h"
+#include "store/database.h"
 #include "support/history_fixture.h"
+#include "support/team_files.h"
 #include "support/test_db.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vemo;
@@ -100,6 +106,125 @@ private slots:
         const DayAlerts alerts = readDayAlerts(tmp.db(), idleDays);
         QCOMPARE(alerts.day, fixture::dayAt(5));
         QCOMPARE(listed(alerts), expected);
+    }
+
+    void aNameGivenTwiceIsOneMember_data() {
+        QTest::addColumn<int>("lastDay");
+        QTest::addColumn<int>("gainsUpTo");
+        QTest::addColumn<int>("unreadableDay"); // its second row's points written "n/a"
+        QTest::addColumn<QStringList>("expected");
+        // Its first row never moves; its second gains up to day gainsUpTo, then again on day 5.
+        QTest::newRow("idle") << 4 << 2 << -1 << QStringList{QStringLiteral("idle Double")};
+        QTest::newRow("resumed") << 5 << 2 << -1 << QStringList{QStringLiteral("resumed Double")};
+        // Idle since day 2: a spell of three days, no alert; day 1's figure is unknown, not
+        // its first row alone.
+        QTest::newRow("a row not a number") << 4 << 1 << 1 << QStringList{};
+    }
+
+    void aNameGivenTwiceIsOneMember() {
+        // The member's points on a day are the sum of its rows, as everywhere it is followed.
+        QFETCH(int, lastDay);
+        QFETCH(int, gainsUpTo);
+        QFETCH(int, unreadableDay);
+        QFETCH(QStringList, expected);
+        test::TempDatabase tmp;
+        for (int t = 0; t <= lastDay; ++t) {
+            const qint64 second = t == 5 ? 9000 : 1000 + 1000 * qMin(t, gainsUpTo);
+            const QString text =
+                t == unreadableDay ? QStringLiteral("n/a") : QString::number(second);
+            fixture::recordDay(tmp.db(),
+                               {{QStringLiteral("Double"), 50000, QStringLiteral("50000")},
+                                {QStringLiteral("Double"), second, text}},
+                               t);
+        }
+        QCOMPARE(listed(readDayAlerts(tmp.db(), 2)), expected);
+    }
+
+    void aSpellAcrossARename_data() {
+        QTest::addColumn<int>("lastDay");
+        QTest::addColumn<QStringList>("expected");
+        // Gains under its former name up to day 1, none after the rename, then gains on day 4.
+        QTest::newRow("idle") << 3 << QStringList{QStringLiteral("idle Nouveau_nom")};
+        QTest::newRow("resumed") << 4 << QStringList{QStringLiteral("resumed Nouveau_nom")};
+    }
+
+    void aSpellAcrossARename() {
+        // The names one register number has had are one member.
+        QFETCH(int, lastDay);
+        QFETCH(QStringList, expected);
+        test::TempDatabase tmp;
+        QCOMPARE(registerFolder(tmp.db(), {12, QStringLiteral("Ancien_nom"), std::nullopt}).outcome,
+                 RegistrationResult::Outcome::Registered);
+        for (int t = 0; t <= 1; ++t)
+            fixture::recordDay(
+                tmp.db(),
+                {{QStringLiteral("Ancien_nom"), 1000 + 1000 * t, QString::number(1000 + 1000 * t)}},
+                t);
+        QCOMPARE(renameFolder(tmp.db(), 12, QStringLiteral("Nouveau_nom")).outcome,
+                 RenameResult::Outcome::Renamed);
+        for (int t = 2; t <= lastDay; ++t) {
+            const qint64 points = t == 4 ? 3000 : 2000;
+            fixture::recordDay(
+                tmp.db(), {{QStringLiteral("Nouveau_nom"), points, QString::number(points)}}, t);
+        }
+        QCOMPARE(listed(readDayAlerts(tmp.db(), 2)), expected);
+    }
+
+    void theTeamOfTheTeamDaysWithoutASetting() {
+        // The team number given at import only (--equipe), none in the settings: the team
+        // passed is named all the same, on the members' day of the same morning.
+        test::TempDatabase tmp;
+        QTemporaryDir dir;
+        for (const int d : {45, 46}) {
+            const QString path = dir.filePath(QStringLiteral("equipes%1.txt").arg(d));
+            QVERIFY(teamfixture::writeFile(path, teamfixture::teamFile(d)));
+            const TeamImportResult result = runTeamImport(tmp.db(), path, teamfixture::kTeam);
+            QVERIFY2(!result.refused, qPrintable(result.refusal));
+        }
+        {
+            Transaction transaction(tmp.db());
+            HistoryRecorder recorder(tmp.db());
+            DayRow row;
+            row.pos = 1;
+            row.folding = 1;
+            row.plieur = QStringLiteral("Seul");
+            row.points = QStringLiteral("1000");
+            row.wu = QStringLiteral("1");
+            recorder.add(row);
+            recorder.finish(QStringLiteral("16/08/2026 06:00"));
+            transaction.commit();
+        }
+        QCOMPARE(listed(readDayAlerts(tmp.db(), 2)), QStringList{QStringLiteral("team passed ")});
+    }
+
+    void aLineBreakInANameStaysInItsAlert_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("LF") << QStringLiteral("Faux\nParti : Jamais")
+                            << QStringLiteral("Faux⏎Parti : Jamais");
+        QTest::newRow("CR LF") << QStringLiteral("Faux\r\nParti : Jamais")
+                               << QStringLiteral("Faux⏎Parti : Jamais");
+        QTest::newRow("CR") << QStringLiteral("Faux\rx") << QStringLiteral("Faux⏎x");
+    }
+
+    void aLineBreakInANameStaysInItsAlert() {
+        // One alert a line: a name cannot make a line of its own in the file a scheduled run
+        // mails. The alert keeps the exact name.
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        test::TempDatabase tmp;
+        fixture::recordDay(tmp.db(), {{QStringLiteral("Jamais"), 10, QStringLiteral("10")}}, 0);
+        fixture::recordDay(
+            tmp.db(),
+            {{QStringLiteral("Jamais"), 10, QStringLiteral("10")}, {name, 1, QStringLiteral("1")}},
+            1);
+        const DayAlerts alerts = readDayAlerts(tmp.db(), 2);
+        QVERIFY(listed(alerts).contains(QStringLiteral("new ") + name));
+        const QStringList lines =
+            dayAlertsText(alerts).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + int(alerts.alerts.size()));
+        QVERIFY2(lines.contains(QStringLiteral("Nouveau : %1").arg(shown)),
+                 qPrintable(lines.join(QLatin1Char('|'))));
     }
 
     void tooFewDaysForASpell() {

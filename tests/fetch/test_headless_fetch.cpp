@@ -117,6 +117,45 @@ private slots:
         QCOMPARE(tmp.count(QStringLiteral("historique_jours")), qint64(2));
     }
 
+    void anOlderListingIsNothingNew() {
+        // A stale mirror hands back the day before: nothing to import, nothing changed.
+        TempDatabase tmp;
+        HttpServer server;
+        server.answer(kUsers, {200, userSummary(kStampApril2)});
+        server.answer(kTeams, {200, teamSummary(kStampApril2)});
+        QCOMPARE(fetch(tmp, server).exitCode, 0);
+        const QString before = tmp.dump(QStringLiteral("vemo_jour"));
+        server.answer(kUsers, {200, userSummary(kStampApril1)});
+        const Run stale = fetch(tmp, server);
+        QCOMPARE(stale.exitCode, 3);
+        QVERIFY2(stale.out.contains(QStringLiteral("Rien de nouveau à ") + server.url(kUsers)),
+                 qPrintable(stale.out));
+        QVERIFY2(stale.out.contains(QStringLiteral("plus ancien que celui du jour")),
+                 qPrintable(stale.out));
+        QVERIFY2(!stale.err.contains(QStringLiteral("--ancien")), qPrintable(stale.err));
+        QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), before);
+    }
+
+    void twoAddressesEndingInTheSameName() {
+        // Both fetched within the same second: each file is imported, none takes the other's
+        // place in the cache.
+        TempDatabase tmp;
+        HttpServer server;
+        const QByteArray users = "/membres/latest.bz2";
+        const QByteArray teams = "/equipes/latest.bz2";
+        server.answer(users, {200, userSummary(kStampApril1), "application/x-bzip2", "\"u\""});
+        server.answer(teams, {200, teamSummary(kStampApril1), "application/x-bzip2", "\"t\""});
+        const Run run =
+            runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--telecharger"),
+                     QStringLiteral("--equipe"), QString::number(kFetchTeam),
+                     QStringLiteral("--url-membres"), server.url(users),
+                     QStringLiteral("--url-equipes"), server.url(teams)});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(tmp.count(QStringLiteral("equipes_jours")), qint64(1));
+        QVERIFY(tmp.count(QStringLiteral("vemo_jour")) > 0);
+        QVERIFY2(!run.out.contains(QStringLiteral("Rien de nouveau")), qPrintable(run.out));
+    }
+
     void followsARedirect() {
         TempDatabase tmp;
         HttpServer server;
