@@ -1,6 +1,7 @@
 #include "history/gui/history_chart.h"
 
 #include "common/one_line.h"
+#include "widgets/chart_parts.h"
 #include "widgets/french_value_axis.h"
 
 #include <QCategoryAxis>
@@ -23,27 +24,6 @@ constexpr qint64 kDailyDays = 31;
 constexpr qint64 kWeeklyDays = 183;
 const QColor kTeamColour(0, 128, 0);
 const QColor kMemberColour(0, 0, 192);
-
-// The lowest and highest of the values drawn.
-struct Range {
-    qint64 low = std::numeric_limits<qint64>::max();
-    qint64 high = std::numeric_limits<qint64>::min();
-    void add(qint64 value) {
-        low = std::min(low, value);
-        high = std::max(high, value);
-    }
-    bool empty() const { return low > high; }
-};
-
-QLineSeries* lineOf(const QString& name, const QColor& colour) {
-    auto* series = new QLineSeries;
-    series->setName(name);
-    QPen pen(colour);
-    pen.setWidth(2);
-    series->setPen(pen);
-    series->setPointsVisible(true);
-    return series;
-}
 
 } // namespace
 
@@ -114,21 +94,21 @@ QChart* historyChart(const std::vector<TeamDay>& team, const QString& plieur,
     // Days are whole steps along the axis, counted from the first day of the history.
     const auto xOf = [&first](const QDate& day) { return qreal(first.daysTo(day)); };
 
-    Range gained;
-    QLineSeries* teamLine = lineOf(QStringLiteral("Points gagnés par l'équipe"), kTeamColour);
+    ValueRange gained;
+    QLineSeries* teamLine = chartLine(QStringLiteral("Points gagnés par l'équipe"), kTeamColour);
     for (const TeamDay& day : team) {
         if (!day.gained)
             continue;
         teamLine->append(xOf(day.day), qreal(*day.gained));
         gained.add(*day.gained);
     }
-    Range memberRange;
+    ValueRange memberRange;
     QLineSeries* memberLine = nullptr;
     if (!plieur.isEmpty()) {
         // The legend draws its text as HTML: a name stays text, on one line.
         memberLine =
-            lineOf(QStringLiteral("Points gagnés par %1").arg(oneLine(plieur).toHtmlEscaped()),
-                   kMemberColour);
+            chartLine(QStringLiteral("Points gagnés par %1").arg(oneLine(plieur).toHtmlEscaped()),
+                      kMemberColour);
         for (const MemberGain& day : memberGainsPerDay(days, member)) {
             memberLine->append(xOf(day.day), qreal(day.gained));
             memberRange.add(day.gained);

@@ -1,5 +1,6 @@
 #include "teams/gui/team_chart.h"
 
+#include "widgets/chart_parts.h"
 #include "widgets/french_value_axis.h"
 
 #include <QCategoryAxis>
@@ -24,26 +25,6 @@ qreal msecsOf(const QDate& day) {
     return qreal(day.startOfDay().toMSecsSinceEpoch());
 }
 
-struct Range {
-    qint64 low = std::numeric_limits<qint64>::max();
-    qint64 high = std::numeric_limits<qint64>::min();
-    void add(qint64 value) {
-        low = std::min(low, value);
-        high = std::max(high, value);
-    }
-    bool empty() const { return low > high; }
-};
-
-QLineSeries* lineOf(const QString& name, const QColor& colour) {
-    auto* series = new QLineSeries;
-    series->setName(name);
-    QPen pen(colour);
-    pen.setWidth(2);
-    series->setPen(pen);
-    series->setPointsVisible(true);
-    return series;
-}
-
 } // namespace
 
 QChart* teamChart(const std::vector<TeamChartDay>& days) {
@@ -55,10 +36,10 @@ QChart* teamChart(const std::vector<TeamChartDay>& days) {
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->setFont(small);
 
-    QLineSeries* rankLine = lineOf(QStringLiteral("Rang de l'équipe"), kRankColour);
-    QLineSeries* gainLine = lineOf(QStringLiteral("Points gagnés par jour"), kGainColour);
-    Range ranks;
-    Range gains;
+    QLineSeries* rankLine = chartLine(QStringLiteral("Rang de l'équipe"), kRankColour);
+    QLineSeries* gainLine = chartLine(QStringLiteral("Points gagnés par jour"), kGainColour);
+    ValueRange ranks;
+    ValueRange gains;
     for (const TeamChartDay& day : days) {
         rankLine->append(msecsOf(day.day), qreal(day.rank));
         ranks.add(day.rank);
