@@ -32,6 +32,31 @@ QString shownFolderMismatch(const QString& typedKey, const QString& shownName) {
            QStringLiteral(". Cliquer sur « Rechercher » avant la mise à jour.");
 }
 
+// The number box and the name box checked as "Ajouter" checks them; the number, or none
+// after a message.
+std::optional<qint32> typedNumber(QWidget* window, const QString& key) {
+    if (key.trimmed().isEmpty()) {
+        showMessage(window, QStringLiteral("Clé non renseignée."), MessageIcon::Warning);
+        return std::nullopt;
+    }
+    const std::optional<qint32> number = parseRegisterNumber(key);
+    if (!number)
+        showMessage(window, QStringLiteral("Clé non numérique."), MessageIcon::Warning);
+    return number;
+}
+
+bool typedNameFits(QWidget* window, const QString& name) {
+    if (name.trimmed().isEmpty()) {
+        showMessage(window, QStringLiteral("Plieur non renseigné."), MessageIcon::Warning);
+        return false;
+    }
+    if (const QString tooLong = folderNameTooLong(name); !tooLong.isEmpty()) {
+        showMessage(window, tooLong, MessageIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void FrmPlieurs::addFolder() {
@@ -39,23 +64,9 @@ void FrmPlieurs::addFolder() {
         return;
     const QString key = m_ui->qv_ref_list->text();
     const QString name = m_ui->Plieur_qv->text();
-    if (key.trimmed().isEmpty()) {
-        showMessage(this, QStringLiteral("Clé non renseignée."), MessageIcon::Warning);
+    const std::optional<qint32> number = typedNumber(this, key);
+    if (!number || !typedNameFits(this, name))
         return;
-    }
-    const std::optional<qint32> number = parseRegisterNumber(key);
-    if (!number) {
-        showMessage(this, QStringLiteral("Clé non numérique."), MessageIcon::Warning);
-        return;
-    }
-    if (name.trimmed().isEmpty()) {
-        showMessage(this, QStringLiteral("Plieur non renseigné."), MessageIcon::Warning);
-        return;
-    }
-    if (const QString tooLong = folderNameTooLong(name); !tooLong.isEmpty()) {
-        showMessage(this, tooLong, MessageIcon::Warning);
-        return;
-    }
 
     RegistrationResult result;
     try {
@@ -124,35 +135,6 @@ void FrmPlieurs::appendRegistered(const QString& key, const QString& name) {
     m_actifsOrder = ActiveOrder::Storage;
     filterRegister();
 }
-
-namespace {
-
-// The number box and the name box checked as "Ajouter" checks them; the number, or none
-// after a message.
-std::optional<qint32> typedNumber(QWidget* window, const QString& key) {
-    if (key.trimmed().isEmpty()) {
-        showMessage(window, QStringLiteral("Clé non renseignée."), MessageIcon::Warning);
-        return std::nullopt;
-    }
-    const std::optional<qint32> number = parseRegisterNumber(key);
-    if (!number)
-        showMessage(window, QStringLiteral("Clé non numérique."), MessageIcon::Warning);
-    return number;
-}
-
-bool typedNameFits(QWidget* window, const QString& name) {
-    if (name.trimmed().isEmpty()) {
-        showMessage(window, QStringLiteral("Plieur non renseigné."), MessageIcon::Warning);
-        return false;
-    }
-    if (const QString tooLong = folderNameTooLong(name); !tooLong.isEmpty()) {
-        showMessage(window, tooLong, MessageIcon::Warning);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 void FrmPlieurs::renameFolder() {
     if (BusyState::instance().busy())
@@ -292,15 +274,9 @@ void FrmPlieurs::updateActive() {
     if (BusyState::instance().busy())
         return;
     const QString key = m_ui->qv_ref_actifs->text();
-    if (key.trimmed().isEmpty()) {
-        showMessage(this, QStringLiteral("Clé non renseignée."), MessageIcon::Warning);
+    const std::optional<qint32> number = typedNumber(this, key);
+    if (!number)
         return;
-    }
-    const std::optional<qint32> number = parseRegisterNumber(key);
-    if (!number) {
-        showMessage(this, QStringLiteral("Clé non numérique."), MessageIcon::Warning);
-        return;
-    }
     const QString shownName = m_ui->plieurs_actifs->text();
     if (shownName.trimmed().isEmpty()) {
         showMessage(this, QStringLiteral("Plieur non renseigné."), MessageIcon::Warning);
