@@ -95,9 +95,9 @@ void FrmVemo::startUp() {
     show();
     // The count beside today's grid says what its rows show, from the first start on.
     setNotFoundCount(int(qMin<qint64>(countTodayNamesNotFound(m_db), INT_MAX)));
-    updateAlertCount();
     const Settings settings = readSettings(m_db);
     if (settings.path == kPathNotSet) {
+        updateAlertCount();
         showMessage(this, QStringLiteral("Veillez spécifier le chemin des vemo du jour."));
         showSettings();
         return;
@@ -106,6 +106,8 @@ void FrmVemo::startUp() {
     m_jour->loadFirstPage(pageSize);
     repaint();
     m_hier->loadFirstPage(pageSize);
+    // The alerts read the whole history: counted once both rankings show their first page.
+    updateAlertCount();
     raise();
     activateWindow();
 }
