@@ -35,6 +35,19 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work"
 
+echo "== Le programme installé"
+# vemo runs the imports without the window or network libraries, which only the full program
+# it starts loads; and it finds that program where the package puts it.
+needed="$(readelf -d "$work/usr/bin/vemo" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')"
+if grep -E 'libQt6(Gui|Widgets|Charts|Network)' <<<"$needed"; then
+    echo "usr/bin/vemo charge les bibliothèques ci-dessus, réservées au programme complet" >&2
+    exit 1
+fi
+status=0
+"$work/usr/bin/vemo" --db "$work/absente.mdb" --graphique "$work/image.png" >/dev/null 2>&1 ||
+    status=$?
+[ "$status" -ne 69 ] || { echo "usr/bin/vemo ne trouve pas le programme complet" >&2; exit 1; }
+echo "usr/bin/vemo : $(wc -w <<<"$needed") bibliothèques ; programme complet trouvé"
 echo "== Recommends"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
 grep -qw "fonts-noto-color-emoji" <<<"$recommends" ||

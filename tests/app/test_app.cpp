@@ -39,6 +39,8 @@ private slots:
     void oneProgramPerDatabaseWhateverThePath();
     void makeDatabase_data();
     void makeDatabase();
+    void withoutFullProgram_data();
+    void withoutFullProgram();
 };
 
 void TestApp::helpInFrench() {
@@ -293,6 +295,44 @@ void TestApp::makeDatabase() {
     QFile again(existing.path());
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll(), existingBytes); // never replaced
+}
+
+// `vemo` copied alone into a directory: the commands it runs itself still run, those it hands
+// to the full program say that it is missing, with their own status, and write nothing.
+void TestApp::withoutFullProgram_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::newRow("the member table, run by vemo itself") << QStringList{"--tableau", "OUT"} << 3;
+    QTest::newRow("a picture") << QStringList{"--graphique", "OUT"} << 69;
+    QTest::newRow("a download") << QStringList{"--telecharger", "--url-membres",
+                                               "http://127.0.0.1:9/m.txt"}
+                                << 69;
+    QTest::newRow("the windows") << QStringList{} << 69;
+}
+
+void TestApp::withoutFullProgram() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    const QString alone = dir.filePath(QStringLiteral("vemo"));
+    QVERIFY(QFile::copy(QStringLiteral(VEMO_EXECUTABLE), alone));
+    test::TempDatabase db;
+    db.close();
+    const QString out = dir.filePath(QStringLiteral("sortie"));
+    args.replaceInStrings(QStringLiteral("OUT"), out);
+    args << QStringLiteral("--db") << db.path();
+    const test::Run run = test::runProgramIn(alone, args, dir.path());
+    QCOMPARE(run.exitCode, status);
+    if (status == 69) {
+        QVERIFY2(
+            run.err.startsWith(QStringLiteral("vemo ne peut pas lancer sa partie graphique (")),
+            qPrintable(run.err));
+        QVERIFY2(run.err.endsWith(QStringLiteral("Réinstallez le paquet vemo.\n")),
+                 qPrintable(run.err));
+        QVERIFY(!QFile::exists(out));
+    } else {
+        QVERIFY(QFile::exists(out));
+    }
 }
 
 QTEST_MAIN(TestApp)
