@@ -63,26 +63,118 @@ const char* lastTab(const char* begin, const char* end) {
                        : nullptr;
 }
 
+// What follows a record's first field: its name and its last two fields, and where it stops.
+struct RecordRest {
+    quint64 score = 0;
+    quint64 wu = 0;
+    const char* nameBegin = nullptr;
+    const char* nameEnd = nullptr;
+    const char* stop = nullptr; // the end of its last line
+    int lines = 1;
+};
+
 // The record from its first TAB to recordEnd, when its last two fields are whole numbers and a
 // name (perhaps empty) lies between them and the first field.
-bool completeRecord(const char* firstTab, const char* recordEnd, TeamRecord& record,
-                    const char* base) {
+bool completeRecord(const char* firstTab, const char* recordEnd, RecordRest& rest) {
     const char* wuTab = lastTab(firstTab + 1, recordEnd);
     if (!wuTab)
         return false;
     const char* scoreTab = lastTab(firstTab + 1, wuTab);
     if (!scoreTab)
         return false;
-    quint64 wu = 0;
-    quint64 score = 0;
-    if (!wholeNumber(QByteArrayView(wuTab + 1, recordEnd - wuTab - 1), kMaxCount, wu) ||
-        !wholeNumber(QByteArrayView(scoreTab + 1, wuTab - scoreTab - 1), kMaxCount, score))
+    if (!wholeNumber(QByteArrayView(wuTab + 1, recordEnd - wuTab - 1), kMaxCount, rest.wu) ||
+        !wholeNumber(QByteArrayView(scoreTab + 1, wuTab - scoreTab - 1), kMaxCount, rest.score))
         return false;
-    record.score = qint64(score);
-    record.wu = qint64(wu);
-    record.nameOffset = firstTab + 1 - base;
-    record.nameSize = qint32(scoreTab - firstTab - 1);
+    rest.nameBegin = firstTab + 1;
+    rest.nameEnd = scoreTab;
     return true;
+}
+
+// The decimal digits that end at end, read backwards, none before lowest: their value and
+// where they begin. False when there are none, or more than 18 (left to completeRecord()).
+inline bool digitsBefore(const char* end, const char* lowest, quint64& value, const char*& begin) {
+    const char* q = end;
+    quint64 v = 0;
+    quint64 scale = 1;
+    while (q > lowest) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(q[-1])) - unsigned('0');
+        if (digit > 9)
+            break;
+        if (end - q == 18)
+            return false;
+        v += digit * scale;
+        scale *= 10;
+        --q;
+    }
+    if (q == end)
+        return false;
+    value = v;
+    begin = q;
+    return true;
+}
+
+// Most records are one line: its last two fields read backwards from its end, each after a
+// TAB that lies past the first one.
+inline bool oneLineRecord(const char* tab, const char* first, RecordRest& rest) {
+    const char* recordEnd = first;
+    if (recordEnd > tab + 1 && recordEnd[-1] == '\r')
+        --recordEnd;
+    const char* wuBegin = nullptr;
+    const char* scoreBegin = nullptr;
+    if (!digitsBefore(recordEnd, tab + 2, rest.wu, wuBegin) || wuBegin[-1] != '\t' ||
+        !digitsBefore(wuBegin - 1, tab + 2, rest.score, scoreBegin) || scoreBegin[-1] != '\t')
+        return false;
+    rest.nameBegin = tab + 1;
+    rest.nameEnd = scoreBegin - 1;
+    rest.stop = first;
+    rest.lines = 1;
+    return true;
+}
+
+// The rest of the record whose first field ends at tab, its first line at first: physical
+// lines joined, up to kTeamRecordMaxLines, until its last two fields are whole numbers.
+bool recordRest(const char* tab, const char* first, const char* end, RecordRest& rest) {
+    if (oneLineRecord(tab, first, rest))
+        return true;
+    const char* stop = first;
+    for (int lines = 1;; ++lines) {
+        const char* recordEnd = stop;
+        if (recordEnd > tab && recordEnd[-1] == '\r')
+            --recordEnd;
+        if (completeRecord(tab, recordEnd, rest)) {
+            rest.stop = stop;
+            rest.lines = lines;
+            return true;
+        }
+        if (lines == kTeamRecordMaxLines || stop >= end)
+            return false;
+        stop = lineEnd(stop + 1, end);
+    }
+}
+
+// The team's number that begins the line at p, up to its first TAB (before first, the line's
+// end); nullptr when the line cannot begin a record.
+inline const char* teamField(const char* p, const char* first, quint64& team) {
+    quint64 v = 0;
+    const char* q = p;
+    while (q < first && q - p < 18) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(*q)) - unsigned('0');
+        if (digit > 9)
+            break;
+        v = v * 10 + digit;
+        ++q;
+    }
+    if (q > p && q < first && *q == '\t') {
+        if (v > kMaxTeam)
+            return nullptr;
+        team = v;
+        return q;
+    }
+    // Not a plain number of up to 18 digits: the general reading.
+    const char* const tab = static_cast<const char*>(std::memchr(p, '\t', size_t(first - p)));
+    if (!tab || !wholeNumber(QByteArrayView(p, tab - p), kMaxTeam, team))
+        return nullptr;
+    return tab;
 }
 
 // Line n of bytes (from 1), without its end.
@@ -134,59 +226,18 @@ const char* scanRange(const char* base, const char* from, const char* startEnd, 
             ++line;
             continue;
         }
-        // The line's first TAB and its last two.
-        const char* const tab = static_cast<const char*>(std::memchr(p, '\t', size_t(first - p)));
-        const char* const wuTab = tab ? lastTab(tab + 1, first) : nullptr;
-        const char* const scoreTab = wuTab ? lastTab(tab + 1, wuTab) : nullptr;
         quint64 team = 0;
-        if (!tab || !wholeNumber(QByteArrayView(p, tab - p), kMaxTeam, team)) {
+        const char* const tab = teamField(p, first, team);
+        RecordRest rest;
+        if (!tab || !recordRest(tab, first, end, rest)) {
             skip(line);
             p = next;
             ++line;
             continue;
         }
-        TeamRecord record;
-        const char* stop = first;
-        int lines = 1;
-        bool complete = false;
-        if (scoreTab) {
-            // Most records are one line.
-            const char* recordEnd = first > wuTab + 1 && first[-1] == '\r' ? first - 1 : first;
-            quint64 score = 0;
-            quint64 wu = 0;
-            if (wholeNumber(QByteArrayView(wuTab + 1, recordEnd - wuTab - 1), kMaxCount, wu) &&
-                wholeNumber(QByteArrayView(scoreTab + 1, wuTab - scoreTab - 1), kMaxCount, score)) {
-                record.score = qint64(score);
-                record.wu = qint64(wu);
-                record.nameOffset = tab + 1 - base;
-                record.nameSize = qint32(scoreTab - tab - 1);
-                complete = true;
-            }
-        }
-        while (!complete) {
-            const char* recordEnd = stop;
-            if (recordEnd > tab && recordEnd[-1] == '\r')
-                --recordEnd;
-            if (completeRecord(tab, recordEnd, record, base)) {
-                complete = true;
-                break;
-            }
-            if (lines == kTeamRecordMaxLines || stop >= end)
-                break;
-            stop = lineEnd(stop + 1, end);
-            ++lines;
-        }
-        if (!complete) {
-            skip(line);
-            p = next;
-            ++line;
-            continue;
-        }
-        record.team = quint32(team);
-        record.line = line;
-        scan.records.push_back(record);
-        p = stop < end ? stop + 1 : end;
-        line += lines;
+        scan.records.push_back(TeamRecord{qint64(rest.score), p - base, quint32(team)});
+        p = rest.stop < end ? rest.stop + 1 : end;
+        line += rest.lines;
     }
     scan.lines = line - firstLine;
     return p;
@@ -194,7 +245,7 @@ const char* scanRange(const char* base, const char* from, const char* startEnd, 
 
 // A team given twice: the first one stands, the others are stepped over. The feed lists the
 // teams by number, so a file in order needs no look-up at all.
-void dropRepeatedTeams(TeamScan& scan) {
+void dropRepeatedTeams(QByteArrayView bytes, qint64 firstLine, TeamScan& scan) {
     std::vector<TeamRecord>& records = scan.records;
     bool ordered = true;
     for (size_t i = 1; i < records.size() && ordered; ++i)
@@ -204,15 +255,22 @@ void dropRepeatedTeams(TeamScan& scan) {
     std::unordered_set<quint32> seen;
     seen.reserve(records.size());
     size_t kept = 0;
+    qint64 firstRepeated = -1; // the bytes' offset of the first team given again
     for (size_t i = 0; i < records.size(); ++i) {
         if (seen.insert(records[i].team).second) {
             records[kept++] = records[i];
             continue;
         }
-        if (scan.skipped++ == 0 || records[i].line < scan.firstSkippedLine)
-            scan.firstSkippedLine = records[i].line;
+        ++scan.skipped;
+        if (firstRepeated < 0)
+            firstRepeated = records[i].at;
     }
     records.resize(kept);
+    if (firstRepeated >= 0) {
+        const qint64 line = teamRecordLine(bytes, firstLine, TeamRecord{0, firstRepeated, 0});
+        if (scan.firstSkippedLine == 0 || line < scan.firstSkippedLine)
+            scan.firstSkippedLine = line;
+    }
 }
 
 // Below this, threads cost more than they save; past a few, they wait on the memory.
@@ -257,10 +315,7 @@ void scanOnThreads(QByteArrayView bytes, qint64 firstLine, TeamScan& scan, int t
             scans[k] = TeamScan();
             stops[k] = scanRange(base, reached, std::max(reached, starts[k + 1]), end, 0, scans[k]);
         }
-        for (TeamRecord record : scans[k].records) {
-            record.line += line;
-            scan.records.push_back(record);
-        }
+        scan.records.insert(scan.records.end(), scans[k].records.begin(), scans[k].records.end());
         if (scans[k].skipped > 0) {
             if (scan.skipped == 0)
                 scan.firstSkippedLine = scans[k].firstSkippedLine + line;
@@ -286,7 +341,24 @@ void scanTeamRecords(QByteArrayView bytes, qint64 firstLine, TeamScan& scan, int
         scanRange(bytes.data(), bytes.data(), bytes.data() + bytes.size(),
                   bytes.data() + bytes.size(), firstLine, scan);
     }
-    dropRepeatedTeams(scan);
+    dropRepeatedTeams(bytes, firstLine, scan);
+}
+
+TeamRecordText teamRecordText(QByteArrayView bytes, const TeamRecord& record) {
+    const char* const end = bytes.data() + bytes.size();
+    const char* const p = bytes.data() + record.at;
+    const char* const first = lineEnd(p, end);
+    quint64 team = 0;
+    const char* const tab = teamField(p, first, team);
+    RecordRest rest;
+    if (!tab || !recordRest(tab, first, end, rest))
+        return {};
+    return TeamRecordText{QByteArrayView(rest.nameBegin, rest.nameEnd - rest.nameBegin),
+                          qint64(rest.wu), rest.lines};
+}
+
+qint64 teamRecordLine(QByteArrayView bytes, qint64 firstLine, const TeamRecord& record) {
+    return firstLine + bytes.first(record.at).count('\n');
 }
 
 TeamSummaryFile::TeamSummaryFile(const QString& path, int decodingThreads)
@@ -400,7 +472,7 @@ bool TeamSummaryFile::read(std::optional<quint32> ownTeam, const Progress& progr
     // The scan's names are placed from its own first byte.
     const qint64 rowsStart = after + rowsAt;
     for (TeamRecord& record : m_scan.records)
-        record.nameOffset += rowsStart;
+        record.at += rowsStart;
     if (ownTeam) {
         if (*ownTeam == 0) {
             refuse(TeamSummaryFault::NoTeamRank, 0, QString::number(*ownTeam));

@@ -12,16 +12,26 @@ class QIODevice;
 
 namespace vemo {
 
-// One record of the team summary: a team's number, name, score and work units. The name lies
-// in the bytes scanned (nameOffset counts from their first byte).
+// One record of the team summary: a team's number and score, and where its bytes begin (from
+// the first byte scanned). The rest of it (name, work units, line) is read again from its bytes
+// when asked for (teamRecordText()): the import keeps a couple of hundred records of the file's
+// hundred thousand and more, and a small record keeps the whole file's scan quick.
 struct TeamRecord {
-    quint32 team = 0;
     qint64 score = 0;
-    qint64 wu = 0;
-    qint64 line = 0; // the record's first physical line, from 1
-    qint64 nameOffset = 0;
-    qint32 nameSize = 0;
+    qint64 at = 0;
+    quint32 team = 0;
 };
+
+// What a record holds besides its number and score.
+struct TeamRecordText {
+    QByteArrayView name;
+    qint64 wu = 0;
+    int lines = 0; // physical lines
+};
+// bytes: those the record was scanned in.
+TeamRecordText teamRecordText(QByteArrayView bytes, const TeamRecord& record);
+// The number of the record's first physical line, the bytes' first being firstLine.
+qint64 teamRecordLine(QByteArrayView bytes, qint64 firstLine, const TeamRecord& record);
 
 // Line 2 of the team summary: exactly "team<TAB>teamname<TAB>score<TAB>wu".
 bool isTeamSummaryHeader(QByteArrayView line);
@@ -85,9 +95,10 @@ public:
     // The day's date text as the member import stores it (local time).
     QString dateText() const;
     const std::vector<TeamRecord>& records() const { return m_scan.records; }
-    QByteArrayView recordName(const TeamRecord& record) const {
-        return QByteArrayView(m_bytes.constData() + record.nameOffset, record.nameSize);
+    TeamRecordText recordText(const TeamRecord& record) const {
+        return teamRecordText(m_bytes, record);
     }
+    qint64 recordLine(const TeamRecord& record) const { return teamRecordLine(m_bytes, 1, record); }
     qint64 skippedRecords() const { return m_scan.skipped; }
     qint64 firstSkippedLine() const { return m_scan.firstSkippedLine; }
     bool compressed() const { return m_compressed; }

@@ -52,6 +52,34 @@ struct Selection {
     std::vector<TeamDayRow> rows;
 };
 
+// The kept nearest of one side, in a heap whose top is the farthest from the team: the first
+// to give way to a nearer one. Ahead: the side of the teams ordered before the team.
+template <bool Ahead> class NearestTeams {
+public:
+    NearestTeams() { m_heap.reserve(kTeamsKeptAround); }
+    void offer(const Key& key) {
+        if (m_heap.size() < size_t(kTeamsKeptAround)) {
+            m_heap.push_back(key);
+            std::push_heap(m_heap.begin(), m_heap.end(), nearer);
+        } else if (nearer(key, m_heap.front())) {
+            std::pop_heap(m_heap.begin(), m_heap.end(), nearer);
+            m_heap.back() = key;
+            std::push_heap(m_heap.begin(), m_heap.end(), nearer);
+        }
+    }
+    // The kept ones in the day's order.
+    std::vector<Key> inOrder() {
+        std::sort(m_heap.begin(), m_heap.end(), before);
+        return m_heap;
+    }
+
+private:
+    // The heap's order: a before b when a is nearer to the team, so that the top is the
+    // farthest.
+    static bool nearer(const Key& a, const Key& b) { return Ahead ? before(b, a) : before(a, b); }
+    std::vector<Key> m_heap;
+};
+
 Selection selectTeams(const TeamSummaryFile& file, quint32 team,
                       const std::vector<quint32>& followed) {
     const std::vector<TeamRecord>& records = file.records();
@@ -63,33 +91,34 @@ Selection selectTeams(const TeamSummaryFile& file, quint32 team,
             break;
         }
     }
-    // One pass: every team but team 0 (which has no rank) and the team, then those ordered
-    // before the team put in front of those after it.
-    std::vector<Key> keys;
-    keys.reserve(records.size());
+    // One pass over every team but team 0 (which has no rank) and the team: how many stand on
+    // each side, and the nearest of each.
+    NearestTeams<true> ahead;
+    NearestTeams<false> behind;
+    qint64 aheadCount = 0;
+    qint64 behindCount = 0;
     for (quint32 i = 0; i < records.size(); ++i) {
         const TeamRecord& record = records[i];
-        if (record.team != 0 && record.team != team)
-            keys.push_back(Key{record.score, record.team, i});
+        if (record.team == 0 || record.team == team)
+            continue;
+        const Key key{record.score, record.team, i};
+        if (before(key, own)) {
+            ++aheadCount;
+            ahead.offer(key);
+        } else {
+            ++behindCount;
+            behind.offer(key);
+        }
     }
-    const auto behind = std::partition(keys.begin(), keys.end(),
-                                       [&own](const Key& key) { return before(key, own); });
-    const size_t aheadCount = size_t(behind - keys.begin());
-    const size_t behindCount = size_t(keys.end() - behind);
-    selection.teamsRanked = qint64(keys.size()) + 1;
-    const size_t aheadKept = std::min<size_t>(aheadCount, kTeamsKeptAround);
-    const size_t behindKept = std::min<size_t>(behindCount, kTeamsKeptAround);
-    // The nearest ones: the last ahead, the first behind.
-    std::nth_element(keys.begin(), behind - aheadKept, behind, before);
-    std::sort(behind - aheadKept, behind, before);
-    std::nth_element(behind, behind + behindKept, keys.end(), before);
-    std::sort(behind, behind + behindKept, before);
+    selection.teamsRanked = aheadCount + behindCount + 1;
     std::vector<Key>& kept = selection.kept;
-    kept.assign(behind - aheadKept, behind);
+    kept = ahead.inOrder();
+    const qint64 aheadKept = qint64(kept.size());
     kept.push_back(own);
-    kept.insert(kept.end(), behind, behind + behindKept);
-    selection.windowStart = qint64(aheadCount - aheadKept) + 1;
-    selection.ownPlace = qint64(aheadCount) + 1;
+    const std::vector<Key> after = behind.inOrder();
+    kept.insert(kept.end(), after.begin(), after.end());
+    selection.windowStart = aheadCount - aheadKept + 1;
+    selection.ownPlace = aheadCount + 1;
 
     // The followed teams outside the run, wherever they stand.
     std::unordered_set<quint32> inRun;
@@ -133,7 +162,8 @@ Selection selectTeams(const TeamSummaryFile& file, quint32 team,
     std::sort(ranked.begin(), ranked.end(),
               [](const auto& a, const auto& b) { return before(a.first, b.first); });
     for (const auto& [key, place] : ranked)
-        selection.rows.push_back(TeamDayRow{key.team, place, key.score, records[key.record].wu});
+        selection.rows.push_back(
+            TeamDayRow{key.team, place, key.score, file.recordText(records[key.record]).wu});
     kept.clear();
     for (const auto& entry : ranked)
         kept.push_back(entry.first);
@@ -169,7 +199,7 @@ TeamImportResult runTeamImport(Database& db, TeamSummaryFile& file, quint32 team
         names.reserve(selection.kept.size());
         for (const Key& key : selection.kept)
             names.emplace_back(key.team,
-                               QString::fromUtf8(file.recordName(file.records()[key.record])));
+                               QString::fromUtf8(file.recordText(file.records()[key.record]).name));
         TeamDayHead head;
         head.day = *day;
         head.dateText = result.dateText;

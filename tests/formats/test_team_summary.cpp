@@ -30,21 +30,44 @@ const QByteArray kRecords =
     "68207\t772\t15553\t61\n";
 
 // team|name|score|wu|line, names with their LF and TAB shown as \n and \t.
+// textOf: the record's name and work units, lineOf: its first line.
 QStringList described(const std::vector<TeamRecord>& records,
-                      const std::function<QByteArrayView(const TeamRecord&)>& nameOf) {
+                      const std::function<TeamRecordText(const TeamRecord&)>& textOf,
+                      const std::function<qint64(const TeamRecord&)>& lineOf) {
     QStringList rows;
     for (const TeamRecord& record : records) {
-        QString name = QString::fromUtf8(nameOf(record));
+        const TeamRecordText text = textOf(record);
+        QString name = QString::fromUtf8(text.name);
         name.replace(QLatin1Char('\n'), QStringLiteral("\\n"))
             .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
         rows << QStringLiteral("%1|%2|%3|%4|%5")
                     .arg(record.team)
                     .arg(name)
                     .arg(record.score)
-                    .arg(record.wu)
-                    .arg(record.line);
+                    .arg(text.wu)
+                    .arg(lineOf(record));
     }
     return rows;
+}
+
+// The records of a file read whole, as described() shows them.
+QStringList described(const TeamSummaryFile& file) {
+    return described(
+        file.records(), [&file](const TeamRecord& r) { return file.recordText(r); },
+        [&file](const TeamRecord& r) { return file.recordLine(r); });
+}
+
+// The records scanned in bytes whose first line is firstLine.
+QStringList described(const std::vector<TeamRecord>& records, const QByteArray& bytes,
+                      qint64 firstLine) {
+    return described(
+        records, [&bytes](const TeamRecord& r) { return teamRecordText(bytes, r); },
+        // Records come in file order: the lines are counted on from the one before.
+        [&bytes, line = firstLine, from = qint64(0)](const TeamRecord& r) mutable {
+            line += QByteArrayView(bytes).sliced(from, r.at - from).count('\n');
+            from = r.at;
+            return line;
+        });
 }
 
 const QStringList kExpected = {
@@ -80,11 +103,7 @@ private slots:
 void TestTeamSummary::scannedBytes() {
     TeamScan scan;
     scanTeamRecords(kRecords, 3, scan);
-    QCOMPARE(described(scan.records,
-                       [](const TeamRecord& r) {
-                           return QByteArrayView(kRecords.constData() + r.nameOffset, r.nameSize);
-                       }),
-             kExpected);
+    QCOMPARE(described(scan.records, kRecords, 3), kExpected);
     QCOMPARE(scan.skipped, 0);
     QCOMPARE(scan.lines, 7);
 }
@@ -122,9 +141,7 @@ void TestTeamSummary::readingPaths() {
         device ? std::make_unique<TeamSummaryFile>(opened, file, threads)
                : std::make_unique<TeamSummaryFile>(file, threads);
     QVERIFY2(summary->read(2614), qPrintable(summary->refusalMessage()));
-    QCOMPARE(described(summary->records(),
-                       [&summary](const TeamRecord& r) { return summary->recordName(r); }),
-             kExpected);
+    QCOMPARE(described(*summary), kExpected);
     QCOMPARE(summary->instant(), QDateTime(QDate(2026, 8, 2), QTime(10, 20, 1), Qt::UTC));
     QCOMPARE(summary->skippedRecords(), 0);
     QCOMPARE(summary->compressed(), path == QLatin1String("bz2"));
@@ -156,6 +173,17 @@ void TestTeamSummary::steppedOver_data() {
     QTest::newRow("a team number past 32 bits")
         << QByteArray("4294967296\tbig\t10\t1\n4294967295\tlast\t9\t1\n")
         << QStringList{"4294967295|last|9|1|4"} << 1 << 3;
+    QTest::newRow("numbers of more than 18 digits")
+        << QByteArray("0000000000000000000005\tfive\t0000000000000000000010\t1\n")
+        << QStringList{"5|five|10|1|3"} << 0 << 0;
+    QTest::newRow("a score past 63 bits")
+        << QByteArray("5\tfive\t9223372036854775808\t1\n") << QStringList{} << 1 << 3;
+    QTest::newRow("a TAB ending the name")
+        << QByteArray("5\tfive\t\t10\t1\n") << QStringList{"5|five\\t|10|1|3"} << 0 << 0;
+    QTest::newRow("no name field") << QByteArray("5\t10\t1\n") << QStringList{} << 1 << 3;
+    QTest::newRow("a team given again further on")
+        << QByteArray("5\tfive\t10\t1\n6\tsix\t9\t1\n7\tseven\t8\t1\n6\tagain\t7\t1\n")
+        << QStringList{"5|five|10|1|3", "6|six|9|1|4", "7|seven|8|1|5"} << 1 << 6;
 }
 
 void TestTeamSummary::steppedOver() {
@@ -169,9 +197,7 @@ void TestTeamSummary::steppedOver() {
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     TeamSummaryFile summary(buffer, QStringLiteral("équipes.txt"), 1);
     QVERIFY2(summary.read(std::nullopt), qPrintable(summary.refusalMessage()));
-    QCOMPARE(described(summary.records(),
-                       [&summary](const TeamRecord& r) { return summary.recordName(r); }),
-             records);
+    QCOMPARE(described(summary), records);
     QCOMPARE(summary.skippedRecords(), skipped);
     QCOMPARE(summary.firstSkippedLine(), firstSkipped);
 }
@@ -208,13 +234,10 @@ void TestTeamSummary::threadsReadAsOne() {
     }
     TeamScan one;
     scanTeamRecords(rows, 3, one, 1);
-    const auto name = [&rows](const TeamRecord& r) {
-        return QByteArrayView(rows.constData() + r.nameOffset, r.nameSize);
-    };
     TeamScan several;
     scanTeamRecords(rows, 3, several, threads);
     QVERIFY(one.records.size() > 50000);
-    QCOMPARE(described(several.records, name), described(one.records, name));
+    QCOMPARE(described(several.records, rows, 3), described(one.records, rows, 3));
     QCOMPARE(several.skipped, one.skipped);
     QCOMPARE(several.firstSkippedLine, one.firstSkippedLine);
     QCOMPARE(several.lines, one.lines);
