@@ -149,34 +149,60 @@ std::optional<qint64> FolderKeyLookup::find(const QString& key) {
 }
 
 FolderKeyTable::FolderKeyTable(Database& db) {
-    m_numbers.reserve(countFolders(db));
+    size_t size = 16;
+    while (size < size_t(countFolders(db)) * 2)
+        size *= 2;
+    m_slots.resize(size);
     // Only a text can equal the text key the look-up is made with.
     Statement select = db.prepare(
         QStringLiteral("SELECT plieur_ascii, \"numéro\" FROM plieurs WHERE typeof(plieur_ascii) = "
                        "'text' ORDER BY rowid"));
-    while (select.step()) {
-        const QString key = select.text(0);
-        if (!m_numbers.contains(key))
-            m_numbers.insert(key, select.int64(1));
-    }
+    while (select.step())
+        insert(select.text(0), select.int64(1));
     // A name a folder had before a rename still finds it, after every present name.
     if (!schemaObjectExists(db, QStringLiteral("plieurs_noms")))
         return;
     Statement former =
         db.prepare(QStringLiteral("SELECT plieur_ascii, \"numéro\" FROM plieurs_noms WHERE "
                                   "typeof(plieur_ascii) = 'text' ORDER BY rowid"));
-    while (former.step()) {
-        const QString key = former.text(0);
-        if (!m_numbers.contains(key))
-            m_numbers.insert(key, former.int64(1));
+    while (former.step())
+        insert(former.text(0), former.int64(1));
+}
+
+size_t FolderKeyTable::indexFor(QStringView key, size_t hash) const {
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.at < 0 ||
+            (slot.hash == hash && QStringView(m_keys).sliced(slot.at, slot.length) == key))
+            return i;
     }
 }
 
+void FolderKeyTable::insert(const QString& key, qint64 number) {
+    const size_t hash = qHash(QStringView(key));
+    if (m_slots[indexFor(key, hash)].at >= 0)
+        return;
+    if (m_count + 1 > m_slots.size() / 2) {
+        // Grown: the names folders had before add to the register's count.
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (const Slot& slot : old) {
+            if (slot.at >= 0)
+                m_slots[indexFor(QStringView(m_keys).sliced(slot.at, slot.length), slot.hash)] =
+                    slot;
+        }
+    }
+    m_slots[indexFor(key, hash)] = Slot{hash, m_keys.size(), key.size(), number};
+    m_keys.append(key);
+    ++m_count;
+}
+
 std::optional<qint64> FolderKeyTable::find(const QString& key) const {
-    const auto found = m_numbers.constFind(key);
-    if (found == m_numbers.cend())
+    const Slot& slot = m_slots[indexFor(key, qHash(QStringView(key)))];
+    if (slot.at < 0)
         return std::nullopt;
-    return *found;
+    return slot.number;
 }
 
 } // namespace vemo

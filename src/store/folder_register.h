@@ -78,7 +78,22 @@ public:
     std::optional<qint64> find(const QString& key) const;
 
 private:
-    QHash<QString, qint64> m_numbers;
+    // The keys lie one after the other in one text and are found through an open-addressed
+    // table: a register of tens of thousands of folders is read, searched and let go without
+    // an allocation per key.
+    struct Slot {
+        size_t hash = 0;
+        qsizetype at = -1; // where the key begins in m_keys; -1: a free slot
+        qsizetype length = 0;
+        qint64 number = 0;
+    };
+    // The slot that holds key, or the free one where it would go.
+    size_t indexFor(QStringView key, size_t hash) const;
+    // The first folder found with a key keeps it.
+    void insert(const QString& key, qint64 number);
+    QString m_keys;
+    std::vector<Slot> m_slots; // a power of two, never more than half full
+    size_t m_count = 0;
 };
 
 } // namespace vemo

@@ -1,5 +1,7 @@
 #include "store/missing_names.h"
 
+#include <optional>
+
 namespace vemo {
 
 std::vector<MissingRecord> readMissingNames(Database& db) {
@@ -19,17 +21,30 @@ qint64 countMissingRows(Database& db) {
 }
 
 void clearMissingNames(Database& db) {
-    Statement del = db.prepare(
-        QStringLiteral("DELETE FROM missing WHERE rowid <> (SELECT min(rowid) FROM missing) "
-                       "OR plieur IS NOT ?1 COLLATE BINARY"));
-    del.bind(1, kDummyMissingName).run();
-    // The folder window always steps over the first row: put the dummy row back when the
-    // table had lost it, so that no missing name is ever hidden.
-    if (countMissingRows(db) == 0) {
-        Statement insert =
-            db.prepare(QStringLiteral("INSERT INTO missing (plieur, folding) VALUES (?1, 0)"));
-        insert.bind(1, kDummyMissingName).run();
+    // The first row stays when it is the dummy one (the folder window always steps over the
+    // first row); every other row goes. The table is emptied in one step and that row put back
+    // under its own number: deleting row by row costs the engine one step per name.
+    std::optional<qint64> dummyRow;
+    qint64 dummyFolding = 0;
+    {
+        Statement first = db.prepare(QStringLiteral(
+            "SELECT rowid, folding FROM missing WHERE rowid = (SELECT min(rowid) FROM missing) "
+            "AND plieur IS ?1 COLLATE BINARY"));
+        first.bind(1, kDummyMissingName);
+        if (first.step()) {
+            dummyRow = first.int64(0);
+            dummyFolding = first.int64(1);
+        }
     }
+    db.exec(QStringLiteral("DELETE FROM missing"));
+    // Put back, or made when the table had lost it, so that no missing name is ever hidden.
+    Statement insert = db.prepare(
+        QStringLiteral("INSERT INTO missing (rowid, plieur, folding) VALUES (?1, ?2, ?3)"));
+    if (dummyRow)
+        insert.bind(1, *dummyRow);
+    else
+        insert.bindNull(1);
+    insert.bind(2, kDummyMissingName).bind(3, dummyRow ? dummyFolding : 0).run();
 }
 
 qint64 deleteMissingByName(Database& db, const QString& plieur) {

@@ -13,6 +13,18 @@ QString orderClause(RankingOrder order) {
                                         : QStringLiteral("ORDER BY rowid");
 }
 
+// Whether today's rows lie in the table in the order asked for already: by position, no row
+// stored after one that sorts after it (a NULL position first, as ORDER BY puts it).
+bool storedInOrder(Database& db, RankingOrder order) {
+    if (order != RankingOrder::ByPos)
+        return true;
+    Statement check = db.prepare(QStringLiteral(
+        "SELECT NOT EXISTS (SELECT 1 FROM (SELECT pos, lag(pos) OVER (ORDER BY rowid) AS prev, "
+        "row_number() OVER (ORDER BY rowid) AS n FROM vemo_jour) WHERE n > 1 AND "
+        "((pos IS NULL AND prev IS NOT NULL) OR pos < prev))"));
+    return check.step() && check.int64(0) == 1;
+}
+
 } // namespace
 
 std::vector<RankingRow> readRanking(Database& db, Day day, RankingOrder order, qint64 offset,
@@ -54,10 +66,16 @@ MemberChanges countMemberChanges(Database& db) {
 
 void rollOverRankings(Database& db, RankingOrder order) {
     db.exec(QStringLiteral("DELETE FROM vemo_hier"));
-    db.exec(QStringLiteral("INSERT INTO vemo_hier (pos, plieur, folding, points, WU, \"qv-ref\", "
-                           "date) SELECT pos, plieur, folding, points, WU, \"qv-ref\", date "
-                           "FROM vemo_jour %1")
-                .arg(orderClause(order)));
+    if (storedInOrder(db, order)) {
+        // Copied as they lie: the engine moves whole records without decoding them, where an
+        // ordered copy reads and writes every row.
+        db.exec(QStringLiteral("INSERT INTO vemo_hier SELECT * FROM vemo_jour"));
+    } else {
+        db.exec(QStringLiteral("INSERT INTO vemo_hier (pos, plieur, folding, points, WU, "
+                               "\"qv-ref\", date) SELECT pos, plieur, folding, points, WU, "
+                               "\"qv-ref\", date FROM vemo_jour %1")
+                    .arg(orderClause(order)));
+    }
     writeDayDate(db, Day::Yesterday, readDayDate(db, Day::Today));
     db.exec(QStringLiteral("DELETE FROM vemo_jour"));
 }

@@ -49,6 +49,9 @@ private slots:
     void emptyTablesGiveEmptyResults();
     void keyTableFindsAsTheQueryDoes_data();
     void keyTableFindsAsTheQueryDoes();
+    void keyTableHoldsManyFormerNames();
+    void rollOverByPosition_data();
+    void rollOverByPosition();
     void rankingOrders();
     void rollOverAndRollback();
     void openFailures_data();
@@ -201,6 +204,27 @@ void TestStore::keyTableFindsAsTheQueryDoes() {
     QCOMPARE(lookup.find(key), expected);
 }
 
+// Names folders had before a rename add to the register's count, past the table's first size;
+// a present name wins over a former one, and of two former ones the first.
+void TestStore::keyTableHoldsManyFormerNames() {
+    test::TempDatabase tmp;
+    tmp.exec(QStringLiteral("INSERT INTO plieurs (\"numéro\", plieur, plieur_ascii) VALUES "
+                            "(1, 'Un', '85110'), (2, 'Deux', '68101')"));
+    for (int i = 0; i < 300; ++i)
+        tmp.exec(QStringLiteral("INSERT INTO plieurs_noms (\"numéro\", plieur, plieur_ascii) "
+                                "VALUES (%1, 'ancien', 'k%2')")
+                     .arg(1000 + i)
+                     .arg(i % 250));
+    tmp.exec(QStringLiteral("INSERT INTO plieurs_noms (\"numéro\", plieur, plieur_ascii) VALUES "
+                            "(9, 'Un', '85110')"));
+    const FolderKeyTable table(tmp.db());
+    QCOMPARE(table.find(QStringLiteral("85110")), std::optional<qint64>(1));
+    QCOMPARE(table.find(QStringLiteral("68101")), std::optional<qint64>(2));
+    for (int i = 0; i < 250; ++i)
+        QCOMPARE(table.find(QStringLiteral("k%1").arg(i)), std::optional<qint64>(1000 + i));
+    QCOMPARE(table.find(QStringLiteral("k250")), std::nullopt);
+}
+
 void TestStore::rankingOrders() {
     test::TempDatabase tmp;
     tmp.fillRanking(QStringLiteral("vemo_hier"), 5, QStringLiteral("H"), true);
@@ -211,6 +235,46 @@ void TestStore::rankingOrders() {
     QCOMPARE(plieurs(readRanking(tmp.db(), Day::Yesterday, RankingOrder::ByPos, 3, 10)),
              (QStringList{"H4", "H5"}));
     QCOMPARE(countRanking(tmp.db(), Day::Yesterday), 5);
+}
+
+// Today's rows, stored in the order given, as yesterday's: always in position order (NULL
+// first, equal positions as stored), whether they were stored in that order or not.
+void TestStore::rollOverByPosition_data() {
+    QTest::addColumn<QString>("rows"); // (pos, plieur) in storage order
+    QTest::addColumn<QString>("rolled");
+    QTest::newRow("in order") << "(1, 'a'), (2, 'b'), (3, 'c')"
+                              << "1|a;2|b;3|c";
+    QTest::newRow("reversed") << "(3, 'c'), (2, 'b'), (1, 'a')"
+                              << "1|a;2|b;3|c";
+    QTest::newRow("equal positions keep their order") << "(1, 'x'), (1, 'y'), (2, 'z')"
+                                                      << "1|x;1|y;2|z";
+    QTest::newRow("a NULL position first") << "(NULL, 'n'), (1, 'a')"
+                                           << "|n;1|a";
+    QTest::newRow("a NULL position after") << "(1, 'a'), (NULL, 'n')"
+                                           << "|n;1|a";
+    QTest::newRow("a text position last") << "(1, 'a'), ('x', 't'), (2, 'b')"
+                                          << "1|a;2|b;x|t";
+    QTest::newRow("one row out of place") << "(1, 'a'), (3, 'c'), (2, 'b'), (4, 'd')"
+                                          << "1|a;2|b;3|c;4|d";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestStore::rollOverByPosition() {
+    QFETCH(QString, rows);
+    QFETCH(QString, rolled);
+    test::TempDatabase tmp;
+    if (!rows.isEmpty())
+        tmp.exec(QStringLiteral("INSERT INTO vemo_jour (pos, plieur) VALUES ") + rows);
+    Transaction transaction(tmp.db());
+    rollOverRankings(tmp.db(), RankingOrder::ByPos);
+    transaction.commit();
+    QStringList stored;
+    Statement select =
+        tmp.db().prepare(QStringLiteral("SELECT pos, plieur FROM vemo_hier ORDER BY rowid"));
+    while (select.step())
+        stored << select.text(0) + QLatin1Char('|') + select.text(1);
+    QCOMPARE(stored.join(QLatin1Char(';')), rolled);
 }
 
 void TestStore::rollOverAndRollback() {
