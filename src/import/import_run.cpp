@@ -1,4 +1,5 @@
 #include "import/import_run.h"
+#include "store/row_batches.h"
 
 #include "common/calendar_day.h"
 #include "register/name_key.h"
@@ -170,10 +171,10 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
             } else {
                 qvRef = kUnknownQvRef;
                 ++result.namesNotFound;
-                missing.add(current.plieur, current.folding);
+                missing.add(current.plieur, current.folding, current.line);
             }
             today.add(current.pos, current.plieur, current.folding, current.points, current.wu,
-                      qvRef);
+                      qvRef, current.line);
             history.add(current);
             ++result.linesLoaded;
             if (progress)
@@ -181,6 +182,8 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
             if (!wasAhead)
                 haveRow = source.next(row);
         }
+        today.finish();
+        missing.finish();
         line = 0;
         if (source.refused()) {
             // Found late: everything written so far goes back with the transaction.
@@ -198,6 +201,8 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
         result.history = history.finish(source.date());
         result.members = countMemberChanges(db);
         prepared.transaction->commit();
+    } catch (const RowRefused& refused) {
+        throw ImportFailure(refused, refused.line());
     } catch (const StoreError& error) {
         throw ImportFailure(error, line);
     }

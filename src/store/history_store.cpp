@@ -1,4 +1,5 @@
 #include "store/history_store.h"
+#include "store/row_batches.h"
 
 #include "store/rankings_store.h"
 #include "store/schema_probe.h"
@@ -114,14 +115,9 @@ constexpr int kRowsPerInsert = 64;
 constexpr int kRowColumns = 6;
 
 QString insertRowsSql(int rows) {
-    QString sql = QStringLiteral(
-        "INSERT INTO historique_lignes (jour, pos, plieur, folding, points, wu) VALUES ");
-    for (int r = 0; r < rows; ++r) {
-        if (r > 0)
-            sql += QLatin1Char(',');
-        sql += QLatin1String("(?,?,?,?,?,?)");
-    }
-    return sql;
+    return batchedInsertSql(
+        QStringLiteral("INSERT INTO historique_lignes (jour, pos, plieur, folding, points, wu)"),
+        kRowColumns, rows);
 }
 
 // The database, its history tables added when they are missing.

@@ -25,13 +25,27 @@ void clearMissingNames(Database& db);
 // Deletes that name's records; returns how many.
 qint64 deleteMissingByName(Database& db, const QString& plieur);
 
+// The day's missing names, written by batches: finish() writes those still held, before the
+// table is read or its index built.
 class MissingNameWriter {
 public:
     explicit MissingNameWriter(Database& db);
-    void add(const QString& plieur, qint64 folding);
+    // line: the file's line the name comes from, named when the engine refuses it
+    // (RowRefused).
+    void add(const QString& plieur, qint64 folding, qint64 line = 0);
+    void finish();
 
 private:
-    Statement m_insert;
+    struct Row {
+        qint64 line;
+        QString plieur;
+        qint64 folding;
+    };
+    void write(Statement& insert, size_t from, size_t count);
+    Database& m_db;
+    Statement m_insertOne;
+    Statement m_insertBatch;
+    std::vector<Row> m_pending;
 };
 
 } // namespace vemo

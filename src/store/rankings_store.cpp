@@ -1,4 +1,5 @@
 #include "store/rankings_store.h"
+#include "store/row_batches.h"
 
 namespace vemo {
 
@@ -80,20 +81,57 @@ void rollOverRankings(Database& db, RankingOrder order) {
     db.exec(QStringLiteral("DELETE FROM vemo_jour"));
 }
 
+namespace {
+
+const QString kTodayInsert =
+    QStringLiteral("INSERT INTO vemo_jour (pos, plieur, folding, points, WU, \"qv-ref\")");
+constexpr int kTodayColumns = 6;
+
+} // namespace
+
 TodayRankingWriter::TodayRankingWriter(Database& db)
-    : m_insert(db, QStringLiteral("INSERT INTO vemo_jour (pos, plieur, folding, points, WU, "
-                                  "\"qv-ref\") VALUES (?1, ?2, ?3, ?4, ?5, ?6)")) {}
+    : m_db(db), m_insertOne(db, batchedInsertSql(kTodayInsert, kTodayColumns, 1)),
+      m_insertBatch(db, batchedInsertSql(kTodayInsert, kTodayColumns, kRowsPerBatch)) {
+    m_pending.reserve(kRowsPerBatch);
+}
 
 void TodayRankingWriter::add(qint64 pos, const QString& plieur, qint64 folding,
-                             const QString& points, const QString& wu, const QString& qvRef) {
-    m_insert.reset();
-    m_insert.bind(1, pos)
-        .bind(2, plieur)
-        .bind(3, folding)
-        .bind(4, points)
-        .bind(5, wu)
-        .bind(6, qvRef);
-    m_insert.run();
+                             const QString& points, const QString& wu, const QString& qvRef,
+                             qint64 line) {
+    m_pending.push_back(Row{line, pos, plieur, folding, points, wu, qvRef});
+    if (m_pending.size() == size_t(kRowsPerBatch)) {
+        runBatch(
+            m_db, m_pending.size(), [this] { write(m_insertBatch, 0, m_pending.size()); },
+            [this](size_t r) { write(m_insertOne, r, 1); },
+            [this](size_t r) { return m_pending[r].line; });
+        m_pending.clear();
+    }
+}
+
+void TodayRankingWriter::finish() {
+    for (size_t r = 0; r < m_pending.size(); ++r) {
+        try {
+            write(m_insertOne, r, 1);
+        } catch (const StoreError& error) {
+            throw RowRefused(error, m_pending[r].line);
+        }
+    }
+    m_pending.clear();
+}
+
+void TodayRankingWriter::write(Statement& insert, size_t from, size_t count) {
+    insert.reset();
+    for (size_t r = 0; r < count; ++r) {
+        const Row& row = m_pending[from + r];
+        const int at = int(r) * kTodayColumns;
+        insert.bind(at + 1, row.pos)
+            .bind(at + 2, row.plieur)
+            .bind(at + 3, row.folding)
+            .bind(at + 4, row.points)
+            .bind(at + 5, row.wu)
+            .bind(at + 6, row.qvRef);
+    }
+    insert.run();
 }
 
 qint64 countTodayRowsWithQvRef(Database& db, const QString& qvRef) {

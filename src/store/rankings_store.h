@@ -44,14 +44,31 @@ MemberChanges countMemberChanges(Database& db);
 void rollOverRankings(Database& db, RankingOrder order);
 
 // Adds rows to today's ranking through one prepared statement.
+// Today's rows, written by batches: finish() writes those still held, before the table is
+// read or its indexes built.
 class TodayRankingWriter {
 public:
     explicit TodayRankingWriter(Database& db);
+    // line: the file's line the row comes from, named when the engine refuses it (RowRefused).
     void add(qint64 pos, const QString& plieur, qint64 folding, const QString& points,
-             const QString& wu, const QString& qvRef);
+             const QString& wu, const QString& qvRef, qint64 line = 0);
+    void finish();
 
 private:
-    Statement m_insert;
+    struct Row {
+        qint64 line;
+        qint64 pos;
+        QString plieur;
+        qint64 folding;
+        QString points;
+        QString wu;
+        QString qvRef;
+    };
+    void write(Statement& insert, size_t from, size_t count);
+    Database& m_db;
+    Statement m_insertOne;
+    Statement m_insertBatch;
+    std::vector<Row> m_pending;
 };
 
 // The rows of today's ranking whose qv-ref is exactly that text.

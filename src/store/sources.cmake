@@ -11,6 +11,7 @@ target_sources(vemo_core PRIVATE
     src/store/history_store.cpp src/store/history_store.h
     src/store/report_queries.cpp src/store/report_queries.h
     src/store/missing_names.cpp src/store/missing_names.h
+    src/store/row_batches.cpp src/store/row_batches.h
     src/store/open_failure.cpp src/store/open_failure.h
     src/store/progression_queries.cpp src/store/progression_queries.h
     src/store/register_names.cpp src/store/register_names.h

@@ -5,6 +5,7 @@
 #include "store/missing_names.h"
 #include "store/open_failure.h"
 #include "store/rankings_store.h"
+#include "store/row_batches.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "support/test_db.h"
@@ -52,6 +53,8 @@ private slots:
     void keyTableHoldsManyFormerNames();
     void rollOverByPosition_data();
     void rollOverByPosition();
+    void refusedRowNamesItsLine_data();
+    void refusedRowNamesItsLine();
     void rankingOrders();
     void rollOverAndRollback();
     void openFailures_data();
@@ -121,6 +124,7 @@ void TestStore::clearMissingNames() {
     MissingNameWriter writer(tmp.db());
     for (const QString& name : rows)
         writer.add(name, name == QLatin1String("dummy") ? 0 : 7);
+    writer.finish();
     vemo::clearMissingNames(tmp.db());
     QCOMPARE(tmp.dump(QStringLiteral("missing")), left);
     QVERIFY(readMissingNames(tmp.db()).empty());
@@ -275,6 +279,51 @@ void TestStore::rollOverByPosition() {
     while (select.step())
         stored << select.text(0) + QLatin1Char('|') + select.text(1);
     QCOMPARE(stored.join(QLatin1Char(';')), rolled);
+}
+
+// Rows go in by batches: a row the engine refuses, inside a batch or among the last ones, is
+// named by its own line, and the rows around it go back with the transaction.
+void TestStore::refusedRowNamesItsLine_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("refused"); // the row refused, from 0, out of 40
+    QTest::newRow("today, inside a batch") << "vemo_jour" << 21;
+    QTest::newRow("today, the first row") << "vemo_jour" << 0;
+    QTest::newRow("today, among the last rows") << "vemo_jour" << 37;
+    QTest::newRow("missing, inside a batch") << "missing" << 5;
+    QTest::newRow("missing, among the last rows") << "missing" << 39;
+}
+
+void TestStore::refusedRowNamesItsLine() {
+    QFETCH(QString, table);
+    QFETCH(int, refused);
+    test::TempDatabase tmp;
+    tmp.exec(QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON %1 WHEN NEW.plieur = 'P%2' "
+                            "BEGIN SELECT RAISE(ABORT, 'refus de test'); END")
+                 .arg(table)
+                 .arg(refused));
+    const QString before = tmp.dump(table);
+    qint64 line = -1;
+    try {
+        Transaction transaction(tmp.db());
+        TodayRankingWriter today(tmp.db());
+        MissingNameWriter missing(tmp.db());
+        for (int i = 0; i < 40; ++i) {
+            const QString name = QStringLiteral("P%1").arg(i);
+            if (table == QLatin1String("vemo_jour"))
+                today.add(i + 1, name, 1, QStringLiteral("1"), QStringLiteral("1"),
+                          QStringLiteral("???"), 100 + i);
+            else
+                missing.add(name, 1, 100 + i);
+        }
+        today.finish();
+        missing.finish();
+        transaction.commit();
+    } catch (const RowRefused& error) {
+        line = error.line();
+        QCOMPARE(error.text(), QStringLiteral("refus de test"));
+    }
+    QCOMPARE(line, qint64(100 + refused));
+    QCOMPARE(tmp.dump(table), before);
 }
 
 void TestStore::rollOverAndRollback() {

@@ -114,6 +114,7 @@ inline void writeHistory(vemo::Database& db) {
     today.add(2, QStringLiteral("alice"), 2, QStringLiteral("1"), QString(), QStringLiteral("???"));
     today.add(3, QStringLiteral("Twin"), 3, QStringLiteral("1"), QString(), QStringLiteral("7"));
     today.add(4, QStringLiteral("Twin"), 4, QStringLiteral("1"), QString(), QStringLiteral("8"));
+    today.finish();
     transaction.commit();
 }
 
