@@ -14,16 +14,24 @@ QString orderClause(RankingOrder order) {
                                         : QStringLiteral("ORDER BY rowid");
 }
 
-// Whether today's rows lie in the table in the order asked for already: by position, no row
-// stored after one that sorts after it (a NULL position first, as ORDER BY puts it).
+// Whether today's rows lie in the table in the order asked for already: by position, every
+// position a whole number and none smaller than the one stored before it. Read row by row:
+// the engine's window functions would cost more than the copy they spare.
 bool storedInOrder(Database& db, RankingOrder order) {
     if (order != RankingOrder::ByPos)
         return true;
-    Statement check = db.prepare(QStringLiteral(
-        "SELECT NOT EXISTS (SELECT 1 FROM (SELECT pos, lag(pos) OVER (ORDER BY rowid) AS prev, "
-        "row_number() OVER (ORDER BY rowid) AS n FROM vemo_jour) WHERE n > 1 AND "
-        "((pos IS NULL AND prev IS NOT NULL) OR pos < prev))"));
-    return check.step() && check.int64(0) == 1;
+    Statement select = db.prepare(
+        QStringLiteral("SELECT typeof(pos) = 'integer', pos FROM vemo_jour ORDER BY rowid"));
+    bool first = true;
+    qint64 before = 0;
+    while (select.step()) {
+        const qint64 pos = select.int64(1);
+        if (select.int64(0) != 1 || (!first && pos < before))
+            return false;
+        before = pos;
+        first = false;
+    }
+    return true;
 }
 
 } // namespace
