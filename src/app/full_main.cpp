@@ -7,7 +7,6 @@
 #include "commands/exit_status.h"
 #include "commands/headless_fetch.h"
 #include "commands/writable_base.h"
-#include "common/file_names.h"
 #include "main_window/frm_vemo.h"
 #include "report/gui/picture_render.h"
 #include "store/database.h"
@@ -27,13 +26,6 @@
 #include <memory>
 
 namespace {
-
-QStringList argumentsOf(int argc, char** argv) {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << vemo::fileNameFromBytes(argv[i]); // a file name keeps its bytes
-    return args;
-}
 
 int runHeadless(int argc, char** argv, const QString& programDir, const vemo::CommandLine& line) {
     vemo::keepToolkitQuiet();
@@ -124,17 +116,9 @@ int main(int argc, char** argv) {
         QCoreApplication probe(argc, argv);
         programDir = vemo::launcherDirectory(QCoreApplication::applicationDirPath());
     }
-    const vemo::CommandLine line =
-        vemo::parseCommandLine(argumentsOf(argc, argv), vemo::defaultDatabasePath(programDir));
-    if (line.help) {
-        std::fputs(vemo::usageText().toLocal8Bit().constData(), stdout);
-        return 0;
-    }
-    if (!line.error.isEmpty()) {
-        std::fprintf(stderr, "%s\n\n%s", line.error.toLocal8Bit().constData(),
-                     vemo::usageText().toLocal8Bit().constData());
-        return vemo::kUsageError;
-    }
+    const vemo::CommandLine line = vemo::readCommandLine(argc, argv, programDir);
+    if (const std::optional<int> status = vemo::answerWithoutRunning(line))
+        return *status;
     if (vemo::isHeadless(line))
         return runHeadless(argc, argv, programDir, line);
     return runWindows(argc, argv, programDir, line);

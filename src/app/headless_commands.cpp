@@ -11,6 +11,7 @@
 #include "commands/headless_report.h"
 #include "commands/headless_signature.h"
 #include "commands/headless_teams.h"
+#include "common/file_names.h"
 
 #include <cstdio>
 
@@ -24,6 +25,30 @@ void toolkitErrorsOnly(QtMsgType type, const QMessageLogContext&, const QString&
 }
 
 } // namespace
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << fileNameFromBytes(argv[i]);
+    return args;
+}
+
+CommandLine readCommandLine(int argc, char** argv, const QString& programDir) {
+    return parseCommandLine(argumentsOf(argc, argv), defaultDatabasePath(programDir));
+}
+
+std::optional<int> answerWithoutRunning(const CommandLine& line) {
+    if (line.help) {
+        std::fputs(usageText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n\n%s", line.error.toLocal8Bit().constData(),
+                     usageText().toLocal8Bit().constData());
+        return kUsageError;
+    }
+    return std::nullopt;
+}
 
 void keepToolkitQuiet() {
     qInstallMessageHandler(toolkitErrorsOnly);

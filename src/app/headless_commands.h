@@ -4,7 +4,9 @@
 #include "commands/report_output.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace vemo {
 
@@ -20,6 +22,14 @@ struct HeadlessParts {
 // directory under cron, a font) would fill a scheduled task's mail every day. Called before
 // the application is made, whose making may already remark.
 void keepToolkitQuiet();
+
+// The program's arguments, without its name; a file name keeps its bytes.
+QStringList argumentsOf(int argc, char** argv);
+// The line read from them, for a program in programDir (the directory of `vemo`).
+CommandLine readCommandLine(int argc, char** argv, const QString& programDir);
+// Prints the help or the arguments' fault, when the line asks for the one or has the other,
+// and gives the exit status; none when the line is to be run.
+std::optional<int> answerWithoutRunning(const CommandLine& line);
 
 // True when the run opens the windows, draws a picture or downloads.
 bool needsFullProgram(const CommandLine& line);

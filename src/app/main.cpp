@@ -5,7 +5,6 @@
 #include "app/headless_commands.h"
 #include "app/program_files.h"
 #include "commands/exit_status.h"
-#include "common/file_names.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,13 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-QStringList argumentsOf(int argc, char** argv) {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << vemo::fileNameFromBytes(argv[i]); // a file name keeps its bytes
-    return args;
-}
 
 // The full program takes the process over with the same arguments; it returns only when it
 // could not be started.
@@ -45,17 +37,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("vemo"));
     QCoreApplication app(argc, argv);
     const QString programDir = QCoreApplication::applicationDirPath();
-    const vemo::CommandLine line =
-        vemo::parseCommandLine(argumentsOf(argc, argv), vemo::defaultDatabasePath(programDir));
-    if (line.help) {
-        std::fputs(vemo::usageText().toLocal8Bit().constData(), stdout);
-        return 0;
-    }
-    if (!line.error.isEmpty()) {
-        std::fprintf(stderr, "%s\n\n%s", line.error.toLocal8Bit().constData(),
-                     vemo::usageText().toLocal8Bit().constData());
-        return vemo::kUsageError;
-    }
+    const vemo::CommandLine line = vemo::readCommandLine(argc, argv, programDir);
+    if (const std::optional<int> status = vemo::answerWithoutRunning(line))
+        return *status;
     if (vemo::needsFullProgram(line))
         return startFullProgram(programDir, argv);
     vemo::keepToolkitQuiet();

@@ -57,45 +57,17 @@ qint64 deleteMissingByName(Database& db, const QString& plieur) {
 
 namespace {
 
-const QString kMissingInsert = QStringLiteral("INSERT INTO missing (plieur, folding)");
+void bindMissingRow(Statement& insert, int first, const MissingNameWriter::Row& row) {
+    insert.bind(first, row.plieur).bind(first + 1, row.folding);
+}
 
 } // namespace
 
 MissingNameWriter::MissingNameWriter(Database& db)
-    : m_db(db), m_insertOne(db, batchedInsertSql(kMissingInsert, 2, 1)),
-      m_insertBatch(db, batchedInsertSql(kMissingInsert, 2, kRowsPerBatch)) {
-    m_pending.reserve(kRowsPerBatch);
-}
+    : m_rows(db, QStringLiteral("INSERT INTO missing (plieur, folding)"), 2, bindMissingRow) {}
 
 void MissingNameWriter::add(const QString& plieur, qint64 folding, qint64 line) {
-    m_pending.push_back(Row{line, plieur, folding});
-    if (m_pending.size() == size_t(kRowsPerBatch)) {
-        runBatch(
-            m_db, m_pending.size(), [this] { write(m_insertBatch, 0, m_pending.size()); },
-            [this](size_t r) { write(m_insertOne, r, 1); },
-            [this](size_t r) { return m_pending[r].line; });
-        m_pending.clear();
-    }
-}
-
-void MissingNameWriter::finish() {
-    for (size_t r = 0; r < m_pending.size(); ++r) {
-        try {
-            write(m_insertOne, r, 1);
-        } catch (const StoreError& error) {
-            throw RowRefused(error, m_pending[r].line);
-        }
-    }
-    m_pending.clear();
-}
-
-void MissingNameWriter::write(Statement& insert, size_t from, size_t count) {
-    insert.reset();
-    for (size_t r = 0; r < count; ++r) {
-        const Row& row = m_pending[from + r];
-        insert.bind(int(r) * 2 + 1, row.plieur).bind(int(r) * 2 + 2, row.folding);
-    }
-    insert.run();
+    m_rows.add(Row{line, plieur, folding});
 }
 
 } // namespace vemo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/database.h"
+#include "store/row_batches.h"
 
 #include <QString>
 #include <vector>
@@ -33,19 +34,16 @@ public:
     // line: the file's line the name comes from, named when the engine refuses it
     // (RowRefused).
     void add(const QString& plieur, qint64 folding, qint64 line = 0);
-    void finish();
+    void finish() { m_rows.finish(); }
 
-private:
     struct Row {
         qint64 line;
         QString plieur;
         qint64 folding;
     };
-    void write(Statement& insert, size_t from, size_t count);
-    Database& m_db;
-    Statement m_insertOne;
-    Statement m_insertBatch;
-    std::vector<Row> m_pending;
+
+private:
+    BatchedInsert<Row> m_rows;
 };
 
 } // namespace vemo

@@ -91,55 +91,27 @@ void rollOverRankings(Database& db, RankingOrder order) {
 
 namespace {
 
-const QString kTodayInsert =
-    QStringLiteral("INSERT INTO vemo_jour (pos, plieur, folding, points, WU, \"qv-ref\")");
-constexpr int kTodayColumns = 6;
+void bindTodayRow(Statement& insert, int first, const TodayRankingWriter::Row& row) {
+    insert.bind(first, row.pos)
+        .bind(first + 1, row.plieur)
+        .bind(first + 2, row.folding)
+        .bind(first + 3, row.points)
+        .bind(first + 4, row.wu)
+        .bind(first + 5, row.qvRef);
+}
 
 } // namespace
 
 TodayRankingWriter::TodayRankingWriter(Database& db)
-    : m_db(db), m_insertOne(db, batchedInsertSql(kTodayInsert, kTodayColumns, 1)),
-      m_insertBatch(db, batchedInsertSql(kTodayInsert, kTodayColumns, kRowsPerBatch)) {
-    m_pending.reserve(kRowsPerBatch);
-}
+    : m_rows(db,
+             QStringLiteral("INSERT INTO vemo_jour (pos, plieur, folding, points, WU, "
+                            "\"qv-ref\")"),
+             6, bindTodayRow) {}
 
 void TodayRankingWriter::add(qint64 pos, const QString& plieur, qint64 folding,
                              const QString& points, const QString& wu, const QString& qvRef,
                              qint64 line) {
-    m_pending.push_back(Row{line, pos, plieur, folding, points, wu, qvRef});
-    if (m_pending.size() == size_t(kRowsPerBatch)) {
-        runBatch(
-            m_db, m_pending.size(), [this] { write(m_insertBatch, 0, m_pending.size()); },
-            [this](size_t r) { write(m_insertOne, r, 1); },
-            [this](size_t r) { return m_pending[r].line; });
-        m_pending.clear();
-    }
-}
-
-void TodayRankingWriter::finish() {
-    for (size_t r = 0; r < m_pending.size(); ++r) {
-        try {
-            write(m_insertOne, r, 1);
-        } catch (const StoreError& error) {
-            throw RowRefused(error, m_pending[r].line);
-        }
-    }
-    m_pending.clear();
-}
-
-void TodayRankingWriter::write(Statement& insert, size_t from, size_t count) {
-    insert.reset();
-    for (size_t r = 0; r < count; ++r) {
-        const Row& row = m_pending[from + r];
-        const int at = int(r) * kTodayColumns;
-        insert.bind(at + 1, row.pos)
-            .bind(at + 2, row.plieur)
-            .bind(at + 3, row.folding)
-            .bind(at + 4, row.points)
-            .bind(at + 5, row.wu)
-            .bind(at + 6, row.qvRef);
-    }
-    insert.run();
+    m_rows.add(Row{line, pos, plieur, folding, points, wu, qvRef});
 }
 
 qint64 countTodayRowsWithQvRef(Database& db, const QString& qvRef) {

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/day_dates.h"
+#include "store/row_batches.h"
 
 #include <QString>
 #include <vector>
@@ -52,9 +53,8 @@ public:
     // line: the file's line the row comes from, named when the engine refuses it (RowRefused).
     void add(qint64 pos, const QString& plieur, qint64 folding, const QString& points,
              const QString& wu, const QString& qvRef, qint64 line = 0);
-    void finish();
+    void finish() { m_rows.finish(); }
 
-private:
     struct Row {
         qint64 line;
         qint64 pos;
@@ -64,11 +64,9 @@ private:
         QString wu;
         QString qvRef;
     };
-    void write(Statement& insert, size_t from, size_t count);
-    Database& m_db;
-    Statement m_insertOne;
-    Statement m_insertBatch;
-    std::vector<Row> m_pending;
+
+private:
+    BatchedInsert<Row> m_rows;
 };
 
 // The rows of today's ranking whose qv-ref is exactly that text.

@@ -20,24 +20,8 @@ QString batchedInsertSql(const QString& head, int columns, int rows) {
     return sql;
 }
 
-void runBatch(Database& db, size_t rows, const std::function<void()>& writeBatch,
-              const std::function<void(size_t row)>& writeOne,
-              const std::function<qint64(size_t row)>& lineOf) {
-    try {
-        writeBatch();
-        return;
-    } catch (const StoreError& error) {
-        // The engine may have ended the whole transaction (a full disk): nothing to retry in.
-        if (rows == 0 || sqlite3_get_autocommit(db.handle()))
-            throw RowRefused(error, rows > 0 ? lineOf(0) : 0);
-    }
-    for (size_t r = 0; r < rows; ++r) {
-        try {
-            writeOne(r);
-        } catch (const StoreError& error) {
-            throw RowRefused(error, lineOf(r));
-        }
-    }
+bool transactionStands(Database& db) {
+    return sqlite3_get_autocommit(db.handle()) == 0;
 }
 
 } // namespace vemo

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "store/database.h"
 #include "store/store_error.h"
 
 #include <QString>
-#include <functional>
+#include <utility>
+#include <vector>
 
 namespace vemo {
 
@@ -24,14 +26,68 @@ private:
     qint64 m_line;
 };
 
-class Database;
+// Whether the caller's transaction still stands after the engine refused a statement (a full
+// disk may end it whole).
+bool transactionStands(Database& db);
 
-// Runs a batch written by writeBatch(); when the engine refuses it and the transaction still
-// stands, the batch's rows are written again one by one through writeOne(r), so that the row
-// refused is known: its line, lineOf(r), goes with the error. The refused statement left
-// nothing behind.
-void runBatch(Database& db, size_t rows, const std::function<void()>& writeBatch,
-              const std::function<void(size_t row)>& writeOne,
-              const std::function<qint64(size_t row)>& lineOf);
+// The rows of one table, written kRowsPerBatch to a statement; finish() writes those still
+// held, before the table is read. bind(statement, first, row) binds a row's columns from
+// parameter first on. When the engine refuses a batch, its rows are written again one by one
+// (the refused statement left nothing behind), so that the row refused is named by its line
+// (Row::line) in a RowRefused.
+template <typename Row> class BatchedInsert {
+public:
+    using Bind = void (*)(Statement& insert, int first, const Row& row);
+
+    BatchedInsert(Database& db, const QString& head, int columns, Bind bind)
+        : m_db(db), m_columns(columns), m_bind(bind), m_one(db, batchedInsertSql(head, columns, 1)),
+          m_batch(db, batchedInsertSql(head, columns, kRowsPerBatch)) {
+        m_pending.reserve(kRowsPerBatch);
+    }
+
+    void add(Row row) {
+        m_pending.push_back(std::move(row));
+        if (m_pending.size() < size_t(kRowsPerBatch))
+            return;
+        try {
+            write(m_batch, 0, m_pending.size());
+        } catch (const StoreError& error) {
+            if (!transactionStands(m_db))
+                throw RowRefused(error, m_pending.front().line);
+            writeOneByOne();
+        }
+        m_pending.clear();
+    }
+
+    void finish() {
+        writeOneByOne();
+        m_pending.clear();
+    }
+
+private:
+    void write(Statement& insert, size_t from, size_t count) {
+        insert.reset();
+        for (size_t r = 0; r < count; ++r)
+            m_bind(insert, int(r) * m_columns + 1, m_pending[from + r]);
+        insert.run();
+    }
+
+    void writeOneByOne() {
+        for (size_t r = 0; r < m_pending.size(); ++r) {
+            try {
+                write(m_one, r, 1);
+            } catch (const StoreError& error) {
+                throw RowRefused(error, m_pending[r].line);
+            }
+        }
+    }
+
+    Database& m_db;
+    int m_columns;
+    Bind m_bind;
+    Statement m_one;
+    Statement m_batch;
+    std::vector<Row> m_pending;
+};
 
 } // namespace vemo
