@@ -62,6 +62,7 @@ void writeTodayRanking(Database& db, const std::vector<Member>& members) {
         writer.add(qint64(i) + 1, members[i].name, qint64(i) + 1000,
                    QString::number(members[i].points), QString::number(members[i].wu),
                    i % 2 ? QString::number(i) : QStringLiteral("???"));
+    writer.finish();
     indexes.rebuild();
     transaction.commit();
 }

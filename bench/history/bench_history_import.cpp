@@ -64,6 +64,8 @@ void importWithoutHistory(Database& db, DaySource& source) {
             missing.add(row.plieur, row.folding);
         today.add(row.pos, row.plieur, row.folding, row.points, row.wu, qvRef);
     }
+    today.finish();
+    missing.finish();
     todayIndexes.rebuild();
     missingIndexes.rebuild();
     writeDayDate(db, Day::Today, source.date());

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
             today.add(qint64(i) + 1, last[i].name, qint64(i) + 1000,
                       QString::number(last[i].points), QString::number(last[i].wu),
                       i % 2 ? QString::number(i / 2 + 1) : QStringLiteral("???"));
+        today.finish();
         vemo::writeDayDate(*db, vemo::Day::Today,
                            previous.toString(QStringLiteral("dd/MM/yyyy")) +
                                QStringLiteral(" 06:00"));

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
                 history.add(pos, nameOf(pos), 1000 + pos, vemo::readGroupedNumber(points(pos, n)),
                             vemo::readGroupedNumber(wu));
             }
+            today.finish();
             history.finish(QDate(2024, 3, 14));
             vemo::writeDayDate(*db, vemo::Day::Today, QStringLiteral("14/03/2024 06:00"));
             vemo::writeDayDate(*db, vemo::Day::Yesterday, QStringLiteral("13/03/2024 06:00"));

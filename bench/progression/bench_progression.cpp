@@ -66,6 +66,7 @@ void fillDays(Database& db, int members) {
         for (int i = 0; i < members; ++i)
             writer.add(i + 1, name(i), i, grouped(points[size_t(i)]),
                        QString::number(points[size_t(i)] / 500), QStringLiteral("???"));
+        writer.finish();
     }
     writeDayDate(db, Day::Today, QStringLiteral("12/03/2024"));
     rollOverRankings(db, RankingOrder::Storage);
@@ -90,6 +91,7 @@ void fillDays(Database& db, int members) {
         for (int i = 0; i < members; ++i)
             writer.add(i + 1, today[size_t(i)].name, i, grouped(today[size_t(i)].points),
                        QString::number(today[size_t(i)].points / 500), QStringLiteral("???"));
+        writer.finish();
     }
     writeDayDate(db, Day::Today, QStringLiteral("13/03/2024"));
     transaction.commit();

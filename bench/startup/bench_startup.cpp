@@ -48,6 +48,7 @@ void fillToday(Database& db, int rows, const QString& prefix) {
                    QString::number(5000 - i % 5000),
                    i % 10 == 0 ? QStringLiteral("???") : QString::number(i));
     }
+    writer.finish();
 }
 
 QString makeDatabase(const QString& dir, const QString& name, int rows) {

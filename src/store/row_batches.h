@@ -4,6 +4,8 @@
 #include "store/store_error.h"
 
 #include <QString>
+#include <QtGlobal>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,16 @@ bool transactionStands(Database& db);
 template <typename Row> class BatchedInsert {
 public:
     using Bind = void (*)(Statement& insert, int first, const Row& row);
+
+    // Rows left when no error is on its way were never written: finish() was forgotten, and
+    // the program stops rather than lose them without a word.
+    ~BatchedInsert() {
+        if (!m_pending.empty() && std::uncaught_exceptions() == 0)
+            qFatal("BatchedInsert: %zu rows left unwritten (finish() not called)",
+                   m_pending.size());
+    }
+    BatchedInsert(const BatchedInsert&) = delete;
+    BatchedInsert& operator=(const BatchedInsert&) = delete;
 
     BatchedInsert(Database& db, const QString& head, int columns, Bind bind)
         : m_db(db), m_columns(columns), m_bind(bind), m_one(db, batchedInsertSql(head, columns, 1)),
