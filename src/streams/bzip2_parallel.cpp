@@ -42,9 +42,10 @@ struct ParallelBzip2Chunks::Piece {
 };
 
 int defaultDecodingThreads() {
-    // Past eight, the gain is small and each thread holds about 5 MB.
+    // Each thread holds about 5 MB: fourteen keep a day's summary under 150 MB in all, and
+    // still gain over twelve.
     const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, 8);
+    return std::clamp(cores, 1, 14);
 }
 
 ParallelBzip2Chunks::ParallelBzip2Chunks(QIODevice& device, int decodingThreads,
