@@ -1,6 +1,9 @@
 #include "store/rankings_store.h"
 #include "store/row_batches.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vemo {
 
 namespace {
@@ -59,18 +62,74 @@ qint64 countRanking(Database& db, Day day) {
     return count.int64(0);
 }
 
+namespace {
+
+// A ranking's names as the engine orders them (through its index of names): texts by their
+// bytes, then blobs; no NULL, which equals no name.
+class OrderedNames {
+public:
+    OrderedNames(Database& db, const QString& table)
+        : m_select(db.prepare(QStringLiteral("SELECT plieur, typeof(plieur) = 'blob' FROM %1 "
+                                             "WHERE plieur IS NOT NULL ORDER BY plieur")
+                                  .arg(table))) {
+        m_have = m_select.step();
+    }
+    bool have() const { return m_have; }
+    bool isBlob() const { return m_select.int64(1) != 0; }
+    QByteArrayView bytes() const { return m_select.blob(0); }
+    // Steps past every row that holds the current name.
+    void skipName() {
+        const bool blob = isBlob();
+        const QByteArray name = bytes().toByteArray();
+        do
+            m_have = m_select.step();
+        while (m_have && isBlob() == blob && bytes() == QByteArrayView(name));
+    }
+
+private:
+    Statement m_select;
+    bool m_have = false;
+};
+
+// The engine's order of two names: a text before a blob, then bytes as memcmp() compares them,
+// the shorter first.
+int compareNames(const OrderedNames& a, const OrderedNames& b) {
+    if (a.isBlob() != b.isBlob())
+        return a.isBlob() ? 1 : -1;
+    const QByteArrayView x = a.bytes();
+    const QByteArrayView y = b.bytes();
+    const qsizetype shorter = std::min(x.size(), y.size());
+    if (shorter > 0) {
+        if (const int common = std::memcmp(x.data(), y.data(), size_t(shorter)); common != 0)
+            return common;
+    }
+    return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
+}
+
+} // namespace
+
 MemberChanges countMemberChanges(Database& db) {
-    const auto countOnlyIn = [&db](const QString& table, const QString& other) {
-        Statement count =
-            db.prepare(QStringLiteral("SELECT count(DISTINCT plieur) FROM %1 AS a WHERE NOT EXISTS "
-                                      "(SELECT 1 FROM %2 AS b WHERE b.plieur = a.plieur)")
-                           .arg(table, other));
-        count.step();
-        return count.int64(0);
-    };
-    const QString today = rankingTable(Day::Today);
-    const QString yesterday = rankingTable(Day::Yesterday);
-    return MemberChanges{countOnlyIn(today, yesterday), countOnlyIn(yesterday, today)};
+    // Both days' names walked once side by side in the engine's order: looking each name up
+    // in the other day's index would cost a search per name.
+    OrderedNames today(db, rankingTable(Day::Today));
+    OrderedNames yesterday(db, rankingTable(Day::Yesterday));
+    MemberChanges changes;
+    while (today.have() || yesterday.have()) {
+        const int order = !today.have()       ? 1
+                          : !yesterday.have() ? -1
+                                              : compareNames(today, yesterday);
+        if (order < 0) {
+            ++changes.arrived;
+            today.skipName();
+        } else if (order > 0) {
+            ++changes.left;
+            yesterday.skipName();
+        } else {
+            today.skipName();
+            yesterday.skipName();
+        }
+    }
+    return changes;
 }
 
 void rollOverRankings(Database& db, RankingOrder order) {

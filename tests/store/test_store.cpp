@@ -53,6 +53,8 @@ private slots:
     void keyTableHoldsManyFormerNames();
     void rollOverByPosition_data();
     void rollOverByPosition();
+    void memberChangesAsTheQueryCounts_data();
+    void memberChangesAsTheQueryCounts();
     void refusedRowNamesItsLine_data();
     void refusedRowNamesItsLine();
     void rankingOrders();
@@ -279,6 +281,58 @@ void TestStore::rollOverByPosition() {
     while (select.step())
         stored << select.text(0) + QLatin1Char('|') + select.text(1);
     QCOMPARE(stored.join(QLatin1Char(';')), rolled);
+}
+
+// Arrivals and departures counted as this query counts them: names as written, a name given
+// twice once, NULL no name, a blob never equal to a text.
+void TestStore::memberChangesAsTheQueryCounts_data() {
+    QTest::addColumn<QString>("today");     // SQL values
+    QTest::addColumn<QString>("yesterday"); // SQL values
+    QTest::newRow("the same names") << "'a', 'b'"
+                                    << "'b', 'a'";
+    QTest::newRow("one comes, one goes") << "'a', 'c'"
+                                         << "'a', 'b'";
+    QTest::newRow("letter case counts") << "'Alice'"
+                                        << "'alice'";
+    QTest::newRow("a name given twice") << "'x', 'x', 'y'"
+                                        << "'y', 'z', 'z'";
+    QTest::newRow("NULL is no name") << "NULL, 'a'"
+                                     << "NULL";
+    QTest::newRow("a blob is not the text") << "x'6162', 'ab'"
+                                            << "'ab'";
+    QTest::newRow("blobs among themselves") << "x'6162', x'00'"
+                                            << "x'6162', x''";
+    QTest::newRow("empty text and prefixes") << "'', 'a', 'ab'"
+                                             << "'abc', 'a'";
+    QTest::newRow("beyond the basic plane") << "'\U0001F600', '\uFFFD', 'é'"
+                                            << "'\uFFFD', 'e', '\U0001F600\U0001F600'";
+    QTest::newRow("yesterday empty") << "'a', 'a'"
+                                     << "";
+    QTest::newRow("both empty") << ""
+                                << "";
+}
+
+void TestStore::memberChangesAsTheQueryCounts() {
+    QFETCH(QString, today);
+    QFETCH(QString, yesterday);
+    test::TempDatabase tmp;
+    const auto fill = [&tmp](const QString& table, const QString& values) {
+        for (const QString& value : values.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+            tmp.exec(QStringLiteral("INSERT INTO %1 (plieur) VALUES (%2)").arg(table, value));
+    };
+    fill(QStringLiteral("vemo_jour"), today);
+    fill(QStringLiteral("vemo_hier"), yesterday);
+    const auto onlyIn = [&tmp](const QString& table, const QString& other) {
+        Statement count = tmp.db().prepare(
+            QStringLiteral("SELECT count(DISTINCT plieur) FROM %1 AS a WHERE NOT EXISTS "
+                           "(SELECT 1 FROM %2 AS b WHERE b.plieur = a.plieur)")
+                .arg(table, other));
+        count.step();
+        return count.int64(0);
+    };
+    const MemberChanges changes = countMemberChanges(tmp.db());
+    QCOMPARE(changes.arrived, onlyIn(QStringLiteral("vemo_jour"), QStringLiteral("vemo_hier")));
+    QCOMPARE(changes.left, onlyIn(QStringLiteral("vemo_hier"), QStringLiteral("vemo_jour")));
 }
 
 // Rows go in by batches: a row the engine refuses, inside a batch or among the last ones, is
