@@ -236,6 +236,10 @@ void SummarySource::refuseAsTheScan() {
     refuse(faultOf(m_scan.fault()), m_scan.faultLine(), detail);
 }
 
+// A plain file is read on a few threads only: the import makes the base ready on another one
+// meanwhile, which takes longer than the reading and must not wait for a core.
+constexpr int kPlainReadThreads = 6;
+
 void SummarySource::readAll() {
     if (!m_device)
         return;
@@ -253,7 +257,9 @@ void SummarySource::readAll() {
     else
         m_chunks = std::make_unique<ParallelBzip2Chunks>(*m_device, threads);
 
-    const bool going = plainOnThreads ? readOnThreads(threads, pieceBytes) : readInOnePass();
+    const bool going = plainOnThreads
+                           ? readOnThreads(std::min(threads, kPlainReadThreads), pieceBytes)
+                           : readInOnePass();
     if (refused())
         return;
     const ChunkSource::Fault chunkFault = going ? m_chunks->fault() : ChunkSource::Fault::None;

@@ -72,9 +72,10 @@ void prepare(Database& db, RankingOrder rollOverOrder, Prepared& prepared) {
     prepared.transaction.emplace(db);
     prepared.cache.emplace(db, kImportCacheKiB);
     prepared.todayDate = readDayDate(db, Day::Today);
-    // The missing names are deleted row by row: without their index to keep in order.
-    prepared.missingIndexes.emplace(db, BulkTable::MissingNames);
+    // The missing names go in one step, their index with them; it is then set aside, empty,
+    // for the day's names.
     clearMissingNames(db);
+    prepared.missingIndexes.emplace(db, BulkTable::MissingNames);
     {
         IndexesSetAside indexes(db, BulkTable::YesterdayRanking);
         rollOverRankings(db, rollOverOrder);
