@@ -76,11 +76,7 @@ void prepare(Database& db, RankingOrder rollOverOrder, Prepared& prepared) {
     // for the day's names.
     clearMissingNames(db);
     prepared.missingIndexes.emplace(db, BulkTable::MissingNames);
-    {
-        IndexesSetAside indexes(db, BulkTable::YesterdayRanking);
-        rollOverRankings(db, rollOverOrder);
-        indexes.rebuild();
-    }
+    rollOverRankings(db, rollOverOrder);
     prepared.rowsCopied = countRanking(db, Day::Yesterday);
     prepared.keys.emplace(db);
     prepared.todayIndexes.emplace(db, BulkTable::TodayRanking);

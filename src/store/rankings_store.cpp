@@ -1,4 +1,5 @@
 #include "store/rankings_store.h"
+#include "store/bulk_load.h"
 #include "store/row_batches.h"
 
 #include <algorithm>
@@ -135,14 +136,17 @@ MemberChanges countMemberChanges(Database& db) {
 void rollOverRankings(Database& db, RankingOrder order) {
     db.exec(QStringLiteral("DELETE FROM vemo_hier"));
     if (storedInOrder(db, order)) {
-        // Copied as they lie: the engine moves whole records without decoding them, where an
-        // ordered copy reads and writes every row.
+        // Copied as they lie, index entries included: the engine moves whole records without
+        // decoding them, nor sorting the indexes again.
         db.exec(QStringLiteral("INSERT INTO vemo_hier SELECT * FROM vemo_jour"));
     } else {
+        // Row by row in order, the indexes built once at the end.
+        IndexesSetAside indexes(db, BulkTable::YesterdayRanking);
         db.exec(QStringLiteral("INSERT INTO vemo_hier (pos, plieur, folding, points, WU, "
                                "\"qv-ref\", date) SELECT pos, plieur, folding, points, WU, "
                                "\"qv-ref\", date FROM vemo_jour %1")
                     .arg(orderClause(order)));
+        indexes.rebuild();
     }
     writeDayDate(db, Day::Yesterday, readDayDate(db, Day::Today));
     db.exec(QStringLiteral("DELETE FROM vemo_jour"));

@@ -281,6 +281,15 @@ void TestStore::rollOverByPosition() {
     while (select.step())
         stored << select.text(0) + QLatin1Char('|') + select.text(1);
     QCOMPARE(stored.join(QLatin1Char(';')), rolled);
+    // Its indexes stand, whole, whichever way it was copied.
+    Statement indexes = tmp.db().prepare(QStringLiteral(
+        "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
+        "AND tbl_name = 'vemo_hier' ORDER BY name)"));
+    QVERIFY(indexes.step());
+    QCOMPARE(indexes.text(0), QStringLiteral("idx_plieur_hier,idx_pos_hier"));
+    Statement check = tmp.db().prepare(QStringLiteral("PRAGMA integrity_check"));
+    QVERIFY(check.step());
+    QCOMPARE(check.text(0), QStringLiteral("ok"));
 }
 
 // Arrivals and departures counted as this query counts them: names as written, a name given
