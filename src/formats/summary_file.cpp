@@ -238,7 +238,7 @@ void SummarySource::refuseAsTheScan() {
 
 // A plain file is read on a few threads only: the import makes the base ready on another one
 // meanwhile, which takes longer than the reading and must not wait for a core.
-constexpr int kPlainReadThreads = 6;
+constexpr int kPlainReadThreads = 4;
 
 void SummarySource::readAll() {
     if (!m_device)
