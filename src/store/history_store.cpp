@@ -120,6 +120,17 @@ QString insertRowsSql(int rows) {
         kRowColumns, rows);
 }
 
+// Names are looked up this many at a time: one search of the index per name, but one
+// statement for them all.
+constexpr int kNamesPerLookup = 64;
+
+QString findNamesSql() {
+    QString sql = QStringLiteral("SELECT num, plieur FROM historique_noms WHERE plieur IN (");
+    for (int i = 0; i < kNamesPerLookup; ++i)
+        sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    return sql + QLatin1Char(')');
+}
+
 // The database, its history tables added when they are missing.
 Database& withHistory(Database& db) {
     upgradeSchema(db);
@@ -239,7 +250,7 @@ HistoryDayWriter::HistoryDayWriter(Database& db)
     : m_db(withHistory(db)),
       // The engine numbers the rows: one more than the last, which appends without a search.
       m_insertRow(db, insertRowsSql(1)), m_insertRows(db, insertRowsSql(kRowsPerInsert)),
-      m_findName(db, QStringLiteral("SELECT num FROM historique_noms WHERE plieur = ?1")),
+      m_findName(db, findNamesSql()),
       m_insertName(db,
                    QStringLiteral("INSERT INTO historique_noms (num, plieur) VALUES (?1, ?2)")) {
     // Rows an earlier writer left without a day can only follow the last day's rows.
@@ -257,37 +268,69 @@ HistoryDayWriter::HistoryDayWriter(Database& db)
     m_firstNewName = m_nextName;
 }
 
-quint32 HistoryDayWriter::nameNumber(const QString& plieur) {
-    // The names already known are found through the engine's unique index of names, so that
-    // memory does not grow with every name the history has ever seen.
-    m_findName.reset();
-    m_findName.bind(1, plieur);
-    if (m_findName.step()) {
-        const quint32 known = quint32(m_findName.int64(0));
-        m_findName.reset();
-        return known;
-    }
-    if (m_nextName == std::numeric_limits<quint32>::max())
-        throw StoreError(SQLITE_FULL, QStringLiteral("history names are numbered up to 2^32"),
-                         QStringLiteral("historique_noms"));
-    const quint32 number = m_nextName++;
-    m_insertName.reset();
-    m_insertName.bind(1, qint64(number)).bind(2, plieur).run();
-    return number;
-}
-
 void HistoryDayWriter::add(qint64 pos, const QString& plieur, qint64 folding,
                            std::optional<qint64> points, std::optional<qint64> wu) {
-    const quint32 name = nameNumber(plieur);
-    m_pending.push_back(PendingRow{pos, name, folding, points, wu});
+    m_unresolved.push_back(UnresolvedRow{pos, plieur, folding, points, wu});
+    if (m_unresolved.size() == size_t(kNamesPerLookup))
+        resolveNames();
+}
+
+void HistoryDayWriter::resolveNames() {
+    if (m_unresolved.empty())
+        return;
+    // The names already known are found through the engine's unique index of names, so that
+    // memory does not grow with every name the history has ever seen; a batch's places left
+    // over hold NULL, which no name equals.
+    std::vector<QByteArray> names;
+    names.reserve(m_unresolved.size());
+    m_findName.reset();
+    for (int i = 0; i < kNamesPerLookup; ++i) {
+        if (size_t(i) < m_unresolved.size()) {
+            names.push_back(m_unresolved[size_t(i)].plieur.toUtf8());
+            m_findName.bind(i + 1, m_unresolved[size_t(i)].plieur);
+        } else {
+            m_findName.bindNull(i + 1);
+        }
+    }
+    // Known names and those numbered in this batch, by their bytes as the engine compares them.
+    std::vector<std::pair<QByteArray, quint32>> numbered;
+    while (m_findName.step())
+        numbered.emplace_back(m_findName.blob(1).toByteArray(), quint32(m_findName.int64(0)));
+    m_findName.reset();
+    for (size_t r = 0; r < m_unresolved.size(); ++r) {
+        const UnresolvedRow& row = m_unresolved[r];
+        std::optional<quint32> number;
+        for (const auto& [bytes, known] : numbered) {
+            if (bytes == names[r]) {
+                number = known;
+                break;
+            }
+        }
+        if (!number) {
+            if (m_nextName == std::numeric_limits<quint32>::max())
+                throw StoreError(SQLITE_FULL,
+                                 QStringLiteral("history names are numbered up to 2^32"),
+                                 QStringLiteral("historique_noms"));
+            number = m_nextName++;
+            m_insertName.reset();
+            m_insertName.bind(1, qint64(*number)).bind(2, row.plieur).run();
+            numbered.emplace_back(names[r], *number);
+        }
+        addRow(PendingRow{row.pos, *number, row.folding, row.points, row.wu});
+    }
+    m_unresolved.clear();
+}
+
+void HistoryDayWriter::addRow(const PendingRow& row) {
+    m_pending.push_back(row);
     if (m_pending.size() == size_t(kRowsPerInsert))
         flush();
 
     char bytes[4];
-    qToLittleEndian(name, bytes);
+    qToLittleEndian(row.name, bytes);
     m_dayNames.append(bytes, 4);
-    if (points)
-        m_points = saturatedAdd(m_points, *points);
+    if (row.points)
+        m_points = saturatedAdd(m_points, *row.points);
     ++m_rows;
 }
 
@@ -323,6 +366,7 @@ HistoryDayWritten HistoryDayWriter::finish(const QDate& day) {
     if (!day.isValid())
         throw StoreError(SQLITE_MISUSE, QStringLiteral("history day without a valid date"),
                          QStringLiteral("historique_jours"));
+    resolveNames();
     flush();
     HistoryDayWritten written;
     written.rows = m_rows;
@@ -377,6 +421,7 @@ void HistoryDayWriter::discard() {
     Statement names = m_db.prepare(QStringLiteral("DELETE FROM historique_noms WHERE num >= ?1"));
     names.bind(1, qint64(m_firstNewName)).run();
     m_nextName = m_firstNewName;
+    m_unresolved.clear();
     m_pending.clear();
     m_rows = 0;
     m_flushed = 0;

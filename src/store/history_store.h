@@ -87,7 +87,19 @@ private:
         std::optional<qint64> points;
         std::optional<qint64> wu;
     };
-    quint32 nameNumber(const QString& plieur);
+    // A row whose name is not looked up yet: names are found by batches, one statement for
+    // many names.
+    struct UnresolvedRow {
+        qint64 pos;
+        QString plieur;
+        qint64 folding;
+        std::optional<qint64> points;
+        std::optional<qint64> wu;
+    };
+    // Finds or numbers the names of the rows added since the last call, in their order, and
+    // hands the rows on.
+    void resolveNames();
+    void addRow(const PendingRow& row);
     // Writes the rows added since the last flush: a whole batch in one statement.
     void flush();
     void insertRows(Statement& insert, size_t from, size_t count);
@@ -99,9 +111,10 @@ private:
     qint64 m_points = 0;
     quint32 m_firstNewName = 0;
     quint32 m_nextName = 0;
-    QByteArray m_dayNames;             // the day's name numbers, 4 bytes each, little-endian
-    std::vector<PendingRow> m_pending; // added, not yet written
-    qint64 m_flushed = 0;              // rows of the day written
+    QByteArray m_dayNames;                   // the day's name numbers, 4 bytes each, little-endian
+    std::vector<UnresolvedRow> m_unresolved; // added, their names not looked up yet
+    std::vector<PendingRow> m_pending;       // named, not yet written
+    qint64 m_flushed = 0;                    // rows of the day written
     Statement m_insertRow;
     Statement m_insertRows;
     Statement m_findName;

@@ -83,6 +83,7 @@ private slots:
     void dayWrittenAndReadBack();
     void namesExactlyAsWritten();
     void namesKeepTheirNumberFromDayToDay();
+    void namesFoundAcrossBatches();
     void dayWrittenTwiceReplaces();
     void daysWrittenOutOfOrder();
     void emptyDay();
@@ -168,6 +169,43 @@ void TestHistoryStore::namesKeepTheirNumberFromDayToDay() {
     QVERIFY(second[1] != first[0] && second[1] != first[1]);
     QCOMPARE(storedNames(tmp.db()), (QStringList{"Ann", "Bob", "Zoé"}));
     QCOMPARE(historyNameNumber(tmp.db(), QStringLiteral("Ann")), std::optional(second[1]));
+}
+
+// Names are looked up many at a time: known ones, new ones given again in the same batch and
+// in later ones all keep one number each, new ones numbered in the order they first come.
+void TestHistoryStore::namesFoundAcrossBatches() {
+    test::TempDatabase tmp;
+    std::vector<Listed> first;
+    for (int i = 0; i < 100; ++i)
+        first.push_back({QStringLiteral("N%1").arg(i), i});
+    writeDay(tmp.db(), kDay, first);
+    std::vector<Listed> second;
+    for (int i = 0; i < 300; ++i)
+        second.push_back({QStringLiteral("N%1").arg((i * 7) % 170), i});
+    writeDay(tmp.db(), kDay.addDays(1), second);
+
+    QCOMPARE(storedNames(tmp.db()).size(), 170);
+    Statement select = tmp.db().prepare(
+        QStringLiteral("SELECT pos, plieur FROM historique WHERE jour = ?1 ORDER BY pos"));
+    select.bind(1, kDay.addDays(1).toString(Qt::ISODate));
+    int rows = 0;
+    while (select.step()) {
+        QCOMPARE(select.text(1), QStringLiteral("N%1").arg(((select.int64(0) - 1) * 7) % 170));
+        ++rows;
+    }
+    QCOMPARE(rows, 300);
+    // Each new name takes the number after the one before it, in the order of its first row.
+    quint32 before = *historyNameNumber(tmp.db(), QStringLiteral("N99"));
+    std::vector<bool> seen(170, false);
+    for (int i = 0; i < 300; ++i) {
+        const int n = (i * 7) % 170;
+        if (n < 100 || seen[size_t(n)])
+            continue;
+        seen[size_t(n)] = true;
+        const quint32 number = *historyNameNumber(tmp.db(), QStringLiteral("N%1").arg(n));
+        QVERIFY2(number == before + 1, qPrintable(QStringLiteral("N%1").arg(n)));
+        before = number;
+    }
 }
 
 void TestHistoryStore::dayWrittenTwiceReplaces() {
