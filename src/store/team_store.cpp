@@ -134,26 +134,30 @@ int pruneTeamDays(Database& db, int daysKept) {
     return int(gone.size());
 }
 
-std::vector<StoredTeamDay> readTeamDays(Database& db) {
+namespace {
+
+// The days' heads with a valid calendar day, in the order asked for.
+std::vector<StoredTeamDay> readTeamDayHeads(Database& db, const QString& order, qint64 limit) {
     std::vector<StoredTeamDay> days;
-    if (!hasTeamHistory(db))
-        return days;
-    {
-        Statement select = db.prepare(
-            QStringLiteral("SELECT num, jour, date, equipe, equipes, place FROM equipes_jours "
-                           "ORDER BY jour"));
-        while (select.step()) {
-            StoredTeamDay day;
-            day.head.num = select.int64(0);
-            day.head.day = dayFromText(select.text(1));
-            day.head.dateText = select.text(2);
-            day.head.ownTeam = quint32(select.int64(3));
-            day.head.teamCount = select.int64(4);
-            day.head.ownPlace = select.int64(5);
-            if (day.head.day.isValid())
-                days.push_back(std::move(day));
-        }
+    Statement select = db.prepare(
+        QStringLiteral("SELECT num, jour, date, equipe, equipes, place FROM equipes_jours "
+                       "ORDER BY jour %1")
+            .arg(order));
+    while (select.step() && (limit < 0 || qint64(days.size()) < limit)) {
+        StoredTeamDay day;
+        day.head.num = select.int64(0);
+        day.head.day = dayFromText(select.text(1));
+        day.head.dateText = select.text(2);
+        day.head.ownTeam = quint32(select.int64(3));
+        day.head.teamCount = select.int64(4);
+        day.head.ownPlace = select.int64(5);
+        if (day.head.day.isValid())
+            days.push_back(std::move(day));
     }
+    return days;
+}
+
+void readTeamDayRows(Database& db, std::vector<StoredTeamDay>& days) {
     Statement rows = db.prepare(
         QStringLiteral("SELECT equipe, rang, points, wu FROM equipes_lignes WHERE jour = ?1 "
                        "ORDER BY points DESC, equipe"));
@@ -164,7 +168,26 @@ std::vector<StoredTeamDay> readTeamDays(Database& db) {
                 TeamDayRow{quint32(rows.int64(0)), rows.int64(1), rows.int64(2), rows.int64(3)});
         rows.reset();
     }
+}
+
+} // namespace
+
+std::vector<StoredTeamDay> readTeamDays(Database& db) {
+    if (!hasTeamHistory(db))
+        return {};
+    std::vector<StoredTeamDay> days = readTeamDayHeads(db, QString(), -1);
+    readTeamDayRows(db, days);
     return days;
+}
+
+std::optional<StoredTeamDay> readLatestTeamDay(Database& db) {
+    if (!hasTeamHistory(db))
+        return std::nullopt;
+    std::vector<StoredTeamDay> days = readTeamDayHeads(db, QStringLiteral("DESC"), 1);
+    if (days.empty())
+        return std::nullopt;
+    readTeamDayRows(db, days);
+    return std::move(days.front());
 }
 
 std::vector<QDate> readTeamDayDates(Database& db) {

@@ -56,6 +56,8 @@ int pruneTeamDays(Database& db, int daysKept);
 
 // Every day of the team history, oldest first, with its rows.
 std::vector<StoredTeamDay> readTeamDays(Database& db);
+// The latest of them alone, with its rows.
+std::optional<StoredTeamDay> readLatestTeamDay(Database& db);
 // Whether a team day was imported from a file of this date (as TeamDayHead::dateText): the
 // same file fetched again brings nothing new.
 bool teamDayDated(Database& db, const QString& dateText);

@@ -210,7 +210,17 @@ TeamFigures teamFigures(const TeamHistory& history) {
 }
 
 QString teamConsistencyWarning(Database& db) {
-    return teamFigures(readTeamHistory(db)).consistency;
+    // The latest team day alone: the check after every import must not read the whole team
+    // history.
+    std::optional<StoredTeamDay> latest = readLatestTeamDay(db);
+    if (!latest)
+        return QString();
+    TeamHistory history;
+    history.team = readTeamNumber(db).value_or(latest->head.ownTeam);
+    history.todayDate = readDayDate(db, Day::Today);
+    history.memberPoints = memberPointsOfDay(db, latest->head.day);
+    history.days.push_back(std::move(*latest));
+    return teamFigures(history).consistency;
 }
 
 std::vector<TeamChartDay> teamChartDays(const TeamHistory& history) {
