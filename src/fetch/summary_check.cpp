@@ -47,7 +47,7 @@ SummaryCheck checkDownloadedSummary(const QString& path, SummaryKind kind) {
 
     QByteArray head;
     {
-        ParallelBzip2Chunks chunks(file, defaultDecodingThreads());
+        ParallelBzip2Chunks chunks(file, defaultDecodingThreads(file.size()));
         QByteArrayView chunk;
         while (chunks.next(chunk)) {
             if (head.size() < kHeadBytes)

@@ -245,7 +245,9 @@ void SummarySource::readAll() {
         return;
     m_totalBytes = m_device->isSequential() ? 0 : m_device->size();
     m_compressed = isBzip2(m_device->peek(3));
-    const int threads = m_decodingThreads > 0 ? m_decodingThreads : defaultDecodingThreads();
+    const int threads = m_decodingThreads > 0
+                            ? m_decodingThreads
+                            : defaultDecodingThreads(m_compressed ? m_totalBytes : 0);
     const qint64 pieceBytes = m_pieceBytes > 0 ? m_pieceBytes : kPieceBytes;
     const bool plainOnThreads =
         !m_compressed && threads > 1 &&

@@ -416,7 +416,8 @@ bool TeamSummaryFile::readBytes(const Progress& progress) {
             progress(total, total);
         return true;
     }
-    const int threads = m_decodingThreads > 0 ? m_decodingThreads : defaultDecodingThreads();
+    const int threads = m_decodingThreads > 0 ? m_decodingThreads
+                                              : defaultDecodingThreads(m_compressed ? total : 0);
     std::unique_ptr<ChunkSource> chunks;
     if (!m_compressed)
         chunks = std::make_unique<PlainChunks>(*m_device);

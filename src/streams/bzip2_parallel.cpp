@@ -41,11 +41,15 @@ struct ParallelBzip2Chunks::Piece {
     QByteArray output;
 };
 
-int defaultDecodingThreads() {
+int defaultDecodingThreads(qint64 compressedBytes) {
     // Each thread holds about 5 MB: fourteen keep a day's summary under 150 MB in all, and
     // still gain over twelve.
-    const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, 14);
+    const int cores = std::clamp(int(std::thread::hardware_concurrency()), 1, 14);
+    if (compressedBytes <= 0)
+        return cores;
+    // A block of text compresses to some 300 kB: a thread more than the file has blocks costs
+    // its start and its memory for nothing (the team file: 2 MB, a few blocks).
+    return int(std::min<qint64>(cores, compressedBytes / (300 * 1024) + 1));
 }
 
 ParallelBzip2Chunks::ParallelBzip2Chunks(QIODevice& device, int decodingThreads,

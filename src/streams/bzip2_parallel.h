@@ -100,7 +100,8 @@ private:
     QByteArray m_tailBuffer;
 };
 
-// How many threads decode when nothing else is asked: the machine's cores, within reason.
-int defaultDecodingThreads();
+// How many threads decode when nothing else is asked: the machine's cores, within reason, and
+// no more than a compressed file of that size has blocks (0: its size is not known).
+int defaultDecodingThreads(qint64 compressedBytes = 0);
 
 } // namespace vemo
