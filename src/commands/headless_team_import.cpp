@@ -1,5 +1,6 @@
 #include "commands/headless_team_import.h"
 
+#include "commands/exit_status.h"
 #include "common/console_lines.h"
 #include "import/import_run.h"
 #include "import/team_import.h"
@@ -10,12 +11,6 @@
 #include <cstdio>
 
 namespace vemo {
-
-namespace {
-constexpr int kImported = 0;
-constexpr int kFileRefused = 1;
-constexpr int kDatabaseFailure = 2;
-} // namespace
 
 void printTeamConsistency(Database& db) {
     try {
