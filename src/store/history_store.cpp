@@ -270,7 +270,7 @@ HistoryDayWriter::HistoryDayWriter(Database& db)
 
 void HistoryDayWriter::add(qint64 pos, const QString& plieur, qint64 folding,
                            std::optional<qint64> points, std::optional<qint64> wu) {
-    m_unresolved.push_back(UnresolvedRow{pos, plieur, folding, points, wu});
+    m_unresolved.push_back(UnresolvedRow{plieur, PendingRow{pos, 0, folding, points, wu}});
     if (m_unresolved.size() == size_t(kNamesPerLookup))
         resolveNames();
 }
@@ -298,7 +298,7 @@ void HistoryDayWriter::resolveNames() {
         numbered.emplace_back(m_findName.blob(1).toByteArray(), quint32(m_findName.int64(0)));
     m_findName.reset();
     for (size_t r = 0; r < m_unresolved.size(); ++r) {
-        const UnresolvedRow& row = m_unresolved[r];
+        UnresolvedRow& unresolved = m_unresolved[r];
         std::optional<quint32> number;
         for (const auto& [bytes, known] : numbered) {
             if (bytes == names[r]) {
@@ -313,10 +313,11 @@ void HistoryDayWriter::resolveNames() {
                                  QStringLiteral("historique_noms"));
             number = m_nextName++;
             m_insertName.reset();
-            m_insertName.bind(1, qint64(*number)).bind(2, row.plieur).run();
+            m_insertName.bind(1, qint64(*number)).bind(2, unresolved.plieur).run();
             numbered.emplace_back(names[r], *number);
         }
-        addRow(PendingRow{row.pos, *number, row.folding, row.points, row.wu});
+        unresolved.row.name = *number;
+        addRow(unresolved.row);
     }
     m_unresolved.clear();
 }

@@ -90,11 +90,8 @@ private:
     // A row whose name is not looked up yet: names are found by batches, one statement for
     // many names.
     struct UnresolvedRow {
-        qint64 pos;
         QString plieur;
-        qint64 folding;
-        std::optional<qint64> points;
-        std::optional<qint64> wu;
+        PendingRow row; // its name number still to come
     };
     // Finds or numbers the names of the rows added since the last call, in their order, and
     // hands the rows on.
