@@ -2,6 +2,7 @@
 #include "store/row_batches.h"
 
 #include "common/calendar_day.h"
+#include "members/member_changes.h"
 #include "register/name_key.h"
 #include "store/bulk_load.h"
 #include "store/database.h"
@@ -196,7 +197,7 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
         missingIndexes.rebuild();
         writeDayDate(db, Day::Today, source.date());
         result.history = history.finish(source.date());
-        result.members = countMemberChanges(db);
+        result.members = countMembersComeAndGone(db);
         prepared.transaction->commit();
     } catch (const RowRefused& refused) {
         throw ImportFailure(refused, refused.line());
