@@ -49,6 +49,7 @@ public:
     QString refusalReason() const override;
     qint64 refusalLine() const override { return m_faultLine; }
     QString date() const override { return m_date; }
+    bool ranksAllDonors() const override { return true; }
     qint64 skippedRows() const override { return m_scan.skippedRows(); }
     qint64 firstSkippedLine() const override { return m_scan.firstSkippedLine(); }
     qint64 bytesRead() const override;

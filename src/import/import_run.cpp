@@ -196,7 +196,7 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
         todayIndexes.rebuild();
         missingIndexes.rebuild();
         writeDayDate(db, Day::Today, source.date());
-        result.history = history.finish(source.date());
+        result.history = history.finish(source.date(), source.ranksAllDonors());
         result.members = countMembersComeAndGone(db);
         prepared.transaction->commit();
     } catch (const RowRefused& refused) {

@@ -104,6 +104,8 @@ const Addition kAdditions[] = {
      "CREATE TABLE equipes_suivies (\n"
      "    equipe INTEGER PRIMARY KEY\n"
      ")"},
+    {"historique_jours", "officiel",
+     "ALTER TABLE historique_jours ADD COLUMN officiel INTEGER NOT NULL DEFAULT 0"},
 };
 
 std::vector<const Addition*> missingAdditions(Database& db) {
