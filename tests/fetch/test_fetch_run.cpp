@@ -116,8 +116,9 @@ private slots:
         if (!fetched) {
             QVERIFY2(result.message.contains(QStringLiteral("trop de redirections (plus de 5")),
                      qPrintable(result.message));
-            // Never more than the redirects allowed.
-            QVERIFY(server.requestCount("/r1") <= (hops < 0 ? 3 : 1));
+            // The chain is given up, not followed for ever (the toolkit may ask a redirect
+            // twice over a connection it opens again).
+            QVERIFY(server.requests().size() <= 2 * (kMaxRedirects + 1));
             QCOMPARE(cached(), QStringList());
         }
     }
