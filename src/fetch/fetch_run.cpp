@@ -180,6 +180,12 @@ const DownloadResult* FetchRun::failure() const {
 }
 
 void FetchRun::start() {
+    if (m_options.cacheDir.isEmpty()) {
+        m_results.assign(1, DownloadResult());
+        m_results.back().message = noCacheDirectoryText();
+        finish();
+        return;
+    }
     QDir().mkpath(m_options.cacheDir);
     removeOldDownloads(m_options.cacheDir, m_options.cacheDays);
     m_index = 0;
