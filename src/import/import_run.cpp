@@ -168,8 +168,8 @@ void loadRows(Database& db, DaySource& source, Prepared& prepared, ReadAhead& ah
             ++result.namesNotFound;
             missing.add(current.plieur, current.folding, current.line);
         }
-        today.add(current.pos, current.plieur, current.folding, current.points, current.wu,
-                  qvRef, current.line);
+        today.add(current.pos, current.plieur, current.folding, current.points, current.wu, qvRef,
+                  current.line);
         targets.history.add(current);
         targets.updates.add(current);
         ++result.linesLoaded;
@@ -208,8 +208,8 @@ namespace {
 // Once every row is stored: the listing's date decides what of it stays. Returns false when
 // nothing of it is kept (the transaction then rolls back).
 bool conclude(Database& db, DaySource& source, const ImportDateRules& dates,
-              std::optional<Prepared>& prepared, HistoryRecorder& history,
-              UpdateRecorder& updates, ImportResult& result) {
+              std::optional<Prepared>& prepared, HistoryRecorder& history, UpdateRecorder& updates,
+              ImportResult& result) {
     result.listingDate = source.date();
     const QDateTime instant = source.instant();
     // An update held already is nothing new, whatever its day.

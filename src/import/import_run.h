@@ -91,11 +91,11 @@ QString importFailureReason(const QString& file, const ImportFailure& failure);
 // that calendar day of the history (replacing an earlier import of it, then the days older
 // than "Jours gardés" removed), and an official summary's members as an update of the history.
 // An update held already is nothing new; one older than today's listing of the same calendar
-// day is added alone, in its place, the rankings unchanged (earlierUpdate). Either all of it is committed or nothing at all: on a refusal
-// of the file, however late (then the result says refused), or on an engine error (thrown as
-// ImportFailure). A file refused before its first row is reported as refused whatever the
-// base's state. Without progress to report, the base is made ready on another thread while the
-// file is read (the source's reading must then report nothing either).
+// day is added alone, in its place, the rankings unchanged (earlierUpdate). Either all of it is
+// committed or nothing at all: on a refusal of the file, however late (then the result says
+// refused), or on an engine error (thrown as ImportFailure). A file refused before its first row is
+// reported as refused whatever the base's state. Without progress to report, the base is made ready
+// on another thread while the file is read (the source's reading must then report nothing either).
 // dates decides whether the listing's date lets it in (by default, any date does).
 ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrder,
                        const ImportProgress& progress = {}, const ImportDateRules& dates = {});

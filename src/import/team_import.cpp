@@ -172,8 +172,8 @@ Selection selectTeams(const TeamSummaryFile& file, quint32 team,
 }
 
 // The team's own line as an update of the team history, when the file gives its instant.
-void writeOwnTeamUpdate(Database& db, const TeamSummaryFile& file, const QDate& day,
-                        quint32 team, const std::vector<TeamDayRow>& rows) {
+void writeOwnTeamUpdate(Database& db, const TeamSummaryFile& file, const QDate& day, quint32 team,
+                        const std::vector<TeamDayRow>& rows) {
     if (!file.instant().isValid())
         return;
     for (const TeamDayRow& row : rows) {

@@ -107,8 +107,7 @@ const Addition kAdditions[] = {
     // The updates: each official summary kept with its instant (seconds since 1970, UTC);
     // its rows hold only the members whose points or work units changed since the update
     // before it.
-    {"parms", "releves_gardes",
-     "ALTER TABLE parms ADD COLUMN releves_gardes INTEGER DEFAULT 14"},
+    {"parms", "releves_gardes", "ALTER TABLE parms ADD COLUMN releves_gardes INTEGER DEFAULT 14"},
     {"historique_releves", nullptr,
      "CREATE TABLE historique_releves (\n"
      "    instant INTEGER PRIMARY KEY,\n"

@@ -83,8 +83,10 @@ class NameNumbers {
 public:
     explicit NameNumbers(Database& db)
         : m_find(db, QStringLiteral("SELECT num FROM historique_noms WHERE plieur = ?1")),
-          m_insert(db, QStringLiteral("INSERT INTO historique_noms (num, plieur) VALUES (?1, ?2)")) {
-        Statement last = db.prepare(QStringLiteral("SELECT coalesce(max(num), 0) FROM historique_noms"));
+          m_insert(db,
+                   QStringLiteral("INSERT INTO historique_noms (num, plieur) VALUES (?1, ?2)")) {
+        Statement last =
+            db.prepare(QStringLiteral("SELECT coalesce(max(num), 0) FROM historique_noms"));
         last.step();
         m_next = last.int64(0) + 1;
     }
@@ -109,8 +111,8 @@ private:
 };
 
 // An update's members by name number, a name given twice counted once.
-std::vector<std::pair<quint32, UpdateValue>> numberMembers(Database& db,
-                                                           const std::vector<UpdateMember>& members) {
+std::vector<std::pair<quint32, UpdateValue>>
+numberMembers(Database& db, const std::vector<UpdateMember>& members) {
     NameNumbers numbers(db);
     QHash<QString, size_t> seen;
     std::vector<std::pair<quint32, UpdateValue>> numbered;
@@ -153,8 +155,8 @@ void keepNextFigures(Database& db, qint64 next, const UpdateState& before,
             inNext[name] = true;
         }
     }
-    Statement insert = db.prepare(QStringLiteral(
-        "INSERT INTO historique_releves_lignes (releve, plieur, points, wu) VALUES (?1, ?2, ?3, ?4)"));
+    Statement insert = db.prepare(QStringLiteral("INSERT INTO historique_releves_lignes (releve, "
+                                                 "plieur, points, wu) VALUES (?1, ?2, ?3, ?4)"));
     for (const quint32 name : written) {
         if (name < inNext.size() && inNext[name])
             continue;
@@ -172,7 +174,8 @@ void fold(Database& db, qint64 from, qint64 into) {
     Statement rows =
         db.prepare(QStringLiteral("DELETE FROM historique_releves_lignes WHERE releve = ?1"));
     rows.bind(1, from).run();
-    Statement head = db.prepare(QStringLiteral("DELETE FROM historique_releves WHERE instant = ?1"));
+    Statement head =
+        db.prepare(QStringLiteral("DELETE FROM historique_releves WHERE instant = ?1"));
     head.bind(1, from).run();
 }
 
@@ -227,8 +230,7 @@ std::vector<UpdateHead> readUpdates(Database& db) {
     Statement select = db.prepare(QStringLiteral(
         "SELECT instant, jour, date, points, membres FROM historique_releves ORDER BY instant"));
     while (select.step())
-        heads.push_back(UpdateHead{select.int64(0),
-                                   QDate::fromString(select.text(1), Qt::ISODate),
+        heads.push_back(UpdateHead{select.int64(0), QDate::fromString(select.text(1), Qt::ISODate),
                                    select.text(2), select.int64(3), select.int64(4)});
     return heads;
 }
@@ -237,8 +239,9 @@ void walkUpdates(Database& db, const UpdateVisit& visit) {
     const std::vector<UpdateHead> heads = readUpdates(db);
     if (heads.empty())
         return;
-    Statement select = db.prepare(QStringLiteral(
-        "SELECT releve, plieur, points, wu FROM historique_releves_lignes ORDER BY releve, plieur"));
+    Statement select =
+        db.prepare(QStringLiteral("SELECT releve, plieur, points, wu FROM "
+                                  "historique_releves_lignes ORDER BY releve, plieur"));
     UpdateState state;
     std::vector<quint32> changed;
     bool pending = select.step();
@@ -276,8 +279,8 @@ void writeUpdate(Database& db, UpdateHead head, const std::vector<UpdateMember>&
         .bind(4, head.points)
         .bind(5, head.members)
         .run();
-    Statement insert = db.prepare(QStringLiteral(
-        "INSERT INTO historique_releves_lignes (releve, plieur, points, wu) VALUES (?1, ?2, ?3, ?4)"));
+    Statement insert = db.prepare(QStringLiteral("INSERT INTO historique_releves_lignes (releve, "
+                                                 "plieur, points, wu) VALUES (?1, ?2, ?3, ?4)"));
     std::vector<quint32> written;
     for (const auto& [name, value] : numbered) {
         const auto had = before.find(name);
@@ -328,9 +331,9 @@ int pruneUpdates(Database& db, int updatesKept, int daysKept) {
     while (days.step())
         toFold.emplace_back(days.text(0), days.int64(1));
     for (const auto& [day, last] : toFold) {
-        Statement select = db.prepare(
-            QStringLiteral("SELECT instant FROM historique_releves WHERE jour = ?1 AND "
-                           "instant < ?2 ORDER BY instant DESC"));
+        Statement select =
+            db.prepare(QStringLiteral("SELECT instant FROM historique_releves WHERE jour = ?1 AND "
+                                      "instant < ?2 ORDER BY instant DESC"));
         select.bind(1, day).bind(2, last);
         const std::vector<qint64> earlier = instants(select);
         for (const qint64 instant : earlier)

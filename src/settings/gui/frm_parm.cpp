@@ -81,7 +81,8 @@ void FrmParm::accept() {
     const FetchSettingsCheck fetch =
         checkFetchSettings(m_ui->txt_url_membres->text(), m_ui->txt_url_equipes->text(),
                            m_ui->txt_jours_cache->text(), m_ui->txt_jours_sans_points->text());
-    for (const QString& refusal : {check.refusal, team.refusal, days.refusal, updates.refusal, fetch.refusal}) {
+    for (const QString& refusal :
+         {check.refusal, team.refusal, days.refusal, updates.refusal, fetch.refusal}) {
         if (!refusal.isEmpty()) {
             showMessage(this, refusal, MessageIcon::Warning);
             return;
