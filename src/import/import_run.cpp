@@ -8,7 +8,7 @@
 #include "store/database.h"
 #include "store/day_dates.h"
 #include "store/engine_advice.h"
-#include "store/folder_register.h"
+#include "store/member_register.h"
 #include "store/missing_names.h"
 #include "store/update_store.h"
 
@@ -74,7 +74,7 @@ struct Prepared {
     std::optional<PageCacheScope> cache;
     QString todayDate;
     qint64 rowsCopied = 0;
-    std::optional<FolderKeyTable> keys;
+    std::optional<MemberKeyTable> keys;
     std::optional<IndexesSetAside> todayIndexes;
     std::optional<IndexesSetAside> missingIndexes;
 };
@@ -149,7 +149,7 @@ struct LoadTargets {
 // ahead first and then from the rest of the source.
 void loadRows(Database& db, DaySource& source, Prepared& prepared, ReadAhead& ahead,
               const ImportProgress& progress, ImportResult& result, LoadTargets targets) {
-    const FolderKeyTable& keys = *prepared.keys;
+    const MemberKeyTable& keys = *prepared.keys;
     TodayRankingWriter today(db);
     MissingNameWriter missing(db);
     for (size_t at = 0;; ++at) {
