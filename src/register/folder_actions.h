@@ -23,8 +23,9 @@ qint64 countMissingNames(Database& db);
 // the rows that today's grid shows so.
 qint64 countTodayNamesNotFound(Database& db);
 
-// The number proposed for the next folder: the last stored folder's number plus one, or, when
-// that is no 32-bit number, the smallest number from 1 that no folder has. None only when every
+// The number proposed for the next folder: the smallest free number after the last stored
+// folder's, or, when there is no such 32-bit number, the smallest number from 1 that no folder
+// has. None only when every
 // such number is taken.
 std::optional<qint32> proposedFolderNumber(Database& db);
 
