@@ -106,12 +106,14 @@ DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
                 alerts.push_back(
                     {AlertKind::Idle, row.plieur,
                      QStringLiteral("Sans points depuis %1 : %2 (%3 points)")
-                         .arg(daysText(int(n)), inLine(row.plieur), points(*series[m]))});
+                         .arg(daysText(int(n)), inLine(row.plieur), points(*series[m])),
+                     *series[m]});
             else if (flatBetween(series, m - n - 1, m - 1) && *series[m] > *series[m - 1])
                 alerts.push_back({AlertKind::Resumed, row.plieur,
                                   QStringLiteral("Reprise après %1 sans points : %2 (+%3 points)")
                                       .arg(daysText(int(n)), inLine(row.plieur),
-                                           points(*series[m] - *series[m - 1]))});
+                                           points(*series[m] - *series[m - 1])),
+                                  *series[m] - *series[m - 1]});
         }
     }
 
@@ -119,7 +121,8 @@ DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
         const MemberRow& row = table.rows[size_t(index)];
         alerts.push_back({AlertKind::Milestone, row.plieur,
                           QStringLiteral("Jalon franchi : %1 a dépassé %2 points")
-                              .arg(inLine(row.plieur), points(*row.milestone))});
+                              .arg(inLine(row.plieur), points(*row.milestone)),
+                          *row.milestone});
     }
     // On the history's first day everyone is new: nothing to say.
     if (table.day1) {
@@ -127,7 +130,8 @@ DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
             const MemberRow& row = table.rows[size_t(index)];
             if (row.isNew)
                 alerts.push_back({AlertKind::New, row.plieur,
-                                  QStringLiteral("Nouveau : %1").arg(inLine(row.plieur))});
+                                  QStringLiteral("Nouveau : %1").arg(inLine(row.plieur)),
+                                  row.points});
         }
         for (const LeftMember& left : table.left)
             alerts.push_back({AlertKind::Departed, left.plieur,
@@ -140,7 +144,8 @@ DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
                               QStringLiteral("Points en baisse : %1 (%2 → %3 points, fichier "
                                              "mal lu ?)")
                                   .arg(inLine(row.plieur), points(*row.points - *row.gain1),
-                                       points(*row.points))});
+                                       points(*row.points)),
+                              *row.gain1});
     }
     return result;
 }
@@ -163,11 +168,13 @@ void addTeamAlerts(Database& db, DayAlerts& alerts) {
     };
     for (const TeamPassing& passing : standing.passed)
         alerts.alerts.push_back({AlertKind::TeamPassed, QString(),
-                                 QStringLiteral("Équipe dépassée : %1").arg(nameOf(passing))});
+                                 QStringLiteral("Équipe dépassée : %1").arg(nameOf(passing)),
+                                 std::nullopt, passing.team, passing.name});
     for (const TeamPassing& passing : standing.passedBy)
         alerts.alerts.push_back(
             {AlertKind::PassedByTeam, QString(),
-             QStringLiteral("L'équipe a été dépassée par : %1").arg(nameOf(passing))});
+             QStringLiteral("L'équipe a été dépassée par : %1").arg(nameOf(passing)), std::nullopt,
+             passing.team, passing.name});
 }
 
 } // namespace
