@@ -56,7 +56,7 @@ public:
 
     // The other windows, opened on demand; showing one already open brings it forward.
     void showSettings();
-    void showFolders();
+    void showMembers();
     void showImportChooser();
     void showProgression();
     void showHistory();
@@ -71,7 +71,7 @@ public:
     void showAlerts();
     FrmAlertes* alertsWindow() const;
     FrmParm* settingsWindow() const;
-    FrmPlieurs* foldersWindow() const;
+    FrmPlieurs* membersWindow() const;
     FrmPath* importChooser() const;
     FrmProgression* progressionWindow() const;
     FrmHistorique* historyWindow() const;
