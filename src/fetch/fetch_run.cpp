@@ -20,8 +20,6 @@ namespace vemo {
 namespace {
 
 constexpr int kLongestPauseSeconds = 10;
-// What the network side may hold before this side has written it to the cache.
-constexpr qint64 kReadBufferBytes = 1024 * 1024;
 const QString kCancelledText = QStringLiteral("Téléchargement annulé.");
 
 bool loopbackOnly() {
@@ -265,7 +263,6 @@ void FetchRun::startAttempt() {
         get.setRawHeader("If-Modified-Since", request.mark.lastModified.toLatin1());
     get.setTransferTimeout(0); // the stall timer below decides
     m_reply = m_manager.get(get);
-    m_reply->setReadBufferSize(kReadBufferBytes);
     emit fileStarted(int(m_index));
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &FetchRun::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &FetchRun::onReadyRead);
