@@ -50,6 +50,7 @@ public:
     qint64 refusalLine() const override { return m_faultLine; }
     QString date() const override { return m_date; }
     bool ranksAllDonors() const override { return true; }
+    QDateTime instant() const override { return m_instant; }
     qint64 skippedRows() const override { return m_scan.skippedRows(); }
     qint64 firstSkippedLine() const override { return m_scan.firstSkippedLine(); }
     qint64 bytesRead() const override;
@@ -93,6 +94,7 @@ private:
     bool m_read = false;
     std::size_t m_next = 0;
     QString m_date;
+    QDateTime m_instant;
     SummaryFault m_fault = SummaryFault::None;
     qint64 m_faultLine = 0;
     QString m_faultDetail;
