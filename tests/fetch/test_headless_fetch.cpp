@@ -248,6 +248,36 @@ private slots:
         QCOMPARE(tmp.count(QStringLiteral("equipes_jours")), qint64(0));
     }
 
+    void filesWithoutEndAreRefusedAtOnce_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero")
+                                   << QStringLiteral("la première ligne n'est pas une date");
+        QTest::newRow("a team file decoding past its limit")
+            << QStringLiteral("bombe") << QStringLiteral("bombe de décompression");
+    }
+
+    void filesWithoutEndAreRefusedAtOnce() {
+        QFETCH(QString, path);
+        QFETCH(QString, cause);
+        TempDatabase tmp;
+        QTemporaryDir dir;
+        if (path == QStringLiteral("bombe")) {
+            path = dir.filePath(QStringLiteral("daily_team_summary.txt.bz2"));
+            QByteArray text = kStampApril1 + "\nteam\tteamname\tscore\twu\n123\tx\t5\t5\n";
+            text += QByteArray(33 << 20, '\n');
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bzip2Compress(text, 9));
+            file.close();
+        }
+        const Run run = runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--import"),
+                                 path, QStringLiteral("--equipe"), QString::number(kFetchTeam)});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(cause), qPrintable(run.err));
+        QCOMPARE(tmp.count(QStringLiteral("equipes_jours")), qint64(0));
+    }
+
     void anAddressWithAUserIsNeverShownWithIt() {
         TempDatabase tmp;
         HttpServer server;
