@@ -11,8 +11,8 @@
 #include "import/gui/window_import.h"
 #include "import/import_run.h"
 #include "progression/gui/frm_progression.h"
-#include "register/folder_actions.h"
 #include "register/gui/frm_plieurs.h"
+#include "register/member_actions.h"
 #include "report/gui/frm_rapport.h"
 #include "settings/gui/frm_parm.h"
 #include "store/fetch_store.h"
@@ -65,7 +65,7 @@ FrmVemo::FrmVemo(Database& db, QWidget* parent)
     connect(m_ui->bt_next, &QPushButton::clicked, this, &FrmVemo::loadNextPages);
     connect(m_ui->bt_maj, &QPushButton::clicked, this, &FrmVemo::showImportChooser);
     connect(m_ui->mnu_parm, &QAction::triggered, this, &FrmVemo::showSettings);
-    connect(m_ui->mnu_plieur, &QAction::triggered, this, &FrmVemo::showFolders);
+    connect(m_ui->mnu_plieur, &QAction::triggered, this, &FrmVemo::showMembers);
     connect(m_ui->mnu_progression, &QAction::triggered, this, &FrmVemo::showProgression);
     connect(m_ui->mnu_historique, &QAction::triggered, this, &FrmVemo::showHistory);
     connect(m_ui->mnu_rapport, &QAction::triggered, this, &FrmVemo::showReport);
@@ -342,8 +342,8 @@ void FrmVemo::showSettings() {
         return;
     showSingle(m_parm, m_db, this);
 }
-void FrmVemo::showFolders() {
-    if (openOnceIdle(&FrmVemo::showFolders))
+void FrmVemo::showMembers() {
+    if (openOnceIdle(&FrmVemo::showMembers))
         return;
     showSingle(m_plieurs, m_db, static_cast<MainWindowLink&>(*this));
 }
@@ -389,7 +389,7 @@ FrmEquipes* FrmVemo::teamsWindow() const {
 FrmParm* FrmVemo::settingsWindow() const {
     return m_parm;
 }
-FrmPlieurs* FrmVemo::foldersWindow() const {
+FrmPlieurs* FrmVemo::membersWindow() const {
     return m_plieurs;
 }
 FrmPath* FrmVemo::importChooser() const {

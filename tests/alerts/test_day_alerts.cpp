@@ -3,7 +3,7 @@
 #include "alerts/day_alerts.h"
 #include "import/history_recorder.h"
 #include "import/team_import.h"
-#include "register/folder_actions.h"
+#include "register/member_actions.h"
 #include "store/database.h"
 #include "support/history_fixture.h"
 #include "support/team_files.h"
@@ -153,14 +153,14 @@ private slots:
         QFETCH(int, lastDay);
         QFETCH(QStringList, expected);
         test::TempDatabase tmp;
-        QCOMPARE(registerFolder(tmp.db(), {12, QStringLiteral("Ancien_nom"), std::nullopt}).outcome,
+        QCOMPARE(registerMember(tmp.db(), {12, QStringLiteral("Ancien_nom"), std::nullopt}).outcome,
                  RegistrationResult::Outcome::Registered);
         for (int t = 0; t <= 1; ++t)
             fixture::recordDay(
                 tmp.db(),
                 {{QStringLiteral("Ancien_nom"), 1000 + 1000 * t, QString::number(1000 + 1000 * t)}},
                 t);
-        QCOMPARE(renameFolder(tmp.db(), 12, QStringLiteral("Nouveau_nom")).outcome,
+        QCOMPARE(renameMember(tmp.db(), 12, QStringLiteral("Nouveau_nom")).outcome,
                  RenameResult::Outcome::Renamed);
         for (int t = 2; t <= lastDay; ++t) {
             const qint64 points = t == 4 ? 3000 : 2000;

@@ -125,7 +125,7 @@ private:
 };
 
 void TestFrmHistorique::initTestCase() {
-    // Window places go to a scratch folder, never the user's, and start from none.
+    // Window places go to a scratch directory, never the user's, and start from none.
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
 }
 
