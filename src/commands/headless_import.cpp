@@ -7,6 +7,7 @@
 #include "formats/day_source_factory.h"
 #include "formats/refusal_text.h"
 #include "import/import_run.h"
+#include "import/update_recorder.h"
 #include "store/database.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
@@ -78,6 +79,10 @@ int importDailyFile(Database& base, const QString& file, std::optional<quint32> 
     if (result.dateRefusal != DateRefusal::None) {
         printLine(stderr, dateRefusalMessage(file, result));
         return kFileRefused;
+    }
+    if (result.earlierUpdate) {
+        printLine(stdout, earlierUpdateText(file, result.listingDate, result.todayDate));
+        return kImported;
     }
 
     printLine(stdout,
