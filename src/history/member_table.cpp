@@ -122,6 +122,7 @@ MemberTable buildMemberTable(const HistoryExtract& extract) {
         row.gain1 = gainAgainst(member, now, day1);
         row.gain7 = gainAgainst(member, now, day7);
         row.gain30 = gainAgainst(member, now, day30);
+        row.onDay1 = day1.find(member) != nullptr;
         if (const MemberFigures* then = day7.find(member)) {
             row.pos7 = then->pos;
             qint64 change = 0;

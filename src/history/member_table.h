@@ -25,6 +25,7 @@ struct MemberRow {
     std::optional<qint64> gain1;
     std::optional<qint64> gain7;
     std::optional<qint64> gain30;
+    bool onDay1 = false;               // present on R_1 too
     std::optional<qint64> pos7;        // position on R_7; none when absent on R_7
     std::optional<qint64> rankChange7; // pos7 minus pos: +3 is three places up
     QDate firstDay;                    // the first day of the history with the name
