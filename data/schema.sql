@@ -69,7 +69,8 @@ CREATE TABLE parms (
     url_membres  TEXT,              -- where the user summary is fetched; NULL: the official one
     url_equipes  TEXT,              -- where the team summary is fetched; NULL: the official one
     jours_cache  INTEGER DEFAULT 7, -- days a downloaded file stays in the cache
-    jours_sans_points INTEGER DEFAULT 2 -- history days without points that make a member idle
+    jours_sans_points INTEGER DEFAULT 2, -- history days without points that make a member idle
+    sous_equipes TEXT               -- the pattern whose capture names a member's sub-team; NULL: none
 );
 
 -- What each address answered at its last download that was imported, asked back so that an

@@ -27,8 +27,8 @@ QString goalHead(const Goal& goal) {
 }
 
 int printOutcome(const QString& who, const Goal& goal, const GoalOutcome& outcome) {
-    const QString line = QStringLiteral("Objectif %1, %2 : %3")
-                             .arg(who, goalHead(goal), goalText(outcome));
+    const QString line =
+        QStringLiteral("Objectif %1, %2 : %3").arg(who, goalHead(goal), goalText(outcome));
     if (outcome.kind == GoalOutcome::Kind::DateTooEarly) {
         printLine(stderr, line);
         return kUsageError;

@@ -28,10 +28,10 @@ QString dayText(const QDate& day) {
 // "Équipe : 100 000 points, rang 103 (▲1), plieur du mois [ABC]alice".
 QString teamMonthText(const MonthRanking& ranking) {
     const TeamMonth& team = ranking.team;
-    QString text = QStringLiteral("Équipe : %1 points du mois%2")
-                       .arg(team.points ? frenchDigits(*team.points) : QStringLiteral("—"),
-                            team.pointsFromMembers ? QStringLiteral(" (somme des plieurs)")
-                                                   : QString());
+    QString text =
+        QStringLiteral("Équipe : %1 points du mois%2")
+            .arg(team.points ? frenchDigits(*team.points) : QStringLiteral("—"),
+                 team.pointsFromMembers ? QStringLiteral(" (somme des plieurs)") : QString());
     if (team.rank) {
         text += QStringLiteral(", rang %1").arg(*team.rank);
         if (team.rankChange)
@@ -97,10 +97,11 @@ int runHeadlessSubTeams(const QString& dbPath, const QString& csvPath) {
     if (!writeCommandFile(dbPath, csvPath, subTeamCsv(teams)))
         return kProgressionFileFailed;
     if (text.isEmpty() || !pattern.expression) {
-        printLine(stderr, (text.isEmpty() ? QStringLiteral("Sous-équipes : aucun motif de sous-équipes "
-                                                           "n'est réglé (Paramètres, « Sous-équipes »).")
-                                          : pattern.problem) +
-                              QStringLiteral("\nLe fichier ne contient que la ligne d'en-tête."));
+        printLine(stderr,
+                  (text.isEmpty() ? QStringLiteral("Sous-équipes : aucun motif de sous-équipes "
+                                                   "n'est réglé (Paramètres, « Sous-équipes »).")
+                                  : pattern.problem) +
+                      QStringLiteral("\nLe fichier ne contient que la ligne d'en-tête."));
         return kProgressionNothingToCompare;
     }
     if (table.empty()) {

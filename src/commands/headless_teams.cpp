@@ -40,7 +40,8 @@ int runHeadlessTeams(const QString& dbPath, const QString& csvPath, std::optiona
     const std::vector<TeamLine> crossings =
         allCrossings ? teamCrossings(history) : std::vector<TeamLine>();
     QString why;
-    if (!writeFileSafely(csvPath, allCrossings ? teamCrossingsCsv(crossings) : teamRadarCsv(figures),
+    if (!writeFileSafely(csvPath,
+                         allCrossings ? teamCrossingsCsv(crossings) : teamRadarCsv(figures),
                          databaseFiles(dbPath), &why)) {
         printLine(stderr, QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
                               .arg(QDir::toNativeSeparators(csvPath), why));
@@ -62,10 +63,9 @@ int runHeadlessTeams(const QString& dbPath, const QString& csvPath, std::optiona
                               .arg(figures.latest.toString(QStringLiteral("dd/MM/yyyy"))));
         return kProgressionNothingToCompare;
     }
-    const QString crossed =
-        allCrossings ? QStringLiteral(", %1 équipes la croisent dans l'année")
-                           .arg(qulonglong(crossings.size() - 1))
-                     : QString();
+    const QString crossed = allCrossings ? QStringLiteral(", %1 équipes la croisent dans l'année")
+                                               .arg(qulonglong(crossings.size() - 1))
+                                         : QString();
     printLine(stdout, QStringLiteral("Équipes du %1 : l'équipe %2 au rang %3 sur %4%5\nFichier "
                                      "écrit : %6")
                           .arg(figures.latest.toString(QStringLiteral("dd/MM/yyyy")))

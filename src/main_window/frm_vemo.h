@@ -19,6 +19,7 @@ namespace vemo {
 
 class Database;
 class FrmEquipes;
+class FrmMois;
 class FrmHistorique;
 class FrmParm;
 class FrmPath;
@@ -59,6 +60,8 @@ public:
     void showImportChooser();
     void showProgression();
     void showHistory();
+    // « Classement du mois », from the menu « Historique ».
+    void showMonth();
     void showReport();
     void showTeams();
     // Fetches the day's summaries behind frm_telechargement, then imports each new one as
@@ -75,6 +78,7 @@ public:
     FrmHistorique* historyWindow() const;
     FrmRapport* reportWindow() const;
     FrmEquipes* teamsWindow() const;
+    FrmMois* monthWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,6 +106,7 @@ private:
     QPointer<FrmHistorique> m_historique;
     QPointer<FrmRapport> m_rapport;
     QPointer<FrmEquipes> m_equipes;
+    QPointer<FrmMois> m_mois;
     QPushButton* m_alerts = nullptr;
 };
 
