@@ -1,5 +1,5 @@
 target_sources(vemo_core PRIVATE
-    src/history/active_members.cpp src/history/active_members.h
+    src/history/active_counts.cpp src/history/active_counts.h
     src/history/history_extract.cpp src/history/history_extract.h
     src/history/history_series.cpp src/history/history_series.h
     src/history/member_columns.cpp src/history/member_columns.h

@@ -2,6 +2,7 @@
 
 #include "common/code_point_order.h"
 #include "common/csv.h"
+#include "common/points_per_day.h"
 #include "common/sub_team_pattern.h"
 #include "history/member_table.h"
 
@@ -18,15 +19,6 @@ void addTo(std::optional<qint64>& sum, qint64 value) {
         sum = result;
     else
         sum.reset();
-}
-
-// The nearest whole number of points a day, a half away from zero.
-qint64 perDay(qint64 gain, qint64 days) {
-    const qint64 quotient = gain / days;
-    const qint64 rest = gain % days;
-    if (2 * (rest < 0 ? -rest : rest) >= days)
-        return quotient + (gain < 0 ? -1 : 1);
-    return quotient;
 }
 
 QString number(const std::optional<qint64>& value) {
@@ -59,7 +51,7 @@ std::vector<SubTeam> subTeams(const MemberTable& table, const QRegularExpression
         team.active7 += member.active ? 1 : 0;
         if (member.points)
             team.points += *member.points;
-        if (team.gain24 && member.onDay1) {
+        if (team.gain24 && member.pos1) {
             if (member.gain1)
                 addTo(team.gain24, *member.gain1);
         }
@@ -71,8 +63,7 @@ std::vector<SubTeam> subTeams(const MemberTable& table, const QRegularExpression
     }
     const qint64 span = table.span7();
     for (SubTeam& team : teams) {
-        if (team.gain7 && span > 0)
-            team.ppd7 = perDay(*team.gain7, span);
+        team.ppd7 = pointsPerDay(team.gain7, span);
     }
     std::sort(teams.begin(), teams.end(), [](const SubTeam& a, const SubTeam& b) {
         return a.points != b.points ? a.points > b.points : codePointLess(a.name, b.name);

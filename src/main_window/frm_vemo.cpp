@@ -12,8 +12,8 @@
 #include "import/import_run.h"
 #include "month/gui/frm_mois.h"
 #include "progression/gui/frm_progression.h"
-#include "register/folder_actions.h"
 #include "register/gui/frm_plieurs.h"
+#include "register/member_actions.h"
 #include "report/gui/frm_rapport.h"
 #include "settings/gui/frm_parm.h"
 #include "store/fetch_store.h"
@@ -66,7 +66,7 @@ FrmVemo::FrmVemo(Database& db, QWidget* parent)
     connect(m_ui->bt_next, &QPushButton::clicked, this, &FrmVemo::loadNextPages);
     connect(m_ui->bt_maj, &QPushButton::clicked, this, &FrmVemo::showImportChooser);
     connect(m_ui->mnu_parm, &QAction::triggered, this, &FrmVemo::showSettings);
-    connect(m_ui->mnu_plieur, &QAction::triggered, this, &FrmVemo::showFolders);
+    connect(m_ui->mnu_plieur, &QAction::triggered, this, &FrmVemo::showMembers);
     connect(m_ui->mnu_progression, &QAction::triggered, this, &FrmVemo::showProgression);
     connect(m_ui->mnu_historique, &QAction::triggered, this, &FrmVemo::showHistory);
     connect(m_ui->mnu_mois, &QAction::triggered, this, &FrmVemo::showMonth);
@@ -346,8 +346,8 @@ void FrmVemo::showSettings() {
         return;
     showSingle(m_parm, m_db, this);
 }
-void FrmVemo::showFolders() {
-    if (openOnceIdle(&FrmVemo::showFolders))
+void FrmVemo::showMembers() {
+    if (openOnceIdle(&FrmVemo::showMembers))
         return;
     showSingle(m_plieurs, m_db, static_cast<MainWindowLink&>(*this));
 }
@@ -403,7 +403,7 @@ FrmEquipes* FrmVemo::teamsWindow() const {
 FrmParm* FrmVemo::settingsWindow() const {
     return m_parm;
 }
-FrmPlieurs* FrmVemo::foldersWindow() const {
+FrmPlieurs* FrmVemo::membersWindow() const {
     return m_plieurs;
 }
 FrmPath* FrmVemo::importChooser() const {

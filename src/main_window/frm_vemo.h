@@ -56,7 +56,7 @@ public:
 
     // The other windows, opened on demand; showing one already open brings it forward.
     void showSettings();
-    void showFolders();
+    void showMembers();
     void showImportChooser();
     void showProgression();
     void showHistory();
@@ -72,7 +72,7 @@ public:
     // The day's alerts, as a click on the count shows them.
     void showAlerts();
     FrmParm* settingsWindow() const;
-    FrmPlieurs* foldersWindow() const;
+    FrmPlieurs* membersWindow() const;
     FrmPath* importChooser() const;
     FrmProgression* progressionWindow() const;
     FrmHistorique* historyWindow() const;

@@ -142,8 +142,8 @@ void TestWindowFit::opensInside() {
          }},
         {"frm_plieurs",
          [](FrmVemo& m) -> QWidget* {
-             m.showFolders();
-             return m.foldersWindow();
+             m.showMembers();
+             return m.membersWindow();
          }},
         {"frm_path",
          [](FrmVemo& m) -> QWidget* {

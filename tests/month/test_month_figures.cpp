@@ -3,7 +3,7 @@
 // checked against rows worked out by hand.
 #include "common/code_point_order.h"
 #include "common/sub_team_pattern.h"
-#include "history/active_members.h"
+#include "history/active_counts.h"
 #include "history/member_table.h"
 #include "history/sub_teams.h"
 #include "month/month_csv.h"

@@ -1,4 +1,4 @@
-#include "history/active_members.h"
+#include "history/active_counts.h"
 
 #include "common/french_digits.h"
 #include "history/member_table.h"
