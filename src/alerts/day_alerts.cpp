@@ -136,13 +136,15 @@ void addSpellAlerts(std::vector<Alert>& alerts, const MemberTable& table, SpellD
         if (days.flat(member, 0, n) && *days.points(member, n) > *before) {
             alerts.push_back({AlertKind::Idle, row.plieur,
                               QStringLiteral("Sans points depuis %1 : %2 (%3)")
-                                  .arg(daysText(qint64(n)), inLine(row.plieur), points(*now))});
+                                  .arg(daysText(qint64(n)), inLine(row.plieur), points(*now)),
+                              *now});
         } else if (days.flat(member, 1, n + 1) && *now > *days.points(member, 1)) {
             alerts.push_back(
                 {AlertKind::Resumed, row.plieur,
                  QStringLiteral("Reprise après %1 sans points : %2 (%3)")
                      .arg(daysText(spellBeforeResume(days, member, n + 1)), inLine(row.plieur),
-                          signedPoints(*now - *days.points(member, 1)))});
+                          signedPoints(*now - *days.points(member, 1))),
+                 *now - *days.points(member, 1)});
         }
     }
 }
@@ -152,7 +154,8 @@ void addMilestoneAlerts(std::vector<Alert>& alerts, const MemberTable& table) {
         const MemberRow& row = table.rows[size_t(index)];
         alerts.push_back({AlertKind::Milestone, row.plieur,
                           QStringLiteral("Jalon franchi : %1 a dépassé %2")
-                              .arg(inLine(row.plieur), points(*row.milestone))});
+                              .arg(inLine(row.plieur), points(*row.milestone)),
+                          *row.milestone});
     }
 }
 
@@ -164,7 +167,7 @@ void addArrivalAlerts(std::vector<Alert>& alerts, const MemberTable& table) {
         const MemberRow& row = table.rows[size_t(index)];
         if (row.isNew)
             alerts.push_back({AlertKind::New, row.plieur,
-                              QStringLiteral("Nouveau : %1").arg(inLine(row.plieur))});
+                              QStringLiteral("Nouveau : %1").arg(inLine(row.plieur)), row.points});
     }
     for (const LeftMember& left : table.left)
         alerts.push_back({AlertKind::Departed, left.plieur,
@@ -178,7 +181,8 @@ void addPointsDownAlerts(std::vector<Alert>& alerts, const MemberTable& table) {
             alerts.push_back({AlertKind::PointsDown, row.plieur,
                               QStringLiteral("Points en baisse : %1 (%2 → %3, fichier mal lu ?)")
                                   .arg(inLine(row.plieur), frenchDigits(*row.points - *row.gain1),
-                                       points(*row.points))});
+                                       points(*row.points)),
+                              *row.gain1});
     }
 }
 
@@ -217,11 +221,13 @@ void addTeamAlerts(Database& db, DayAlerts& alerts) {
     };
     for (const TeamPassing& passing : standing.passed)
         alerts.alerts.push_back({AlertKind::TeamPassed, QString(),
-                                 QStringLiteral("Équipe dépassée : %1").arg(nameOf(passing))});
+                                 QStringLiteral("Équipe dépassée : %1").arg(nameOf(passing)),
+                                 std::nullopt, passing.team, passing.name});
     for (const TeamPassing& passing : standing.passedBy)
         alerts.alerts.push_back(
             {AlertKind::PassedByTeam, QString(),
-             QStringLiteral("L'équipe a été dépassée par : %1").arg(nameOf(passing))});
+             QStringLiteral("L'équipe a été dépassée par : %1").arg(nameOf(passing)), std::nullopt,
+             passing.team, passing.name});
 }
 
 } // namespace

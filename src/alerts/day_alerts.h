@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vemo {
@@ -25,8 +26,14 @@ enum class AlertKind {
 
 struct Alert {
     AlertKind kind;
-    QString plieur;
-    QString text; // one line, in French
+    QString plieur; // the member; empty for a team's alert
+    QString text;   // one line, in French
+    // The alert's number: an idle member's points, the points of a resume, the milestone, a
+    // new member's points, the points lost; none for a departure or a team.
+    std::optional<qint64> figure = std::nullopt;
+    // The team passed or passing (a team's alert), with its name as the team file gives it.
+    quint32 team = 0;
+    QString teamName = QString();
 };
 
 // The history days an idle spell is read from, newest first: the latest day, then each day
