@@ -26,6 +26,7 @@ enum class SummaryFault {
     Damaged,      // the compressed stream is damaged or cut short
     TooManyRows,  // more rows than 32-bit positions can number
     NoTeamRows,
+    TooLarge, // a compressed file giving more than kMaxDecodedBytes
 };
 
 // The official Folding@Home daily user summary, plain or compressed with bzip2 (recognised by

@@ -64,6 +64,7 @@ private slots:
     void initTestCase();
     void installedFiles_data();
     void installedFiles();
+    void oneProgram();
     void controlFields();
     void baseMadeOnFirstUseAndKept();
     void dbOptionLeavesTheDataDirectoryAlone();
@@ -146,6 +147,13 @@ void TestPackage::installedFiles_data() {
                                << "gzip";
 }
 
+// One program: usr/bin holds vemo and vemo_mkdb, and nothing goes to usr/libexec.
+void TestPackage::oneProgram() {
+    QCOMPARE(QDir(installed(QStringLiteral("usr/bin"))).entryList(QDir::Files | QDir::System),
+             (QStringList{QStringLiteral("vemo"), QStringLiteral("vemo_mkdb")}));
+    QVERIFY(!QFileInfo::exists(installed(QStringLiteral("usr/libexec"))));
+}
+
 void TestPackage::installedFiles() {
     QFETCH(QString, path);
     QFETCH(QString, kind);
@@ -189,6 +197,9 @@ void TestPackage::controlFields() {
     const QString depends = field("Depends");
     for (const char* library : {"libqt6widgets6", "libqt6charts6", "libsqlite3-0"})
         QVERIFY2(depends.contains(QLatin1String(library)), qPrintable(depends));
+    // Qt's dialogs, buttons and menus in French: the translations are a dependency.
+    const QStringList dependencies = depends.split(QStringLiteral(", "));
+    QVERIFY2(dependencies.contains(QStringLiteral("qt6-translations-l10n")), qPrintable(depends));
     // Emoji in members' names drawn in colour, not as empty boxes.
     QCOMPARE(field("Recommends"), QStringLiteral("fonts-noto-color-emoji"));
     QVERIFY2(
