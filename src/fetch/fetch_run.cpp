@@ -19,6 +19,23 @@ namespace {
 constexpr int kLongestPauseSeconds = 10;
 const QString kCancelledText = QStringLiteral("Téléchargement annulé.");
 
+bool isFinal(QNetworkReply::NetworkError error) {
+    // A refused certificate or redirect does not get better by asking again.
+    return error == QNetworkReply::SslHandshakeFailedError ||
+           error == QNetworkReply::TooManyRedirectsError ||
+           error == QNetworkReply::InsecureRedirectError;
+}
+
+void useSystemProxy() {
+    static const bool once = [] {
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        return true;
+    }();
+    Q_UNUSED(once);
+}
+
+} // namespace
+
 bool loopbackOnly() {
     return !qEnvironmentVariableIsEmpty(kLoopbackOnlyVariable);
 }
@@ -70,22 +87,9 @@ QString networkCause(QNetworkReply::NetworkError error) {
     }
 }
 
-bool isFinal(QNetworkReply::NetworkError error) {
-    // A refused certificate or redirect does not get better by asking again.
-    return error == QNetworkReply::SslHandshakeFailedError ||
-           error == QNetworkReply::TooManyRedirectsError ||
-           error == QNetworkReply::InsecureRedirectError;
+QString programUserAgent() {
+    return QStringLiteral("vemo/%1").arg(QLatin1String(kVersion));
 }
-
-void useSystemProxy() {
-    static const bool once = [] {
-        QNetworkProxyFactory::setUseSystemConfiguration(true);
-        return true;
-    }();
-    Q_UNUSED(once);
-}
-
-} // namespace
 
 QString downloadFailureText(const QString& url, const QString& cause) {
     return QStringLiteral("Téléchargement de %1 impossible : %2.").arg(url, cause);
@@ -175,8 +179,7 @@ void FetchRun::startAttempt() {
     }
 
     QNetworkRequest get(url);
-    get.setHeader(QNetworkRequest::UserAgentHeader,
-                  QStringLiteral("vemo/%1").arg(QLatin1String(kVersion)));
+    get.setHeader(QNetworkRequest::UserAgentHeader, programUserAgent());
     // Each redirect is checked here first: never from https down to http, and never away
     // from the loopback address in the tests.
     get.setAttribute(QNetworkRequest::RedirectPolicyAttribute,

@@ -4,6 +4,7 @@
 #include "store/fetch_store.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QSaveFile>
@@ -12,8 +13,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QNetworkReply;
 
 namespace vemo {
 
@@ -111,6 +110,18 @@ std::vector<DownloadResult> fetchAndWait(std::vector<DownloadRequest> requests,
                                          const FetchOptions& options,
                                          const FetchProgress& progress = {},
                                          const FetchRetry& retry = {});
+
+// Whether kLoopbackOnlyVariable is set.
+bool loopbackOnly();
+bool isLoopback(const QUrl& url);
+// The address refused before any request goes out (not http or https, or not the loopback one
+// where kLoopbackOnlyVariable is set); empty when it may be asked.
+QString addressRefusal(const QUrl& url);
+// What a network error means for the user, in French (the toolkit's own texts are English and
+// may hold the address).
+QString networkCause(QNetworkReply::NetworkError error);
+// "vemo/1.1", the program's name and version in every request.
+QString programUserAgent();
 
 // "Téléchargement de URL impossible : cause."
 QString downloadFailureText(const QString& url, const QString& cause);

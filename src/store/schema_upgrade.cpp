@@ -104,6 +104,14 @@ const Addition kAdditions[] = {
      "CREATE TABLE equipes_suivies (\n"
      "    equipe INTEGER PRIMARY KEY\n"
      ")"},
+    {"publications", nullptr,
+     "CREATE TABLE publications (\n"
+     "    jour    TEXT NOT NULL,\n"
+     "    service TEXT NOT NULL,\n"
+     "    partie  INTEGER NOT NULL,\n"
+     "    envoye  TEXT NOT NULL,\n"
+     "    PRIMARY KEY (jour, service, partie)\n"
+     ") WITHOUT ROWID"},
 };
 
 std::vector<const Addition*> missingAdditions(Database& db) {
