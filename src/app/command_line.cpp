@@ -59,8 +59,21 @@ QString checkReportOptions(const QStringList& args, const QString& format, const
 
 } // namespace
 
-CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPath) {
+CommandLine parseCommandLine(const QStringList& givenArgs, const QString& defaultDbPath) {
     CommandLine line;
+    // --publier takes the service as an optional word after it.
+    QStringList args = givenArgs;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--publier"));
+        at >= 0 && at + 1 < args.size() && !args.at(at + 1).startsWith(QLatin1Char('-'))) {
+        line.publishService = args.takeAt(at + 1);
+        if (line.publishService != QLatin1String("discord") &&
+            line.publishService != QLatin1String("telegram")) {
+            line.error = QStringLiteral("Service « %1 » inconnu : discord ou telegram est "
+                                        "attendu.")
+                             .arg(line.publishService);
+            return line;
+        }
+    }
     line.dbPath = defaultDbPath;
     QString team;
     QString format;
@@ -89,6 +102,8 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
         {QLatin1String("--url-equipes"), {}, &line.teamUrl},
         {QLatin1String("--delai-reseau"), {}, &stall},
         {QLatin1String("--alertes"), {}, &line.alertsFile},
+        {QLatin1String("--publier"), {}, nullptr, &line.publish},
+        {QLatin1String("--republier"), {}, nullptr, &line.republish},
         {QLatin1String("--help"), QLatin1String("-h"), nullptr, &line.help},
     };
     line.error = parseOptions(args, options);
@@ -119,12 +134,18 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
             given << QStringLiteral("--telecharger");
         if (!line.alertsFile.isEmpty())
             given << QStringLiteral("--alertes");
+        if (line.publish)
+            given << QStringLiteral("--publier");
         return given;
     }();
     if (commands.size() > 1) {
         line.error = QStringLiteral("%1 et %2 ne vont pas ensemble.")
                          .arg(commands.mid(0, commands.size() - 1).join(QStringLiteral(", ")),
                               commands.last());
+        return line;
+    }
+    if (line.republish && !line.publish) {
+        line.error = QStringLiteral("--republier va avec --publier.");
         return line;
     }
     if (line.older && line.importFile.isEmpty()) {
@@ -174,7 +195,7 @@ bool isHeadless(const CommandLine& line) {
     return !line.importFile.isEmpty() || !line.progressionFile.isEmpty() ||
            !line.historyDir.isEmpty() || !line.tableFile.isEmpty() || !line.reportFile.isEmpty() ||
            !line.chartFile.isEmpty() || !line.bannerFile.isEmpty() || !line.jsonFile.isEmpty() ||
-           !line.teamsFile.isEmpty() || line.fetch || !line.alertsFile.isEmpty();
+           !line.teamsFile.isEmpty() || line.fetch || !line.alertsFile.isEmpty() || line.publish;
 }
 
 bool drawsPictures(const CommandLine& line) {
@@ -191,6 +212,7 @@ QString usageText() {
         "                   | --graphique FICHIER.png [--jours N]\n"
         "                   | --signature FICHIER.png [--couleurs FOND,TEXTE,ACCENT]\n"
         "                   | --json FICHIER.json | --alertes FICHIER.txt\n"
+        "                   | --publier [discord|telegram] [--republier]\n"
         "                   | --telecharger [--equipe N] [--url-membres URL]\n"
         "                     [--url-equipes URL] [--delai-reseau S]]\n"
         "\n"
@@ -258,6 +280,17 @@ QString usageText() {
         "  --url-equipes URL         l'adresse du résumé des équipes, pour cette fois\n"
         "  --delai-reseau S          abandonne un transfert resté S secondes sans\n"
         "                            recevoir d'octet (60 par défaut)\n"
+        "  --publier [SERVICE]       publie le rapport du dernier jour (et ses alertes,\n"
+        "                            selon les paramètres) sur le salon Discord et le\n"
+        "                            groupe Telegram réglés, ou sur le seul SERVICE\n"
+        "                            (discord ou telegram) ; réglages et secrets dans\n"
+        "                            ~/.config/vemo/publication.ini (mode 600). Un jour\n"
+        "                            n'est publié qu'une fois par service (état de\n"
+        "                            sortie : 0 publié, 1 refusé par le service ou rien\n"
+        "                            de réglé, 2 erreur de la base de données, 3 déjà\n"
+        "                            publié ou rien de nouveau)\n"
+        "  --republier               avec --publier : publie de nouveau un jour déjà\n"
+        "                            publié\n"
         "  --alertes FICHIER.txt     écrit les alertes du jour (plieurs sans points,\n"
         "                            reprises, jalons, arrivées et départs, points en\n"
         "                            baisse) sans ouvrir de fenêtre (état de sortie : 0\n"

@@ -31,6 +31,9 @@ struct CommandLine {
     QString teamUrl;             // --url-equipes: the team summary's address for this run
     int stallSeconds = 60;       // --delai-reseau: seconds without a byte before giving up
     QString alertsFile;          // --alertes: the day's alerts written as text
+    bool publish = false;        // --publier: post the day to the team's channel
+    QString publishService;      // --publier discord|telegram: to that one only
+    bool republish = false;      // --republier: post it again, already posted or not
     bool help = false;
     QString error; // a French message when the arguments are wrong
 };

@@ -8,6 +8,7 @@
 #include "commands/headless_import.h"
 #include "commands/headless_json.h"
 #include "commands/headless_progression.h"
+#include "commands/headless_publish.h"
 #include "commands/headless_report.h"
 #include "commands/headless_signature.h"
 #include "commands/headless_teams.h"
@@ -94,6 +95,9 @@ int runHeadlessCommand(const QString& programDir, const CommandLine& line,
         return parts.fetch(line);
     if (!line.alertsFile.isEmpty())
         return runHeadlessAlerts(line.dbPath, line.alertsFile);
+    if (line.publish)
+        return runHeadlessPublish(line.dbPath, postServiceNamed(line.publishService),
+                                  line.republish, publicationSettingsPath());
     return runHeadlessMemberTable(line.dbPath, line.tableFile);
 }
 

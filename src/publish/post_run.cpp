@@ -21,13 +21,6 @@ void useSystemProxy() {
     Q_UNUSED(once);
 }
 
-// A service's own text never carries the secret out, whatever it echoes.
-QString withoutSecret(QString text, const QString& secret) {
-    if (!secret.isEmpty())
-        text.replace(secret, QStringLiteral("…"));
-    return text;
-}
-
 } // namespace
 
 PostRun::PostRun(PostTarget target, QStringList parts, std::vector<int> numbers, QObject* parent)
@@ -78,7 +71,7 @@ void PostRun::onFinished() {
     reply->deleteLater();
     const QByteArray body = reply->readAll();
     m_lastStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    m_lastAnswer = withoutSecret(serviceAnswer(body), m_target.secret);
+    m_lastAnswer = withoutSecret(serviceAnswer(body), m_target);
     if (m_lastStatus == 0) {
         fail(networkCause(reply->error()));
         return;
@@ -111,9 +104,8 @@ void PostRun::onFinished() {
                                      : QString();
         fail(QStringLiteral("le service répond %1%2%3")
                  .arg(m_lastStatus)
-                 .arg(said.isEmpty()
-                          ? QString()
-                          : QStringLiteral(" « %1 »").arg(withoutSecret(said, m_target.secret)))
+                 .arg(said.isEmpty() ? QString()
+                                     : QStringLiteral(" « %1 »").arg(withoutSecret(said, m_target)))
                  .arg(redirect));
         return;
     }

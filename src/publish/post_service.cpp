@@ -22,6 +22,12 @@ PostTarget discordTarget(const PublicationSettings& settings) {
     target.secret = settings.webhook.trimmed();
     target.url = QUrl(target.secret, QUrl::StrictMode);
     target.host = target.url.host().toLower();
+    target.secretParts << target.secret;
+    // The webhook's token is the address's last part.
+    for (const QString& part : target.url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part.size() >= 8)
+            target.secretParts << part;
+    }
     if (target.secret.isEmpty()) {
         target.refusal = QStringLiteral("aucune adresse de webhook Discord n'est réglée");
         return target;
@@ -58,6 +64,9 @@ PostTarget telegramTarget(const PublicationSettings& settings) {
     target.service = PostService::Telegram;
     target.secret = settings.telegramToken.trimmed();
     target.chat = settings.telegramChat.trimmed();
+    target.secretParts << target.secret;
+    if (const qsizetype colon = target.secret.indexOf(QLatin1Char(':')); colon >= 0)
+        target.secretParts << target.secret.mid(colon + 1);
     const QUrl api = telegramApi();
     target.host = api.host().toLower();
     if (target.secret.isEmpty()) {
@@ -115,6 +124,14 @@ QString targetName(const PostTarget& target) {
     return target.host.isEmpty()
                ? postServiceName(target.service)
                : QStringLiteral("%1 (%2)").arg(postServiceName(target.service), target.host);
+}
+
+QString withoutSecret(QString text, const PostTarget& target) {
+    for (const QString& part : target.secretParts) {
+        if (!part.isEmpty())
+            text.replace(part, QStringLiteral("…"));
+    }
+    return text;
 }
 
 QByteArray postBody(const PostTarget& target, const QString& text) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <optional>
 
@@ -25,9 +26,11 @@ inline const QString kTelegramApi = QStringLiteral("https://api.telegram.org");
 struct PostTarget {
     PostService service = PostService::Discord;
     QUrl url;
-    QString host;    // what every message names
-    QString chat;    // Telegram's chat id
-    QString secret;  // the webhook address or the token, kept out of every message
+    QString host;   // what every message names
+    QString chat;   // Telegram's chat id
+    QString secret; // the webhook address or the token, kept out of every message
+    // The secret and the parts of it a service may echo (the webhook's token).
+    QStringList secretParts;
     QString refusal; // the French reason nothing may be sent; empty when it may
 };
 
@@ -38,6 +41,8 @@ PostTarget postTarget(PostService service, const PublicationSettings& settings);
 
 // "Discord (discord.com)": how every message names a service, never by its secret.
 QString targetName(const PostTarget& target);
+// Text from elsewhere (a service's answer) with any part of the target's secret taken out.
+QString withoutSecret(QString text, const PostTarget& target);
 
 // The request body of one message: Discord's content with every mention off, Telegram's text
 // as HTML without link previews.

@@ -32,11 +32,14 @@ struct HttpAnswer {
     qsizetype cutAt = -1;    // the body's length is announced, then the connection closes here
     qsizetype stallAt = -1;  // this many bytes of the body are sent, then nothing more
     QByteArray location;     // a redirect's target (with status 301, 302...)
+    QByteArray retryAfter;   // sent as Retry-After (with status 429)
 };
 
 struct HttpRequest {
+    QByteArray method;
     QByteArray path;
     QHash<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;                       // as long as its Content-Length says
 };
 
 class HttpServer : public QThread {
@@ -57,6 +60,14 @@ public:
     void answer(const QByteArray& path, const HttpAnswer& answer) {
         QMutexLocker lock(&m_mutex);
         m_answers.insert(path, answer);
+        m_turns.remove(path);
+    }
+    // The requests to path answered one after the other by these, the last one for every
+    // request after.
+    void answerInTurn(const QByteArray& path, const QList<HttpAnswer>& answers) {
+        QMutexLocker lock(&m_mutex);
+        m_answers.insert(path, answers.last());
+        m_turns.insert(path, answers.mid(0, answers.size() - 1));
     }
     QList<HttpRequest> requests() const {
         QMutexLocker lock(&m_mutex);
@@ -93,11 +104,16 @@ protected:
                         socket->disconnectFromHost();
                         return;
                     }
-                    const qsizetype end = buffer->indexOf("\r\n\r\n");
-                    if (end >= 0) {
+                    // Each whole request answered, its body read as long as announced.
+                    for (qsizetype end = buffer->indexOf("\r\n\r\n"); end >= 0;
+                         end = buffer->indexOf("\r\n\r\n")) {
                         const QByteArray head = buffer->left(end);
-                        buffer->remove(0, end + 4);
-                        respond(*socket, head);
+                        const qsizetype length = contentLength(head);
+                        if (buffer->size() < end + 4 + length)
+                            return;
+                        const QByteArray body = buffer->mid(end + 4, length);
+                        buffer->remove(0, end + 4 + length);
+                        respond(*socket, head, body);
                     }
                 });
             }
@@ -107,11 +123,21 @@ protected:
     }
 
 private:
-    void respond(QTcpSocket& socket, const QByteArray& head) {
+    static qsizetype contentLength(const QByteArray& head) {
+        for (const QByteArray& line : head.split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                return line.mid(15).trimmed().toLongLong();
+        }
+        return 0;
+    }
+
+    void respond(QTcpSocket& socket, const QByteArray& head, const QByteArray& body) {
         const QList<QByteArray> lines = head.split('\n');
         HttpRequest request;
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
         request.path = first.value(1);
+        request.body = body;
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon > 0)
@@ -123,6 +149,8 @@ private:
             QMutexLocker lock(&m_mutex);
             m_requests.append(request);
             answer = m_answers.value(request.path, HttpAnswer{404, "not found", "text/plain"});
+            if (auto turn = m_turns.find(request.path); turn != m_turns.end() && !turn->isEmpty())
+                answer = turn->takeFirst();
         }
         if (!answer.etag.isEmpty() && request.headers.value("if-none-match") == answer.etag)
             answer = HttpAnswer{304, {}, {}, answer.etag};
@@ -137,7 +165,9 @@ private:
             reply += "Last-Modified: " + answer.lastModified + "\r\n";
         if (!answer.location.isEmpty())
             reply += "Location: " + answer.location + "\r\n";
-        if (answer.status != 304)
+        if (!answer.retryAfter.isEmpty())
+            reply += "Retry-After: " + answer.retryAfter + "\r\n";
+        if (answer.status != 304 && answer.status != 204)
             reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
         reply += "\r\n";
         if (answer.cutAt >= 0) {
@@ -167,8 +197,12 @@ private:
             return "Found";
         case 304:
             return "Not Modified";
+        case 204:
+            return "No Content";
         case 404:
             return "Not Found";
+        case 429:
+            return "Too Many Requests";
         case 500:
             return "Internal Server Error";
         default:
@@ -180,6 +214,7 @@ private:
     quint16 m_port = 0;
     mutable QMutex m_mutex;
     QHash<QByteArray, HttpAnswer> m_answers;
+    QHash<QByteArray, QList<HttpAnswer>> m_turns;
     QList<HttpRequest> m_requests;
 };
 
