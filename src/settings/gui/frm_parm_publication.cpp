@@ -46,8 +46,8 @@ PublicationSettings FrmParm::typedPublication() const {
 
 QString FrmParm::publicationRefusal(const PublicationSettings& settings) const {
     for (const PostService service : {PostService::Discord, PostService::Telegram}) {
-        const bool set = service == PostService::Discord ? settings.discordSet()
-                                                         : settings.telegramSet();
+        const bool set =
+            service == PostService::Discord ? settings.discordSet() : settings.telegramSet();
         if (!set)
             continue;
         const PostTarget target = postTarget(service, settings);
