@@ -111,6 +111,8 @@ private slots:
     void redirectNeverFollowed();
     void secretsNeverInTheBase();
     void emptyHistoryNothingToPost();
+    void wrongArguments_data();
+    void wrongArguments();
 };
 
 void TestHeadlessPublish::init() {
@@ -388,6 +390,30 @@ void TestHeadlessPublish::emptyHistoryNothingToPost() {
     const Run unset = publish();
     QCOMPARE(unset.exitCode, 1);
     QVERIFY(unset.err.contains(QStringLiteral("Aucune publication n'est réglée")));
+}
+
+void TestHeadlessPublish::wrongArguments_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown service") << QStringList{QStringLiteral("--publier"),
+                                                    QStringLiteral("mastodon")}
+                                     << QStringLiteral("Service « mastodon » inconnu");
+    QTest::newRow("republish alone") << QStringList{QStringLiteral("--republier")}
+                                     << QStringLiteral("--republier va avec --publier.");
+    QTest::newRow("with another command")
+        << QStringList{QStringLiteral("--publier"), QStringLiteral("--alertes"),
+                       QStringLiteral("a.txt")}
+        << QStringLiteral("ne vont pas ensemble");
+}
+
+void TestHeadlessPublish::wrongArguments() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    setUp("rapport");
+    const Run run = runVemo(QStringList{QStringLiteral("--db"), m_tmp->path()} + args);
+    QCOMPARE(run.exitCode, 64);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(m_server->requests().size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestHeadlessPublish)
