@@ -37,7 +37,7 @@ CREATE INDEX idx_plieur       ON plieurs(plieur);
 CREATE INDEX idx_plieur_ascii ON plieurs(plieur_ascii);
 CREATE INDEX idx_numero       ON plieurs("numéro");
 
--- The names a register number had before a rename: the import still finds the folder under
+-- The names a register number had before a rename: the import still finds the member under
 -- them, and the history counts them as the same member.
 CREATE TABLE plieurs_noms (
     "numéro"     INTEGER,

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Keeps the layers of src/ as src/README.md describes them. Fails, naming each file and line:
 #  - when a core file includes a widget, GUI or chart header (any Qt header that is not
-#    QtCore's or QtNetwork's), a generated ui_*.h, or a header of grid/, widgets/, main_window/ or a gui/ folder;
-#  - when a core folder's sources.cmake feeds the GUI library, or a GUI folder's the core;
-#  - when widgets/ includes a header of a window folder (main_window/ or a gui/ folder);
+#    QtCore's or QtNetwork's), a generated ui_*.h, or a header of grid/, widgets/, main_window/ or a gui/ directory;
+#  - when a core directory's sources.cmake feeds the GUI library, or a GUI directory's the core;
+#  - when widgets/ includes a header of a window directory (main_window/ or a gui/ directory);
 #  - when a file outside main_window/ and app/ includes a header of main_window/;
-#  - when a file includes a header of another folder that the arrows table of src/README.md
-#    does not let its folder reach, when a folder is missing from the table, or when the
+#  - when a file includes a header of another directory that the arrows table of src/README.md
+#    does not let its directory reach, when a directory is missing from the table, or when the
 #    table's arrows make a loop.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-# The folders of each library, as the top-level CMakeLists.txt lists them.
+# The directories of each library, as the top-level CMakeLists.txt lists them.
 dirs_of() {
     sed -n "s/^set($1 \(.*\))$/\1/p" CMakeLists.txt
 }
@@ -35,7 +35,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The C++ files directly in a folder (its gui/ subfolder is another folder).
+# The C++ files directly in a directory (its gui/ subdirectory is another directory).
 files_of() {
     find "src/$1" -maxdepth 1 -type f \( -name '*.h' -o -name '*.cpp' \) | sort
 }
@@ -93,7 +93,7 @@ while IFS=: read -r file line header; do
     esac
 done < <(includes_of "${files[@]}")
 
-# The arrows: "| `folder` | `to` `to` |" rows between the two markers of src/README.md.
+# The arrows: "| `directory` | `to` `to` |" rows between the two markers of src/README.md.
 declare -A allowed=()
 while IFS= read -r row; do
     from="$(sed -E 's/^\| `([^`]*)` \|.*$/\1/' <<<"$row")"
@@ -120,18 +120,18 @@ fi
 mapfile -t files < <(find src -mindepth 2 -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 while IFS=: read -r file line header; do
     [ -n "$file" ] || continue
-    folder="$(dirname "${file#src/}")"
+    directory="$(dirname "${file#src/}")"
     case "$header" in
     */*) ;;
     *) continue ;; # a system or Qt header, or a generated one (ui_*.h, app_version.h)
     esac
     target="$(dirname "$header")"
     [ -d "src/$target" ] || continue
-    [ "$target" = "$folder" ] && continue
-    if [ -z "${allowed[$folder]+set}" ]; then
-        fail "$file:$line: le dossier $folder/ manque au tableau des flèches de src/README.md"
-    elif [[ "${allowed[$folder]}" != *" $target "* ]]; then
-        fail "$file:$line: $folder/ inclut $header, flèche absente du tableau de src/README.md"
+    [ "$target" = "$directory" ] && continue
+    if [ -z "${allowed[$directory]+set}" ]; then
+        fail "$file:$line: le dossier $directory/ manque au tableau des flèches de src/README.md"
+    elif [[ "${allowed[$directory]}" != *" $target "* ]]; then
+        fail "$file:$line: $directory/ inclut $header, flèche absente du tableau de src/README.md"
     fi
 done < <(includes_of "${files[@]}")
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Takes the pictures of the README: the real vemo, started under a virtual X display on
 # temporary databases holding made-up daily rankings.
-#   docs/screenshot-main.png         the main window, a team of 60 folders
+#   docs/screenshot-main.png         the main window, a team of 60 members
 #   docs/screenshot-main-100000.png  the main window, days of 100,000 rows
-#   docs/screenshot-plieurs.png      the folder window, days of 100,000 rows
+#   docs/screenshot-plieurs.png      the register window, days of 100,000 rows
 #   docs/screenshot-progression.png  the progression window, days of 100,000 rows
 #   docs/screenshot-historique.png   the history window, 100,000 members over 90 days
 #   docs/screenshot-rapport.png      the day's report window on that history
@@ -32,7 +32,7 @@ trap 'rm -rf "$work"' EXIT
 db="$work/vemo - base.mdb"
 "$build_dir/vemo_mkdb" "$db"
 
-# Two days of an imaginary team: 60 folders, yesterday's ranking a little different.
+# Two days of an imaginary team: 60 members, yesterday's ranking a little different.
 names=(Pliouf Kerguelen TeamBreizh Marmotte_42 Zebulon Azerty Anatole Capucine Gaston_L
        Oursinet Tournesol Biloute Cassoulet Rantanplan Mistral Ficelle Poivron Chouquette
        Tartiflette Gribouille Noisette Barbapapa Cerf-volant Loustic Papillote Pistou
@@ -123,7 +123,7 @@ done
 
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_LOGGING_RULES="*.warning=false"
 export VEMO_MESSAGES_TO_STDERR=1  # a message would show on the capture, never wait for a click
-# Window places are not the user's: a scratch configuration folder.
+# Window places are not the user's: a scratch configuration directory.
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$docs"
 # shoot DB OUT [MENU]: starts vemo on DB, opens the window of the menu item MENU ("plieurs",

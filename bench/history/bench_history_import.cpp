@@ -11,8 +11,8 @@
 #include "store/bulk_load.h"
 #include "store/database.h"
 #include "store/day_dates.h"
-#include "store/folder_register.h"
 #include "store/history_store.h"
+#include "store/member_register.h"
 #include "store/missing_names.h"
 #include "store/rankings_store.h"
 #include "store/settings_store.h"
@@ -50,7 +50,7 @@ void importWithoutHistory(Database& db, DaySource& source) {
         indexes.rebuild();
     }
     countRanking(db, Day::Yesterday);
-    const FolderKeyTable keys(db);
+    const MemberKeyTable keys(db);
     IndexesSetAside todayIndexes(db, BulkTable::TodayRanking);
     IndexesSetAside missingIndexes(db, BulkTable::MissingNames);
     TodayRankingWriter today(db);

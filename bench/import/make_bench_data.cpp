@@ -1,5 +1,5 @@
 // Writes the inputs of the import benchmark into a directory:
-//   base.mdb       a register of R folders (N unless given), half of them keyed to a name of
+//   base.mdb       a register of R members (N unless given), half of them keyed to a name of
 //                  the day's list, and yesterday's import of N rows in today's ranking and as
 //                  the history's one day; with R = 0, the base as the program delivers it
 //                  (nothing registered, no previous day, no history);
@@ -13,8 +13,8 @@
 #include "register/name_key.h"
 #include "store/database.h"
 #include "store/day_dates.h"
-#include "store/folder_register.h"
 #include "store/history_store.h"
+#include "store/member_register.h"
 #include "store/rankings_store.h"
 #include "store/store_error.h"
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     }
     const QDir out(args.at(1));
     const int n = args.at(2).toInt();
-    const int folders = args.size() == 4 ? args.at(3).toInt() : n;
+    const int members = args.size() == 4 ? args.at(3).toInt() : n;
     QRandomGenerator random(20240314);
 
     const QString dbPath = out.filePath(QStringLiteral("base.mdb"));
@@ -71,17 +71,17 @@ int main(int argc, char** argv) {
         vemo::Transaction transaction(*db);
 
         // The register in no particular order, as years of registering leave it.
-        std::vector<int> numbers(static_cast<size_t>(folders));
-        for (int i = 0; i < folders; ++i)
+        std::vector<int> numbers(static_cast<size_t>(members));
+        for (int i = 0; i < members; ++i)
             numbers[size_t(i)] = i + 1;
         std::shuffle(numbers.begin(), numbers.end(), random);
         for (int number : numbers) {
             const QString name =
                 number % 2 == 0 ? nameOf(number) : QStringLiteral("Absent_%1").arg(number);
-            vemo::addFolder(*db, vemo::FolderRecord{number, name, vemo::calcul_ascii(name)});
+            vemo::addMember(*db, vemo::MemberRecord{number, name, vemo::calcul_ascii(name)});
         }
 
-        if (folders > 0) {
+        if (members > 0) {
             // Yesterday's import, stored in the order of its file, and its day of history.
             vemo::TodayRankingWriter today(*db);
             vemo::HistoryDayWriter history(*db);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The headless import of 100,000 lines against a register of 100,000 folders (half of them
+# The headless import of 100,000 lines against a register of 100,000 members (half of them
 # keyed to a name of the list), side by side with the sqlite3 shell doing the same database
 # work from the list already split (baseline.sql), the history's day included; then the import
 # as the window runs it; then the peak memory of a headless import of 1,000,000 lines beside

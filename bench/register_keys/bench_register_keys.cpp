@@ -1,11 +1,11 @@
 // Times the register key upgrade that every opening for writing runs, on registers of 100,000
-// folders: when nothing needs recomputing (the usual case, which must stay cheap) and when
+// members: when nothing needs recomputing (the usual case, which must stay cheap) and when
 // older keys are there. Beside it, in the same run: opening the database, and reading every
 // register row once, the least a look at each key costs.
 #include "register/name_key.h"
 #include "register/register_key_upgrade.h"
 #include "store/database.h"
-#include "store/folder_register.h"
+#include "store/member_register.h"
 #include "store/store_error.h"
 
 #include <QCoreApplication>
@@ -22,7 +22,7 @@ using namespace vemo;
 
 namespace {
 
-constexpr int kFolders = 100000;
+constexpr int kMembers = 100000;
 constexpr int kRuns = 7;
 
 enum class Names { Ascii, Accents, StarsUpgraded, SomeOlderKeys, AllOlderKeys };
@@ -57,10 +57,10 @@ QString makeRegister(const QString& dir, Names names) {
     Database::createFresh(path);
     std::unique_ptr<Database> db = Database::open(path);
     Transaction transaction(*db);
-    for (int i = 1; i <= kFolders; ++i) {
+    for (int i = 1; i <= kMembers; ++i) {
         const QString name = nameOf(names, i);
         const bool older = names == Names::AllOlderKeys || names == Names::SomeOlderKeys;
-        addFolder(*db, FolderRecord{i, name, older ? olderKey(name) : calcul_ascii(name)});
+        addMember(*db, MemberRecord{i, name, older ? olderKey(name) : calcul_ascii(name)});
     }
     transaction.commit();
     return path;
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         {Names::SomeOlderKeys, "1,000 older keys among them"},
         {Names::AllOlderKeys, "100,000 older keys"},
     };
-    std::printf("register key upgrade, %d folders, median of %d runs:\n", kFolders, kRuns);
+    std::printf("register key upgrade, %d members, median of %d runs:\n", kMembers, kRuns);
     std::printf("  %-36s %9s %9s %9s %8s %14s\n", "register", "open", "read all", "upgrade",
                 "changed", "upgrade/read");
     try {

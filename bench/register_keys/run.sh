@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The register key upgrade run at each opening for writing, on registers of 100,000 folders,
+# The register key upgrade run at each opening for writing, on registers of 100,000 members,
 # beside the bare opening of the database and a plain read of every register row.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"

@@ -2,7 +2,7 @@
 # Reading the official daily user summary: 2,500,000 rows, a team of 20,000 members among
 # them, plain and compressed with bzip2. The reader's whole pass (every row of the team pulled
 # as the import pulls them), and the whole import as a user runs it (vemo --import --equipe,
-# against a register of 20,000 folders, half of them keyed to a member, on the day after an
+# against a register of 20,000 members, half of them keyed to a member, on the day after an
 # import of the same team), side by side, in the same run, with awk counting the team's rows:
 # on the plain file, after bzcat, and after lbzip2 -dc when it is installed. The reader's pass
 # is also timed on one thread, for the plain file and the compressed one.
@@ -12,7 +12,7 @@ root="$(cd "$here/../.." && pwd)"
 build="${VEMO_BENCH_BUILD_DIR:-$root/build-bench}"
 rows="${VEMO_BENCH_ROWS:-2500000}"
 members="${VEMO_BENCH_MEMBERS:-20000}"
-folders="${VEMO_BENCH_FOLDERS:-20000}"
+members="${VEMO_BENCH_MEMBERS:-20000}"
 runs="${VEMO_BENCH_RUNS:-3}"
 team=223518
 # Always rebuilt (incremental), so the figures are those of the code as it stands.
@@ -25,7 +25,7 @@ file="$work/daily_user_summary.txt"
 "$build/bench/summary/bench_summary_data" "$file" "$rows" "$team" "$members"
 bzip2 -k -9 "$file"
 # The register, and yesterday's import of the team already in the base.
-"$build/bench/summary/bench_summary_db" "$work/base.mdb" "$file" "$team" "$folders"
+"$build/bench/summary/bench_summary_db" "$work/base.mdb" "$file" "$team" "$members"
 # Yesterday's file is today's dated a day earlier: the same date would be nothing new.
 sed '1s/^Tue Dec 22/Mon Dec 21/' "$file" >"$work/yesterday.txt"
 "$build/vemo" --db "$work/base.mdb" --import "$work/yesterday.txt" --equipe "$team" >/dev/null
@@ -89,7 +89,7 @@ awk -v a="$(time_of awk)" -v v="$(time_of vemo)" -v b="$(time_of bzcat)" \
     -v vb="$(time_of vemo_bz2)" -v v1="$(time_of vemo_bz2_1)" -v l="$lbzip2_us" \
     -v vm="$(mem_of vemo)" -v vbm="$(mem_of vemo_bz2)" -v v1m="$(mem_of vemo_bz2_1)" \
     -v i="$(time_of import)" -v ib="$(time_of import_bz2)" -v im="$(mem_of import)" \
-    -v ibm="$(mem_of import_bz2)" -v f="$folders" 'BEGIN {
+    -v ibm="$(mem_of import_bz2)" -v f="$members" 'BEGIN {
     printf "  awk                        %.3f s\n", a / 1e6
     printf "  lecture, fichier texte     %.3f s, mémoire max %.1f Mo\n", v / 1e6, vm / 1024
     printf "  lecture, texte sur un fil  %.3f s, mémoire max %.1f Mo\n", v1t / 1e6, v1tm / 1024

@@ -7,7 +7,7 @@ namespace vemo {
 // The base vemo opens when no --db names one.
 // An installed program finds the empty base it ships at ../share/vemo/ from its own directory:
 // it keeps the user's base in the user's data directory, made from that template on first use.
-// A program run from its build directory or from a copied folder has no such template and
+// A program run from its build directory or from a copied directory has no such template and
 // keeps its base beside itself, as it always did; whether that directory can be written does
 // not decide anything (for root it always can).
 class DefaultDatabase {

@@ -9,6 +9,7 @@ target_sources(vemo_core PRIVATE
     src/common/grouped_number.cpp src/common/grouped_number.h
     src/common/search_fold.cpp src/common/search_fold.h
     src/common/one_line.cpp src/common/one_line.h
+    src/common/points_per_day.cpp src/common/points_per_day.h
     src/common/progress_throttle.h
     src/common/safe_file_write.cpp src/common/safe_file_write.h
     src/common/search_fold.cpp src/common/search_fold.h

@@ -9,7 +9,7 @@ namespace vemo {
 
 namespace {
 
-// Downloads are the only files this folder holds: each name starts with this.
+// Downloads are the only files this directory holds: each name starts with this.
 const QString kPrefix = QStringLiteral("vemo-");
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "import/team_import.h"
 #include "register/name_key.h"
 #include "store/day_dates.h"
-#include "store/folder_register.h"
+#include "store/member_register.h"
 
 #include <QDir>
 #include <algorithm>
@@ -185,7 +185,7 @@ ImportResult recordHistoryOnly(Database& db, DaySource& source, const ImportProg
     try {
         Transaction transaction(db);
         HistoryRecorder history(db);
-        const FolderKeyTable keys(db);
+        const MemberKeyTable keys(db);
         DayRow row;
         while (source.next(row)) {
             line = row.line;

@@ -7,7 +7,7 @@
 #include "store/database.h"
 #include "store/day_dates.h"
 #include "store/engine_advice.h"
-#include "store/folder_register.h"
+#include "store/member_register.h"
 #include "store/missing_names.h"
 
 #include <QDir>
@@ -54,7 +54,7 @@ struct Prepared {
     std::optional<PageCacheScope> cache;
     QString todayDate;
     qint64 rowsCopied = 0;
-    std::optional<FolderKeyTable> keys;
+    std::optional<MemberKeyTable> keys;
     std::optional<IndexesSetAside> todayIndexes;
     std::optional<IndexesSetAside> missingIndexes;
 };
@@ -147,7 +147,7 @@ ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrd
         if (progress)
             progress(ImportStage::Copy, result.rowsCopied);
 
-        const FolderKeyTable& keys = *prepared.keys;
+        const MemberKeyTable& keys = *prepared.keys;
         IndexesSetAside& todayIndexes = *prepared.todayIndexes;
         IndexesSetAside& missingIndexes = *prepared.missingIndexes;
         TodayRankingWriter today(db);

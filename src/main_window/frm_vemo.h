@@ -18,6 +18,7 @@ class FrmVemo;
 namespace vemo {
 
 class Database;
+class FrmAlertes;
 class FrmEquipes;
 class FrmHistorique;
 class FrmParm;
@@ -55,7 +56,7 @@ public:
 
     // The other windows, opened on demand; showing one already open brings it forward.
     void showSettings();
-    void showFolders();
+    void showMembers();
     void showImportChooser();
     void showProgression();
     void showHistory();
@@ -66,10 +67,11 @@ public:
     void downloadAndImport();
     // The count of today's alerts in the status line, read again from the history.
     void updateAlertCount();
-    // The day's alerts, as a click on the count shows them.
+    // « Alertes du jour », as a click on the count opens it.
     void showAlerts();
+    FrmAlertes* alertsWindow() const;
     FrmParm* settingsWindow() const;
-    FrmPlieurs* foldersWindow() const;
+    FrmPlieurs* membersWindow() const;
     FrmPath* importChooser() const;
     FrmProgression* progressionWindow() const;
     FrmHistorique* historyWindow() const;
@@ -81,6 +83,9 @@ protected:
 
 private:
     void showDatabasePath();
+    // What a double-click on an alert asks: the member's history, the teams window.
+    void showMemberHistory(const QString& plieur);
+    void showTeam(quint32 team);
     void showAlertCount();
     void loadNextPages();
     void updateCommands();
@@ -102,6 +107,7 @@ private:
     QPointer<FrmHistorique> m_historique;
     QPointer<FrmRapport> m_rapport;
     QPointer<FrmEquipes> m_equipes;
+    QPointer<FrmAlertes> m_alertes;
     QPushButton* m_alerts = nullptr;
 };
 

@@ -4,8 +4,8 @@
 
 namespace vemo {
 
-// The folder name key, by which the daily import finds a folder in the register. The name is
-// put in Unicode NFC first, so that a name written decomposed finds the folder of the composed
+// The member name key, by which the daily import finds a member in the register. The name is
+// put in Unicode NFC first, so that a name written decomposed finds the member of the composed
 // one. Then each character gives, one after the other:
 // - a Windows-1252 character: the decimal text of its code ("Zoé" gives "90111233"), as the
 //   keys stored in older registers;

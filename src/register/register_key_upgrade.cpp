@@ -2,7 +2,7 @@
 
 #include "register/name_key.h"
 #include "store/database.h"
-#include "store/folder_register.h"
+#include "store/member_register.h"
 
 #include <utility>
 #include <vector>
@@ -13,7 +13,7 @@ qint64 upgradeRegisterKeys(Database& db) {
     // Read first, outside any write transaction, so that a base with nothing to change is
     // not even locked for writing.
     std::vector<std::pair<qint64, QString>> changes;
-    for (const StoredFolderKey& row : readFolderKeysToCheck(db)) {
+    for (const StoredMemberKey& row : readMemberKeysToCheck(db)) {
         if (!keyRuleChanged(row.plieur))
             continue;
         QString key = calcul_ascii(row.plieur);
@@ -24,7 +24,7 @@ qint64 upgradeRegisterKeys(Database& db) {
     if (changes.empty())
         return 0;
     Transaction transaction(db);
-    FolderKeyWriter writer(db);
+    MemberKeyWriter writer(db);
     for (const auto& [rowid, key] : changes)
         writer.set(rowid, key);
     transaction.commit();

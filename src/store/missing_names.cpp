@@ -22,7 +22,7 @@ qint64 countMissingRows(Database& db) {
 }
 
 void clearMissingNames(Database& db) {
-    // The first row stays when it is the dummy one (the folder window always steps over the
+    // The first row stays when it is the dummy one (the register window always steps over the
     // first row); every other row goes. The table is emptied in one step and that row put back
     // under its own number: deleting row by row costs the engine one step per name.
     std::optional<qint64> dummyRow;

@@ -42,7 +42,7 @@ std::vector<QString> readNamesOfNumber(Database& db, qint64 numero) {
     return names;
 }
 
-std::optional<FolderRecord> findFormerNameByKey(Database& db, const QString& key) {
+std::optional<MemberRecord> findFormerNameByKey(Database& db, const QString& key) {
     if (!hasFormerNames(db))
         return std::nullopt;
     Statement select =
@@ -51,10 +51,10 @@ std::optional<FolderRecord> findFormerNameByKey(Database& db, const QString& key
     select.bind(1, key);
     if (!select.step())
         return std::nullopt;
-    return FolderRecord{select.int64(0), select.text(1), select.text(2)};
+    return MemberRecord{select.int64(0), select.text(1), select.text(2)};
 }
 
-void addFormerName(Database& db, const FolderRecord& former) {
+void addFormerName(Database& db, const MemberRecord& former) {
     deleteFormerName(db, former.numero, former.plieur);
     Statement insert = db.prepare(QStringLiteral(
         "INSERT INTO plieurs_noms (\"numéro\", plieur, plieur_ascii) VALUES (?1, ?2, ?3)"));
@@ -67,7 +67,7 @@ void deleteFormerName(Database& db, qint64 numero, const QString& plieur) {
     remove.bind(1, numero).bind(2, plieur).run();
 }
 
-void setFolderName(Database& db, qint64 numero, const QString& plieur, const QString& key) {
+void setMemberName(Database& db, qint64 numero, const QString& plieur, const QString& key) {
     Statement update = db.prepare(QStringLiteral(
         "UPDATE plieurs SET plieur = ?1, plieur_ascii = ?2 WHERE rowid = (SELECT rowid FROM "
         "plieurs WHERE \"numéro\" = ?3 ORDER BY rowid LIMIT 1)"));
@@ -76,9 +76,9 @@ void setFolderName(Database& db, qint64 numero, const QString& plieur, const QSt
     actifs.bind(1, plieur).bind(2, numero).run();
 }
 
-qint64 deleteFolderNumber(Database& db, qint64 numero) {
-    Statement folders = db.prepare(QStringLiteral("DELETE FROM plieurs WHERE \"numéro\" = ?1"));
-    folders.bind(1, numero).run();
+qint64 deleteMemberNumber(Database& db, qint64 numero) {
+    Statement members = db.prepare(QStringLiteral("DELETE FROM plieurs WHERE \"numéro\" = ?1"));
+    members.bind(1, numero).run();
     const qint64 removed = db.changes();
     Statement actifs = db.prepare(QStringLiteral("DELETE FROM actifs WHERE ref = ?1"));
     actifs.bind(1, numero).run();

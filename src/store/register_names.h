@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/folder_register.h"
+#include "store/member_register.h"
 
 #include <QString>
 #include <optional>
@@ -26,20 +26,20 @@ std::vector<QString> readNamesOfNumber(Database& db, qint64 numero);
 
 // The first former name (in the order they were given up) with that key, as the import finds
 // it when no present name has the key.
-std::optional<FolderRecord> findFormerNameByKey(Database& db, const QString& key);
+std::optional<MemberRecord> findFormerNameByKey(Database& db, const QString& key);
 
 // Keeps a name the number gives up. The name the number takes back, if it had it before,
 // leaves the former names (it is the present one again).
-void addFormerName(Database& db, const FolderRecord& former);
+void addFormerName(Database& db, const MemberRecord& former);
 void deleteFormerName(Database& db, qint64 numero, const QString& plieur);
 
-// Gives the number's folder (its first in storage order) a new name and key, and its
-// active-folder records the new name.
-void setFolderName(Database& db, qint64 numero, const QString& plieur, const QString& key);
+// Gives the number's member (its first in storage order) a new name and key, and its
+// active-member records the new name.
+void setMemberName(Database& db, qint64 numero, const QString& plieur, const QString& key);
 
-// Removes every folder with that number, its active-folder records and its former names;
-// returns how many folders went.
-qint64 deleteFolderNumber(Database& db, qint64 numero);
+// Removes every member with that number, its active-member records and its former names;
+// returns how many members went.
+qint64 deleteMemberNumber(Database& db, qint64 numero);
 
 // Whether today's or the previous day's ranking has a row with that name exactly as written.
 bool rankingHoldsName(Database& db, const QString& plieur);

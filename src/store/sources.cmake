@@ -1,5 +1,5 @@
 target_sources(vemo_core PRIVATE
-    src/store/active_folders.cpp src/store/active_folders.h
+    src/store/active_members.cpp src/store/active_members.h
     src/store/bulk_load.cpp src/store/bulk_load.h
     src/store/database.cpp src/store/database.h
     src/store/database_files.cpp src/store/database_files.h
@@ -7,7 +7,7 @@ target_sources(vemo_core PRIVATE
     src/store/day_dates.cpp src/store/day_dates.h
     src/store/engine_advice.cpp src/store/engine_advice.h
     src/store/fetch_store.cpp src/store/fetch_store.h
-    src/store/folder_register.cpp src/store/folder_register.h
+    src/store/member_register.cpp src/store/member_register.h
     src/store/history_store.cpp src/store/history_store.h
     src/store/report_queries.cpp src/store/report_queries.h
     src/store/missing_names.cpp src/store/missing_names.h

@@ -11,7 +11,7 @@ class QWidget;
 namespace vemo {
 
 // Where a window was and how big, kept between runs under its name (QSettings, in the user's
-// configuration folder). A window never placed yet opens at its design size, centred on the
+// configuration directory). A window never placed yet opens at its design size, centred on the
 // screen. Either way it opens inside the screen's free area, title bar included: smaller than
 // its design size on a small screen, and brought back inside when its remembered place no
 // longer fits (a smaller screen since, a screen gone).

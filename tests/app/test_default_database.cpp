@@ -1,5 +1,5 @@
 // Where the base lives when no --db is given: beside a program run from its build directory or
-// a copied folder, in the user's data directory for an installed one, made from its template.
+// a copied directory, in the user's data directory for an installed one, made from its template.
 #include "app/default_database.h"
 #include "store/database.h"
 
@@ -84,10 +84,10 @@ void TestDefaultDatabase::whereTheBaseLives_data() {
     QTest::newRow("build directory") << "build"
                                      << ""
                                      << "" << false << "build/vemo - base.mdb";
-    // A copied folder holds its base beside the program, and no template two levels up.
-    QTest::newRow("copied folder") << "copie/vemo"
-                                   << "copie/vemo/vemo - base.mdb"
-                                   << "" << false << "copie/vemo/vemo - base.mdb";
+    // A copied directory holds its base beside the program, and no template two levels up.
+    QTest::newRow("copied directory") << "copie/vemo"
+                                      << "copie/vemo/vemo - base.mdb"
+                                      << "" << false << "copie/vemo/vemo - base.mdb";
     QTest::newRow("share directory without the template")
         << "usr/bin"
         << "usr/share/vemo/autre.mdb"

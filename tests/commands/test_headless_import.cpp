@@ -22,7 +22,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// The missing list a summary's import leaves: the names without a folder, with their rank.
+// The missing list a summary's import leaves: the names without a member, with their rank.
 QString missingAfterSummary() {
     QStringList rows{QStringLiteral("dummy|0")};
     for (const QString& row : test::todayAfterSummary().split(QLatin1Char('\n'))) {

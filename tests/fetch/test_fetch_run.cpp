@@ -54,8 +54,10 @@ private slots:
         FetchRun run({{server.url("/u.bz2"), {}, SummaryKind::Users}}, options);
         QSignalSpy finished(&run, &FetchRun::finished);
         run.start();
-        QTimer::singleShot(300, &run, &FetchRun::cancel);
-        QVERIFY(finished.wait(20000));
+        // Cancelled once the server has the request and the transfer has stalled.
+        QTRY_COMPARE(server.requestCount("/u.bz2"), 1);
+        run.cancel();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QVERIFY(run.failure());
         QCOMPARE(run.failure()->outcome, DownloadOutcome::Cancelled);
         QCOMPARE(server.requestCount("/u.bz2"), 1);

@@ -2,8 +2,10 @@
 // 127.0.0.1: the bar by bytes, the import that follows, a cancel, and the count of the day's
 // alerts in the status line.
 #include "alerts/day_alerts.h"
+#include "alerts/gui/frm_alertes.h"
 #include "fetch/gui/frm_telechargement.h"
 #include "fetch/summaries.h"
+#include "grid/grid.h"
 #include "main_window/frm_vemo.h"
 #include "store/fetch_store.h"
 #include "support/find_child.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -38,18 +41,14 @@ void pointAt(TempDatabase& tmp, const HttpServer& server) {
     tmp.setSettings(tmp.dir(), 100);
 }
 
-// Runs whenOpen on the download dialog once it shows, while the menu's action runs.
-void onDialog(const std::function<void(FrmTelechargement*)>& whenOpen) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, whenOpen] {
-        auto* dialog = qobject_cast<FrmTelechargement*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll->deleteLater();
-        poll->stop();
+// Runs whenOpen on the download dialog once it shows, while the menu's action runs. The timer
+// belongs to the window, so that it goes with the test that set it, seen or not.
+void onDialog(QObject* window, const std::function<void(FrmTelechargement*)>& whenOpen) {
+    QTimer::singleShot(0, window, [whenOpen] {
+        FrmTelechargement* dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<FrmTelechargement*>(QApplication::activeModalWidget())));
         whenOpen(dialog);
     });
-    poll->start(5);
 }
 
 } // namespace
@@ -66,7 +65,10 @@ private slots:
         TempDatabase tmp;
         HttpServer server;
         const QByteArray text = userSummaryText(kStampApril1, 40000);
-        server.answer(kUsers, {200, bzip2Compress(text, 1), "application/x-bzip2", "\"u\""});
+        // The user file waits half-way until the bar is watched.
+        HttpAnswer users{200, bzip2Compress(text, 1), "application/x-bzip2", "\"u\""};
+        users.holdAt = users.body.size() / 2;
+        server.answer(kUsers, users);
         server.answer(kTeams, {200, teamSummary(kStampApril1)});
         pointAt(tmp, server);
         MessageRecorder messages;
@@ -79,7 +81,8 @@ private slots:
 
         int largest = -1;
         QStringList files;
-        onDialog([&](FrmTelechargement* dialog) {
+        onDialog(&main, [&](FrmTelechargement* dialog) {
+            const auto release = qScopeGuard([&] { server.release(kUsers); });
             QCOMPARE(dialog->objectName(), QStringLiteral("frm_telechargement"));
             QVERIFY(child<QPushButton>(dialog, "bt_annuler"));
             auto* bar = child<QProgressBar>(dialog, "barre_octets");
@@ -134,17 +137,13 @@ private slots:
         FrmVemo main(tmp.db());
         main.startUp();
         messages.clear();
-        onDialog([](FrmTelechargement* dialog) {
+        onDialog(&main, [&server](FrmTelechargement* dialog) {
             // Once the user file has been asked for, the cancel.
-            auto* label = child<QLabel>(dialog, "lbl_fichier");
-            auto* poll = new QTimer(dialog);
-            connect(poll, &QTimer::timeout, dialog, [dialog, label, poll] {
-                if (!label->text().startsWith(QStringLiteral("Résumé des membres")))
-                    return;
-                poll->stop();
-                child<QPushButton>(dialog, "bt_annuler")->click();
-            });
-            poll->start(10);
+            const auto cancel =
+                qScopeGuard([dialog] { child<QPushButton>(dialog, "bt_annuler")->click(); });
+            QTRY_COMPARE(server.requestCount(kUsers), 1);
+            QCOMPARE(child<QLabel>(dialog, "lbl_fichier")->text(),
+                     QStringLiteral("Résumé des membres (2 sur 2)"));
         });
         main.findChild<QAction*>(QStringLiteral("mnu_telecharger"))->trigger();
         QCOMPARE(messages.texts(),
@@ -168,7 +167,10 @@ private slots:
         QCOMPARE(count->text(), QStringLiteral("Alertes du jour : %1").arg(alerts.alerts.size()));
         messages.clear();
         count->click();
-        QCOMPARE(messages.texts(), QStringList{dayAlertsText(alerts).trimmed()});
+        // « Alertes du jour », one row per alert.
+        QVERIFY(main.alertsWindow());
+        QCOMPARE(main.alertsWindow()->alertsGrid()->rows() - 1, int(alerts.alerts.size()));
+        QVERIFY(messages.messages().empty());
     }
 };
 

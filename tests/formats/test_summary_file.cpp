@@ -457,12 +457,13 @@ void TestSummaryFile::refusals_data() {
                                                     "fichier n'existe pas.")
                                              .arg(QDir::toNativeSeparators(missing)) +
                                          kEnd;
-    const QString folder = dataFile(QString());
-    QTest::newRow("a folder") << folder << QByteArray() << SummaryFault::CannotOpen << qint64(0)
-                              << QStringLiteral("Impossible d'ouvrir le fichier « %1 » : c'est "
-                                                "un dossier.")
-                                         .arg(QDir::toNativeSeparators(folder)) +
-                                     kEnd;
+    const QString directory = dataFile(QString());
+    QTest::newRow("a directory") << directory << QByteArray() << SummaryFault::CannotOpen
+                                 << qint64(0)
+                                 << QStringLiteral("Impossible d'ouvrir le fichier « %1 » : c'est "
+                                                   "un dossier.")
+                                            .arg(QDir::toNativeSeparators(directory)) +
+                                        kEnd;
 
     const QString name = QStringLiteral("résumé.txt");
     const QString stampHelp = QStringLiteral(

@@ -1,19 +1,19 @@
 // Feeds arbitrary text to what reads the windows' boxes: the register number check of the
-// folder window, the settings dialog's checks, the name key, the number reading of the
+// register window, the settings dialog's checks, the name key, the number reading of the
 // progression and of the daily file. The number readers must agree with one another where
-// their rules meet, and a folder or a directory that passes the checks must be stored exactly
+// their rules meet, and a member or a directory that passes the checks must be stored exactly
 // as typed.
 #include "common/windows1252.h"
 #include "formats/vemo_file.h"
 #include "fuzz_support.h"
 #include "progression/progression.h"
 #include "progression/progression_table.h"
-#include "register/folder_actions.h"
+#include "register/member_actions.h"
 #include "register/name_key.h"
 #include "settings/settings_check.h"
-#include "store/active_folders.h"
+#include "store/active_members.h"
 #include "store/database.h"
-#include "store/folder_register.h"
+#include "store/member_register.h"
 #include "store/settings_store.h"
 
 #include <QDir>
@@ -34,7 +34,7 @@ struct Scratch {
     std::unique_ptr<vemo::Database> db;
     Scratch() {
         db = openScratchDatabase(dir);
-        vemo::registerFolder(*db, vemo::NewFolder{kTakenNumber, kTakenName, std::nullopt});
+        vemo::registerMember(*db, vemo::NewMember{kTakenNumber, kTakenName, std::nullopt});
     }
 };
 
@@ -128,13 +128,13 @@ void checkRegistration(vemo::Database& db, const QString& key, const QString& na
     if (!number || name.trimmed().isEmpty())
         return;
     const vemo::RegistrationResult result =
-        vemo::registerFolder(db, vemo::NewFolder{*number, name, std::nullopt});
+        vemo::registerMember(db, vemo::NewMember{*number, name, std::nullopt});
     if (*number == kTakenNumber) {
         check(result.outcome == vemo::RegistrationResult::Outcome::NumberTaken &&
               result.existingName == kTakenName);
         return;
     }
-    // One folder per key: the same name under another number is refused.
+    // One member per key: the same name under another number is refused.
     if (vemo::calcul_ascii(name) == vemo::calcul_ascii(kTakenName)) {
         check(result.outcome == vemo::RegistrationResult::Outcome::NameKeyTaken &&
               result.existingNumber == kTakenNumber && result.existingName == kTakenName);
@@ -146,11 +146,11 @@ void checkRegistration(vemo::Database& db, const QString& key, const QString& na
         return;
     }
     check(result.outcome == vemo::RegistrationResult::Outcome::Registered);
-    const std::optional<vemo::FolderRecord> folder = vemo::findFolderByNumber(db, *number);
-    check(folder && folder->plieur == name && folder->plieurAscii == vemo::calcul_ascii(name));
-    const std::optional<vemo::ActiveFolder> active = vemo::findActiveFolder(db, *number);
+    const std::optional<vemo::MemberRecord> member = vemo::findMemberByNumber(db, *number);
+    check(member && member->plieur == name && member->plieurAscii == vemo::calcul_ascii(name));
+    const std::optional<vemo::ActiveMember> active = vemo::findActiveMember(db, *number);
     check(active && active->plieur == name && active->actif && active->semaine);
-    // Back to the one folder of the start, so that every input meets the same register.
+    // Back to the one member of the start, so that every input meets the same register.
     db.exec(
         QStringLiteral("DELETE FROM plieurs WHERE rowid > 1; DELETE FROM actifs WHERE rowid > 1"));
 }

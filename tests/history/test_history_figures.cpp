@@ -165,7 +165,7 @@ void TestHistoryFigures::members_data() {
                                             << "1500"
                                             << "1500"
                                             << ""
-                                            << "" << QDate(2024, 4, 9) << true << true << "1000";
+                                            << "" << QDate(2024, 4, 9) << true << true << "";
     QTest::newRow("milestone reached exactly") << "Marc" << qint64(1) << ""
                                                << "2000000"
                                                << "5000"
@@ -240,7 +240,8 @@ void TestHistoryFigures::left() {
 }
 
 void TestHistoryFigures::milestonesOfTheDay() {
-    QCOMPARE(names(m_table, dayMilestones(m_table)), (QStringList{"Marc", "alice"}));
+    // alice is new: her points crossed 1 000 before the history knew her.
+    QCOMPARE(names(m_table, dayMilestones(m_table)), QStringList{"Marc"});
 }
 
 void TestHistoryFigures::radar_data() {
@@ -531,7 +532,7 @@ void TestHistoryFigures::memberPointsPerDay() {
 // register as "number=present name,former name...".
 void TestHistoryFigures::teamGains_data() {
     QTest::addColumn<QList<QStringList>>("days");
-    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("members");
     QTest::addColumn<QList<qint64>>("gained"); // -1: none
     QTest::newRow("first day alone")
         << QList<QStringList>{{"A:5"}} << QStringList{} << QList<qint64>{-1};
@@ -557,13 +558,13 @@ void TestHistoryFigures::teamGains_data() {
 
 void TestHistoryFigures::teamGains() {
     QFETCH(QList<QStringList>, days);
-    QFETCH(QStringList, folders);
+    QFETCH(QStringList, members);
     QFETCH(QList<qint64>, gained);
     std::vector<RegisterName> register_;
     // Present names first, as the register reads them.
     for (int pass = 0; pass < 2; ++pass)
-        for (const QString& folder : folders) {
-            const QStringList parts = folder.split(QLatin1Char('='));
+        for (const QString& member : members) {
+            const QStringList parts = member.split(QLatin1Char('='));
             const QStringList held = parts.at(1).split(QLatin1Char(','));
             for (int i = 0; i < held.size(); ++i)
                 if ((i == 0) == (pass == 0))

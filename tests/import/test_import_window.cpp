@@ -623,26 +623,26 @@ void TestImportWindow::engineFailureShowsTheRankingsAgain() {
 }
 
 void TestImportWindow::otherWindowsDuringTheImport_data() {
-    QTest::addColumn<bool>("foldersOpenBefore");
-    QTest::newRow("folder window asked for during the import") << false;
-    QTest::newRow("folder window open before the import") << true;
+    QTest::addColumn<bool>("membersOpenBefore");
+    QTest::newRow("register window asked for during the import") << false;
+    QTest::newRow("register window open before the import") << true;
 }
 
 void TestImportWindow::otherWindowsDuringTheImport() {
-    QFETCH(bool, foldersOpenBefore);
+    QFETCH(bool, membersOpenBefore);
     Desk desk;
     MessageRecorder messages;
     FrmVemo window(desk.tmp.db());
     window.startUp();
     window.showSettings();
     window.showProgression();
-    if (foldersOpenBefore)
-        window.showFolders();
+    if (membersOpenBefore)
+        window.showMembers();
     FrmParm* settings = window.settingsWindow();
     FrmProgression* progression = window.progressionWindow();
     QVERIFY(settings && progression);
     QCOMPARE(column(progression->progressionGrid(), 2), (QStringList{"J3", "J2", "J1"}));
-    QCOMPARE(bool(window.foldersWindow()), foldersOpenBefore);
+    QCOMPARE(bool(window.membersWindow()), membersOpenBefore);
     FrmPath* chooser = openChooser(window);
     clickFile(chooser, QStringLiteral("jour_court.txt"));
 
@@ -660,14 +660,14 @@ void TestImportWindow::otherWindowsDuringTheImport() {
         for (const char* name : {"bt_actualiser", "bt_exporter"})
             if (child<QPushButton>(progression, name)->isEnabled())
                 enabled << QStringLiteral("frm_progression.") + QLatin1String(name);
-        if (FrmPlieurs* folders = window.foldersWindow())
+        if (FrmPlieurs* members = window.membersWindow())
             for (const char* name :
                  {"bt_all_qv", "bbt_all_actifs", "bt_add_qv_ref", "bt_maj_actifs"})
-                if (child<QPushButton>(folders, name)->isEnabled())
+                if (child<QPushButton>(members, name)->isEnabled())
                     enabled << QStringLiteral("frm_plieurs.") + QLatin1String(name);
         return enabled;
     };
-    const QStringList foldersCommands{"frm_plieurs.bt_all_qv", "frm_plieurs.bbt_all_actifs",
+    const QStringList membersCommands{"frm_plieurs.bt_all_qv", "frm_plieurs.bbt_all_actifs",
                                       "frm_plieurs.bt_add_qv_ref", "frm_plieurs.bt_maj_actifs"};
     const QStringList allCommands = QStringList{"mnu_parm",
                                                 "mnu_plieur",
@@ -677,10 +677,10 @@ void TestImportWindow::otherWindowsDuringTheImport() {
                                                 "frm_parm.bt_ok",
                                                 "frm_progression.bt_actualiser",
                                                 "frm_progression.bt_exporter"} +
-                                    foldersCommands;
+                                    membersCommands;
     QStringList before = allCommands;
-    if (!foldersOpenBefore)
-        for (const QString& name : foldersCommands)
+    if (!membersOpenBefore)
+        for (const QString& name : membersCommands)
             before.removeOne(name);
     QCOMPARE(enabledCommands(), before);
 
@@ -691,12 +691,12 @@ void TestImportWindow::otherWindowsDuringTheImport() {
         enabledDuringRun = enabledCommands();
         // Asked for meanwhile (the menu is off, but a shortcut or a second request may come):
         // opens once the import is over, on what it left.
-        window.showFolders();
-        QCOMPARE(bool(window.foldersWindow()), foldersOpenBefore);
-        // A folder registered now would be written into the day being replaced.
-        if (FrmPlieurs* folders = window.foldersWindow()) {
-            child<QLineEdit>(folders, "Plieur_qv")->setText(QStringLiteral("Élise_Müller"));
-            child<QPushButton>(folders, "bt_add_qv_ref")->click();
+        window.showMembers();
+        QCOMPARE(bool(window.membersWindow()), membersOpenBefore);
+        // A member registered now would be written into the day being replaced.
+        if (FrmPlieurs* members = window.membersWindow()) {
+            child<QLineEdit>(members, "Plieur_qv")->setText(QStringLiteral("Élise_Müller"));
+            child<QPushButton>(members, "bt_add_qv_ref")->click();
         }
     });
     // The end message comes once every window shows the new day.
@@ -704,9 +704,9 @@ void TestImportWindow::otherWindowsDuringTheImport() {
     QString missingCountAtTheEnd;
     QStringList progressionAtTheEnd;
     messages.onMessage([&](const ShownMessage&) {
-        if (FrmPlieurs* folders = window.foldersWindow()) {
-            missingAtTheEnd = column(child<Grid>(folders, "grille_missing"), 1);
-            missingCountAtTheEnd = child<QLabel>(folders, "nb_missing")->text();
+        if (FrmPlieurs* members = window.membersWindow()) {
+            missingAtTheEnd = column(child<Grid>(members, "grille_missing"), 1);
+            missingCountAtTheEnd = child<QLabel>(members, "nb_missing")->text();
         }
         progressionAtTheEnd = column(progression->progressionGrid(), 2);
     });
@@ -722,9 +722,9 @@ void TestImportWindow::otherWindowsDuringTheImport() {
     FrmProgression fresh(desk.tmp.db(), nullptr);
     QCOMPARE(progressionAtTheEnd, column(fresh.progressionGrid(), 2));
     QVERIFY(progressionAtTheEnd.contains(QStringLiteral("Élise_Müller")));
-    // The folder window, open or asked for meanwhile: the new missing names and their count.
-    FrmPlieurs* folders = window.foldersWindow();
-    QVERIFY(folders);
+    // The register window, open or asked for meanwhile: the new missing names and their count.
+    FrmPlieurs* members = window.membersWindow();
+    QVERIFY(members);
     QCOMPARE(missingAtTheEnd,
              (QStringList{QStringLiteral("Élise_Müller"), "Inconnu", "Inconnu", "", ""}));
     QCOMPARE(missingCountAtTheEnd, QStringLiteral("3"));

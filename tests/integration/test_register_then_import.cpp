@@ -1,4 +1,4 @@
-// A folder registered in the folder window is found by the next daily import, whatever the
+// A member registered in the register window is found by the next daily import, whatever the
 // name's accents and quotes, and whichever encoding the day's file uses.
 #include "formats/vemo_list_source.h"
 #include "import/import_run.h"
@@ -60,7 +60,7 @@ void TestRegisterThenImport::registeredNameIsFound_data() {
     QTest::newRow("decomposed name, composed in the file")
         << QStringLiteral("Zoe\u0301") << true << QStringLiteral("Zoé") << true;
     QTest::newRow("star, UTF-8 file") << QStringLiteral("Bob★") << true << same << true;
-    QTest::newRow("another star is another folder")
+    QTest::newRow("another star is another member")
         << QStringLiteral("Bob★") << true << QStringLiteral("Bob☆") << false;
     QTest::newRow("a question mark is no star")
         << QStringLiteral("Bob★") << true << QStringLiteral("Bob?") << false;
@@ -79,12 +79,12 @@ void TestRegisterThenImport::registeredNameIsFound() {
     MessageRecorder messages;
     FrmVemo main(tmp.db());
     main.startUp();
-    main.showFolders();
-    FrmPlieurs* folders = main.foldersWindow();
-    QVERIFY(folders);
-    folders->findChild<QLineEdit*>(QStringLiteral("qv_ref_list"))->setText(QStringLiteral("77"));
-    folders->findChild<QLineEdit*>(QStringLiteral("Plieur_qv"))->setText(name);
-    folders->findChild<QPushButton*>(QStringLiteral("bt_add_qv_ref"))->click();
+    main.showMembers();
+    FrmPlieurs* members = main.membersWindow();
+    QVERIFY(members);
+    members->findChild<QLineEdit*>(QStringLiteral("qv_ref_list"))->setText(QStringLiteral("77"));
+    members->findChild<QLineEdit*>(QStringLiteral("Plieur_qv"))->setText(name);
+    members->findChild<QPushButton*>(QStringLiteral("bt_add_qv_ref"))->click();
     QVERIFY2(messages.messages().empty(), qPrintable(messages.texts().join(QLatin1Char('/'))));
 
     const QString text =
@@ -136,17 +136,17 @@ void TestRegisterThenImport::correctionsThenImport() {
     messages.answerQuestions(true);
     FrmVemo main(tmp.db());
     main.startUp();
-    main.showFolders();
-    FrmPlieurs* folders = main.foldersWindow();
-    QVERIFY(folders);
-    auto* number = folders->findChild<QLineEdit*>(QStringLiteral("qv_ref_list"));
-    auto* name = folders->findChild<QLineEdit*>(QStringLiteral("Plieur_qv"));
+    main.showMembers();
+    FrmPlieurs* members = main.membersWindow();
+    QVERIFY(members);
+    auto* number = members->findChild<QLineEdit*>(QStringLiteral("qv_ref_list"));
+    auto* name = members->findChild<QLineEdit*>(QStringLiteral("Plieur_qv"));
     number->setText(QStringLiteral("77"));
     name->setText(QStringLiteral("Jean-Pierre_Dupré"));
-    folders->findChild<QPushButton*>(QStringLiteral("bt_add_qv_ref"))->click();
+    members->findChild<QPushButton*>(QStringLiteral("bt_add_qv_ref"))->click();
     number->setText(QStringLiteral("77"));
     name->setText(QStringLiteral("JP_Dupré_FR"));
-    folders->findChild<QPushButton*>(button)->click();
+    members->findChild<QPushButton*>(button)->click();
     const QStringList texts = messages.texts();
     QVERIFY2(texts.size() == (button == QLatin1String("bt_supprimer") ? 1 : 0),
              qPrintable(texts.join(QLatin1Char('/'))));

@@ -51,7 +51,7 @@ private:
 };
 
 void TestFrenchWindows::initTestCase() {
-    // Window places go to a scratch folder, never the user's.
+    // Window places go to a scratch directory, never the user's.
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
 }
 
@@ -183,11 +183,11 @@ void TestFrenchWindows::captions() {
     MessageRecorder messages;
     FrmVemo main(tmp.db());
     main.startUp();
-    main.showFolders();
+    main.showMembers();
     main.showProgression();
     main.showHistory();
     QCOMPARE(main.windowTitle(), QStringLiteral("Folding@Home - Données de Vemo - V1.1"));
-    QCOMPARE(main.foldersWindow()->windowTitle(), QStringLiteral("Gestion des plieurs - V1.1"));
+    QCOMPARE(main.membersWindow()->windowTitle(), QStringLiteral("Gestion des plieurs - V1.1"));
     QCOMPARE(main.progressionWindow()->windowTitle(), QStringLiteral("Progression du jour - V1.1"));
     QCOMPARE(main.historyWindow()->windowTitle(), QStringLiteral("Historique - V1.1"));
     // No application display name: the window system adds nothing to the captions.
@@ -224,9 +224,9 @@ void TestFrenchWindows::openWindowsShowTheNewDay() {
     FrmVemo main(tmp.db());
     main.startUp();
     main.showProgression();
-    main.showFolders();
+    main.showMembers();
     Grid* progression = child<Grid>(main.progressionWindow(), "grille_progression");
-    Grid* missing = child<Grid>(main.foldersWindow(), "grille_missing");
+    Grid* missing = child<Grid>(main.membersWindow(), "grille_missing");
     QVERIFY(progression && missing);
     QCOMPARE(progression->rows(), 1 + 3);
 

@@ -250,7 +250,7 @@ void TestRankingPaging::waitWindowAndBusyCommands() {
     // A zero timer fires when a load lets pending events through (once or more per load):
     // each new message is one load.
     QList<DuringLoad> seen;
-    QTimer probe;
+    QTimer probe(this);
     probe.setInterval(0);
     connect(&probe, &QTimer::timeout, this, [&] {
         const DuringLoad now{wait->message(), wait->isVisible(), BusyState::instance().busy(),

@@ -2,8 +2,9 @@
 #include "grid/ranking_columns.h"
 #include "main_window/frm_vemo.h"
 #include "register/gui/frm_plieurs.h"
+#include "register/member_actions.h"
 #include "register/name_key.h"
-#include "store/folder_register.h"
+#include "store/member_register.h"
 #include "support/find_child.h"
 #include "support/test_db.h"
 #include "widgets/busy_state.h"
@@ -66,7 +67,7 @@ void clickCell(Grid* g, int row, int col) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(index).center());
 }
 
-void addFolderRow(test::TempDatabase& tmp, qint64 numero, const QString& name) {
+void addMemberRow(test::TempDatabase& tmp, qint64 numero, const QString& name) {
     Statement insert = tmp.db().prepare(QStringLiteral(
         "INSERT INTO plieurs (\"numéro\", plieur, plieur_ascii) VALUES (?1, ?2, '')"));
     insert.bind(1, numero).bind(2, name).run();
@@ -143,9 +144,9 @@ int designWidth(const char* grid) {
     return QByteArray(grid) == "grille_actifs" ? 341 : 273;
 }
 
-FrmPlieurs* openFolders(FrmVemo& main) {
-    main.showFolders();
-    return main.foldersWindow();
+FrmPlieurs* openMembers(FrmVemo& main) {
+    main.showMembers();
+    return main.membersWindow();
 }
 
 } // namespace
@@ -181,16 +182,16 @@ private slots:
     void chosenRowForgottenWhenNameChanges();
     void addRefusesAKeyTaken_data();
     void addRefusesAKeyTaken();
-    void attachesToTheFolderOfThatName_data();
-    void attachesToTheFolderOfThatName();
+    void attachesToTheMemberOfThatName_data();
+    void attachesToTheMemberOfThatName();
     void search_data();
     void search();
     void searchReadsFlagsAsAClickDoes();
     void update_data();
     void update();
     void updateStoresFlags();
-    void updateRefusesAnotherFolder_data();
-    void updateRefusesAnotherFolder();
+    void updateRefusesAnotherMember_data();
+    void updateRefusesAnotherMember();
     void enterInTheSearchBoxSearches();
     void searchAndUpdateOrderTheList();
 
@@ -199,7 +200,7 @@ private:
 };
 
 void TestFrmPlieurs::initTestCase() {
-    // Window places go to a scratch folder, never the user's nor another test's.
+    // Window places go to a scratch directory, never the user's nor another test's.
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
 }
 
@@ -207,7 +208,7 @@ void TestFrmPlieurs::layout() {
     test::TempDatabase tmp;
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     QCOMPARE(w->objectName(), QStringLiteral("frm_plieurs"));
     QVERIFY(w->isWindow());
     QCOMPARE(w->parentWidget(), &main);
@@ -270,7 +271,7 @@ void TestFrmPlieurs::largerWindowGrowsTheLists() {
     test::TempDatabase tmp;
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     QHash<QString, QRect> designed;
     for (const QString& name : kControls)
         designed.insert(name, placeIn(w, name));
@@ -318,30 +319,30 @@ void TestFrmPlieurs::windowPlaceKept() {
     test::TempDatabase tmp;
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     w->setGeometry(QRect(60, 40, 1200, 700));
     const QRect placed = w->geometry();
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!main.foldersWindow());
+    QVERIFY(!main.membersWindow());
 
-    w = openFolders(main);
+    w = openMembers(main);
     QCOMPARE(w->geometry(), placed);
     // Left at its design size, it comes back so.
     w->resize(1031, 619);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(openFolders(main)->size(), QSize(1031, 619));
+    QCOMPARE(openMembers(main)->size(), QSize(1031, 619));
 }
 
 void TestFrmPlieurs::load_data() {
     QTest::addColumn<QList<int>>("storedNumbers");
-    QTest::addColumn<int>("activeFolders");
+    QTest::addColumn<int>("activeMembers");
     QTest::addColumn<QStringList>("missingNames");
     QTest::addColumn<QString>("proposal");
 
     QTest::newRow("empty register, no missing name") << QList<int>{} << 0 << QStringList{} << "1";
-    QTest::newRow("one folder") << QList<int>{41} << 1 << QStringList{"Ann"} << "42";
+    QTest::newRow("one member") << QList<int>{41} << 1 << QStringList{"Ann"} << "42";
     QTest::newRow("last stored, not the highest")
         << QList<int>{5, 9, 7} << 2 << QStringList{"Ann", "Bob", "Cid"} << "8";
     QTest::newRow("last stored is the largest number: the smallest free one")
@@ -351,28 +352,28 @@ void TestFrmPlieurs::load_data() {
 
 void TestFrmPlieurs::load() {
     QFETCH(QList<int>, storedNumbers);
-    QFETCH(int, activeFolders);
+    QFETCH(int, activeMembers);
     QFETCH(QStringList, missingNames);
     QFETCH(QString, proposal);
 
     test::TempDatabase tmp;
     for (int n : storedNumbers)
-        addFolderRow(tmp, n, QStringLiteral("F%1").arg(n));
-    for (int i = 0; i < activeFolders; ++i)
+        addMemberRow(tmp, n, QStringLiteral("F%1").arg(n));
+    for (int i = 0; i < activeMembers; ++i)
         addActiveRow(tmp, storedNumbers.at(i), QStringLiteral("F%1").arg(storedNumbers.at(i)), -1,
                      -1);
     for (int i = 0; i < missingNames.size(); ++i)
         addMissingRow(tmp, missingNames.at(i), 100 + i);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
 
     QCOMPARE(w->windowTitle(), QStringLiteral("Gestion des plieurs - V1.1"));
     QCOMPARE(box(w, "qv_ref_list")->text(), proposal);
     QCOMPARE(box(w, "Plieur_qv")->text(), QString());
     // The counters show the tables from the start; the missing one without its dummy row.
     QCOMPARE(label(w, "nb_plieurs"), QString::number(storedNumbers.size()));
-    QCOMPARE(label(w, "nb_actifs"), QString::number(activeFolders));
+    QCOMPARE(label(w, "nb_actifs"), QString::number(activeMembers));
     QCOMPARE(label(w, "nb_missing"), QString::number(missingNames.size()));
 
     Grid* plieurs = grid(w, "grille_plieurs");
@@ -387,7 +388,7 @@ void TestFrmPlieurs::load() {
     QCOMPARE(actifs->colWidthTwips(1), 500 / 15 * 15);
     for (Grid* g : {plieurs, actifs, missing})
         QCOMPARE(g->fontSize(), 10);
-    // Register and active folders wait for "Afficher tout".
+    // Register and active members wait for "Afficher tout".
     QCOMPARE(plieurs->rows(), 3);
     QCOMPARE(column(plieurs, 0), (QStringList{"", ""}));
     QCOMPARE(actifs->rows(), 3);
@@ -404,15 +405,15 @@ void TestFrmPlieurs::secondOpeningHasOneSuffix() {
     test::TempDatabase tmp;
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     QPointer<FrmPlieurs> first(w);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first.isNull());
-    w = openFolders(main);
+    w = openMembers(main);
     QCOMPARE(w->windowTitle(), QStringLiteral("Gestion des plieurs - V1.1"));
     // Showing it again only brings it forward.
-    QCOMPARE(openFolders(main), w);
+    QCOMPARE(openMembers(main), w);
     QCOMPARE(w->windowTitle(), QStringLiteral("Gestion des plieurs - V1.1"));
 }
 
@@ -432,10 +433,10 @@ void TestFrmPlieurs::registerFill() {
     QFETCH(QList<int>, storedNumbers);
     test::TempDatabase tmp;
     for (int n : storedNumbers)
-        addFolderRow(tmp, n, QStringLiteral("F%1").arg(n));
+        addMemberRow(tmp, n, QStringLiteral("F%1").arg(n));
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     Grid* plieurs = grid(w, "grille_plieurs");
 
     QList<int> sorted = storedNumbers;
@@ -475,7 +476,7 @@ void TestFrmPlieurs::activeFill() {
     addActiveRow(tmp, 20, QStringLiteral("B"), -1, -1);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     if (searchFirst) {
         box(w, "qv_ref_actifs")->setText(QStringLiteral("20"));
         button(w, "bt_search")->click();
@@ -508,7 +509,7 @@ void TestFrmPlieurs::fillsHaveNo16BitLimit() {
         "INSERT INTO actifs (ref, plieur, actif, semaine) SELECT x, 'F' || x, -1, 0 FROM n"));
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     Grid* plieurs = grid(w, "grille_plieurs");
     Grid* actifs = grid(w, "grille_actifs");
     button(w, "bt_all_qv")->click();
@@ -529,7 +530,7 @@ void TestFrmPlieurs::fillErrorIsShownAndWindowGoesOn() {
     addActiveRow(tmp, 1, QStringLiteral("A"), -1, -1);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     tmp.exec(QStringLiteral("DROP TABLE actifs"));
     button(w, "bbt_all_actifs")->click();
     QCOMPARE(messages.messages().size(), size_t(1));
@@ -538,17 +539,17 @@ void TestFrmPlieurs::fillErrorIsShownAndWindowGoesOn() {
     QCOMPARE(grid(w, "grille_actifs")->rows(), 3);
     // The rest of the window still works.
     QVERIFY(button(w, "bbt_all_actifs")->isEnabled());
-    addFolderRow(tmp, 4, QStringLiteral("D"));
+    addMemberRow(tmp, 4, QStringLiteral("D"));
     button(w, "bt_all_qv")->click();
     QCOMPARE(column(grid(w, "grille_plieurs"), 1), QStringList{"D"});
 }
 
 void TestFrmPlieurs::fillHoldsOffWritesAndKeepsRepainting() {
     test::TempDatabase tmp;
-    addFolderRow(tmp, 1, QStringLiteral("A"));
+    addMemberRow(tmp, 1, QStringLiteral("A"));
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     box(w, "Plieur_qv")->setText(QStringLiteral("Newcomer"));
 
     bool ranDuringFill = false;
@@ -581,12 +582,12 @@ void TestFrmPlieurs::fillHoldsOffWritesAndKeepsRepainting() {
 
 void TestFrmPlieurs::rowClicks() {
     test::TempDatabase tmp;
-    addFolderRow(tmp, 12, QStringLiteral("Ann"));
+    addMemberRow(tmp, 12, QStringLiteral("Ann"));
     addActiveRow(tmp, 12, QStringLiteral("Ann"), 0, -1);
     addMissingRow(tmp, QStringLiteral("Zed"), 77);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     Grid* plieurs = grid(w, "grille_plieurs");
     Grid* actifs = grid(w, "grille_actifs");
     Grid* missing = grid(w, "grille_missing");
@@ -608,9 +609,9 @@ void TestFrmPlieurs::rowClicks() {
     QVERIFY(option(w, "opt_inactif")->isChecked());
     QVERIFY(option(w, "opt_7")->isChecked());
 
-    // An empty row of the active-folder grid, in a window not filled yet.
+    // An empty row of the active-member grid, in a window not filled yet.
     FrmVemo main2(tmp.db());
-    FrmPlieurs* w2 = openFolders(main2);
+    FrmPlieurs* w2 = openMembers(main2);
     Grid* actifs2 = grid(w2, "grille_actifs");
     box(w2, "qv_ref_actifs")->setText(QStringLiteral("5"));
     box(w2, "plieurs_actifs")->setText(QStringLiteral("X"));
@@ -681,11 +682,11 @@ void TestFrmPlieurs::addRefusals() {
     QFETCH(QString, message);
 
     test::TempDatabase tmp;
-    addFolderRow(tmp, 5, QStringLiteral("Ann"));
+    addMemberRow(tmp, 5, QStringLiteral("Ann"));
     addActiveRow(tmp, 5, QStringLiteral("Ann"), -1, -1);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     button(w, "bt_all_qv")->click();
     const QString before = allTables(tmp);
 
@@ -734,7 +735,7 @@ void TestFrmPlieurs::addRegisters() {
     QFETCH(int, number);
 
     test::TempDatabase tmp;
-    addFolderRow(tmp, 5, QStringLiteral("Ann"));
+    addMemberRow(tmp, 5, QStringLiteral("Ann"));
     addActiveRow(tmp, 5, QStringLiteral("Ann"), -1, -1);
     addMissingRow(tmp, QStringLiteral("Zed"), 77);
     tmp.fillRanking(QStringLiteral("vemo_jour"), 3);
@@ -746,7 +747,7 @@ void TestFrmPlieurs::addRegisters() {
     const QString ranking = tmp.dump(QStringLiteral("vemo_jour"));
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     QCOMPARE(box(w, "qv_ref_list")->text(), QStringLiteral("6"));
 
     box(w, "qv_ref_list")->setText(key);
@@ -754,50 +755,63 @@ void TestFrmPlieurs::addRegisters() {
     button(w, "bt_add_qv_ref")->click();
     QVERIFY2(messages.messages().empty(), qPrintable(messages.last()));
 
-    // Both tables, the name as typed and its key, so that the next import finds the folder.
+    // Both tables, the name as typed and its key, so that the next import finds the member.
     QCOMPARE(tmp.dump(QStringLiteral("plieurs")),
              QStringLiteral("5|Ann|\n%1|%2|%3").arg(number).arg(name, calcul_ascii(name)));
-    QCOMPARE(FolderKeyLookup(tmp.db()).find(calcul_ascii(name)), std::optional<qint64>(number));
+    QCOMPARE(MemberKeyLookup(tmp.db()).find(calcul_ascii(name)), std::optional<qint64>(number));
     QCOMPARE(tmp.dump(QStringLiteral("actifs")),
              QStringLiteral("5|Ann|-1|-1\n%1|%2|-1|-1").arg(number).arg(name));
     QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), ranking);
     QCOMPARE(tmp.count(QStringLiteral("missing")), qint64(2));
 
-    // Below the two empty rows of the grids not filled yet, the key shown as typed.
+    // In place of the two empty rows of the grids not filled yet, the key shown as typed.
     Grid* plieurs = grid(w, "grille_plieurs");
-    QCOMPARE(plieurs->rows(), 4);
-    QCOMPARE(plieurs->textAt(3, 0), key);
-    QCOMPARE(plieurs->textAt(3, 1), name);
+    QCOMPARE(plieurs->rows(), 2);
+    QCOMPARE(plieurs->textAt(1, 0), key);
+    QCOMPARE(plieurs->textAt(1, 1), name);
     Grid* actifs = grid(w, "grille_actifs");
-    QCOMPARE(actifs->rows(), 4);
-    QCOMPARE(QStringList({actifs->textAt(3, 0), actifs->textAt(3, 1), actifs->textAt(3, 2),
-                          actifs->textAt(3, 3)}),
+    QCOMPARE(actifs->rows(), 2);
+    QCOMPARE(QStringList({actifs->textAt(1, 0), actifs->textAt(1, 1), actifs->textAt(1, 2),
+                          actifs->textAt(1, 3)}),
              QStringList({key, "Y", "Y", name}));
-    QVERIFY(actifs->isCenteredAt(3, 1) && actifs->isCenteredAt(3, 2));
-    QVERIFY(rowInView(plieurs, 3));
-    QVERIFY(rowInView(actifs, 3));
+    QVERIFY(actifs->isCenteredAt(1, 1) && actifs->isCenteredAt(1, 2));
+    QVERIFY(rowInView(plieurs, 1));
+    QVERIFY(rowInView(actifs, 1));
     QCOMPARE(grid(w, "grille_missing")->rows(), 4);
 
     QCOMPARE(label(w, "nb_plieurs"), QStringLiteral("2"));
     QCOMPARE(label(w, "nb_actifs"), QStringLiteral("2"));
     QCOMPARE(label(w, "nb_missing"), QStringLiteral("1"));
-    QCOMPARE(box(w, "qv_ref_list")->text(), QString());
     QCOMPARE(box(w, "Plieur_qv")->text(), QString());
 
-    // No new number is proposed.
-    button(w, "bt_add_qv_ref")->click();
-    QCOMPARE(messages.texts(), QStringList{"Clé non renseignée."});
+    // The next free number is proposed again, and a second "Ajouter" registers under it.
+    const QString next = box(w, "qv_ref_list")->text();
+    QCOMPARE(parseRegisterNumber(next), proposedMemberNumber(tmp.db()));
+    QVERIFY(!next.isEmpty() || number == 2147483647);
+    if (!next.isEmpty()) {
+        box(w, "Plieur_qv")->setText(QStringLiteral("Cid"));
+        button(w, "bt_add_qv_ref")->click();
+        QVERIFY2(messages.messages().empty(), qPrintable(messages.last()));
+        QCOMPARE(plieurs->rows(), 3);
+        QVERIFY(column(plieurs, 1).contains(QStringLiteral("Cid")));
+    }
 
-    // "Afficher tout" afterwards shows the stored number.
+    // "Afficher tout" afterwards shows the stored numbers in the same order.
+    const QStringList shown = column(plieurs, 0);
     button(w, "bt_all_qv")->click();
-    QCOMPARE(column(plieurs, 0).last(), number > 5 ? QString::number(number) : QStringLiteral("5"));
+    QStringList stored = column(plieurs, 0);
+    stored.removeAll(QStringLiteral("5"));
+    QStringList shownNumbers;
+    for (const QString& text : shown)
+        shownNumbers << QString::number(*parseRegisterNumber(text));
+    QCOMPARE(shownNumbers, stored);
 }
 
 void TestFrmPlieurs::enterRegisters() {
     test::TempDatabase tmp;
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     box(w, "Plieur_qv")->setText(QStringLiteral("Ann"));
     QTest::keyClick(box(w, "Plieur_qv"), Qt::Key_Return);
     QCOMPARE(tmp.dump(QStringLiteral("plieurs")),
@@ -811,31 +825,39 @@ void TestFrmPlieurs::enterRegisters() {
 
 void TestFrmPlieurs::addAfterGridsFilled() {
     test::TempDatabase tmp;
-    addFolderRow(tmp, 3, QStringLiteral("Ann"));
+    addMemberRow(tmp, 3, QStringLiteral("Ann"));
     addActiveRow(tmp, 3, QStringLiteral("Ann"), -1, -1);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     button(w, "bt_all_qv")->click();
     button(w, "bbt_all_actifs")->click();
     box(w, "qv_ref_list")->setText(QStringLiteral("1"));
     box(w, "Plieur_qv")->setText(QStringLiteral("Bob"));
     button(w, "bt_add_qv_ref")->click();
-    QCOMPARE(column(grid(w, "grille_plieurs"), 1), (QStringList{"Ann", "Bob"}));
-    QCOMPARE(column(grid(w, "grille_actifs"), 3), (QStringList{"Ann", "Bob"}));
-    button(w, "bt_all_qv")->click();
+    // The register in number order, as "Afficher tout" lists it; the active records in their
+    // stored order.
     QCOMPARE(column(grid(w, "grille_plieurs"), 1), (QStringList{"Bob", "Ann"}));
+    QCOMPARE(column(grid(w, "grille_actifs"), 3), (QStringList{"Ann", "Bob"}));
+    // The number after the last one registered, 2, goes between the two; 3 is taken.
+    QCOMPARE(box(w, "qv_ref_list")->text(), QStringLiteral("2"));
+    box(w, "Plieur_qv")->setText(QStringLiteral("Cid"));
+    button(w, "bt_add_qv_ref")->click();
+    QCOMPARE(column(grid(w, "grille_plieurs"), 1), (QStringList{"Bob", "Cid", "Ann"}));
+    QCOMPARE(box(w, "qv_ref_list")->text(), QStringLiteral("4"));
+    button(w, "bt_all_qv")->click();
+    QCOMPARE(column(grid(w, "grille_plieurs"), 1), (QStringList{"Bob", "Cid", "Ann"}));
     QVERIFY(messages.messages().empty());
 }
 
 void TestFrmPlieurs::addEngineErrorChangesNothing() {
     test::TempDatabase tmp;
-    addFolderRow(tmp, 3, QStringLiteral("Ann"));
+    addMemberRow(tmp, 3, QStringLiteral("Ann"));
     tmp.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON actifs "
                             "BEGIN SELECT RAISE(ABORT, 'refusé'); END"));
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     const QString before = allTables(tmp);
     box(w, "Plieur_qv")->setText(QStringLiteral("Bob"));
     button(w, "bt_add_qv_ref")->click();
@@ -864,7 +886,7 @@ struct ResolvingDay {
                                 "WHERE plieur NOT IN ('P2', 'P5')"));
         tmp.exec(QStringLiteral("INSERT INTO vemo_jour (pos, plieur, folding, points, WU, "
                                 "\"qv-ref\") VALUES (7, 'P5', 1007, '1', '1', '\?\?\?')"));
-        addFolderRow(tmp, 10, QStringLiteral("Old"));
+        addMemberRow(tmp, 10, QStringLiteral("Old"));
         addMissingRow(tmp, QStringLiteral("P2"), 1002);
         addMissingRow(tmp, QStringLiteral("P5"), 1005);
         addMissingRow(tmp, QStringLiteral("P5"), 1007);
@@ -882,7 +904,7 @@ void TestFrmPlieurs::resolveMissingName() {
     FrmVemo main(tmp.db());
     main.startUp();
     main.setNotFoundCount(3); // as the import left it
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     Grid* missing = grid(w, "grille_missing");
     QCOMPARE(column(missing, 1), (QStringList{"P2", "P5", "P5", "", ""}));
     QCOMPARE(qvRefs(main.gridJour()), (QStringList{"11", "???", "13", "14", "???", "16", "???"}));
@@ -906,7 +928,7 @@ void TestFrmPlieurs::resolveMissingName() {
     QCOMPARE(tmp.dump(QStringLiteral("plieurs")),
              QStringLiteral("10|Old|\n11|P5|") + calcul_ascii(QStringLiteral("P5")));
     QCOMPARE(tmp.dump(QStringLiteral("actifs")), QStringLiteral("11|P5|-1|-1"));
-    // This window: the name's rows gone, the folder at the end of both grids.
+    // This window: the name's rows gone, the member at the end of both grids.
     QCOMPARE(column(missing, 1), (QStringList{"P2", "", ""}));
     QCOMPARE(label(w, "nb_missing"), QStringLiteral("1"));
     QCOMPARE(label(w, "nb_plieurs"), QStringLiteral("2"));
@@ -967,7 +989,7 @@ void TestFrmPlieurs::resolveRefusals() {
     FrmVemo main(tmp.db());
     main.startUp();
     main.setNotFoundCount(3);
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     if (!beforeClick.isEmpty())
         tmp.exec(beforeClick);
     const QString before = allTables(tmp);
@@ -994,7 +1016,7 @@ void TestFrmPlieurs::chosenRowForgottenWhenNameChanges() {
     FrmVemo main(tmp.db());
     main.startUp();
     main.setNotFoundCount(3);
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     clickCell(grid(w, "grille_missing"), 1, 1);
     QCOMPARE(w->chosenMissingRow(), 1);
     box(w, "Plieur_qv")->setText(QStringLiteral("P2 bis"));
@@ -1045,15 +1067,15 @@ void TestFrmPlieurs::addRefusesAKeyTaken() {
     QFETCH(QString, message);
 
     test::TempDatabase tmp;
-    addFolder(tmp.db(),
-              FolderRecord{5, QStringLiteral("Zoé"), calcul_ascii(QStringLiteral("Zoé"))});
+    addMember(tmp.db(),
+              MemberRecord{5, QStringLiteral("Zoé"), calcul_ascii(QStringLiteral("Zoé"))});
     addActiveRow(tmp, 5, QStringLiteral("Zoé"), -1, -1);
     tmp.exec(QStringLiteral("INSERT INTO plieurs_noms VALUES (7, 'Vieux', '%1')")
                  .arg(calcul_ascii(QStringLiteral("Vieux"))));
     tmp.exec(QStringLiteral("INSERT INTO vemo_jour (pos, plieur) VALUES (1, 'Bob')"));
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     const QString before = allTables(tmp);
 
     box(w, "qv_ref_list")->setText(QStringLiteral("6"));
@@ -1068,22 +1090,22 @@ void TestFrmPlieurs::addRefusesAKeyTaken() {
     QCOMPARE(label(w, "nb_plieurs"), QStringLiteral("1"));
 }
 
-void TestFrmPlieurs::attachesToTheFolderOfThatName_data() {
+void TestFrmPlieurs::attachesToTheMemberOfThatName_data() {
     QTest::addColumn<bool>("chosen"); // picked in the missing grid, or typed
     QTest::newRow("chosen in the missing grid") << true;
     QTest::newRow("typed") << false;
 }
 
-void TestFrmPlieurs::attachesToTheFolderOfThatName() {
+void TestFrmPlieurs::attachesToTheMemberOfThatName() {
     QFETCH(bool, chosen);
     test::TempDatabase tmp;
     ResolvingDay day(tmp);
     // The register gives P2 its number already, but without the key the import looks for.
-    addFolderRow(tmp, 20, QStringLiteral("P2"));
+    addMemberRow(tmp, 20, QStringLiteral("P2"));
     MessageRecorder messages;
     FrmVemo main(tmp.db());
     main.startUp();
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     QCOMPARE(main.notFoundCount(), 3);
     if (chosen)
         clickCell(grid(w, "grille_missing"), 1, 1);
@@ -1093,7 +1115,7 @@ void TestFrmPlieurs::attachesToTheFolderOfThatName() {
     button(w, "bt_add_qv_ref")->click();
     QVERIFY2(messages.messages().empty(), qPrintable(messages.last()));
 
-    // Tables: the folder keyed, nothing added, the name resolved.
+    // Tables: the member keyed, nothing added, the name resolved.
     QCOMPARE(tmp.dump(QStringLiteral("plieurs")),
              QStringLiteral("10|Old|\n20|P2|") + calcul_ascii(QStringLiteral("P2")));
     QCOMPARE(tmp.count(QStringLiteral("actifs")), qint64(0));
@@ -1108,7 +1130,8 @@ void TestFrmPlieurs::attachesToTheFolderOfThatName() {
     QCOMPARE(label(w, "nb_plieurs"), QStringLiteral("2"));
     QCOMPARE(label(w, "nb_actifs"), QStringLiteral("0"));
     QCOMPARE(label(w, "nb_missing"), QStringLiteral("2"));
-    QCOMPARE(box(w, "qv_ref_list")->text(), QString());
+    // The next free number proposed, as after any "Ajouter".
+    QCOMPARE(box(w, "qv_ref_list")->text(), QStringLiteral("21"));
     QCOMPARE(box(w, "Plieur_qv")->text(), QString());
     QCOMPARE(w->chosenMissingRow(), 0);
 }
@@ -1157,7 +1180,7 @@ void TestFrmPlieurs::search() {
     addActiveRow(tmp, 7, QStringLiteral("Bea"), 0, -1);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     box(w, "qv_ref_actifs")->setText(key);
     button(w, "bt_search")->click();
     QCOMPARE(messages.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
@@ -1178,7 +1201,7 @@ void TestFrmPlieurs::searchReadsFlagsAsAClickDoes() {
     addActiveRow(tmp, 4, QStringLiteral("NN"), 0, 0);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     button(w, "bbt_all_actifs")->click();
     Grid* actifs = grid(w, "grille_actifs");
     for (int r = 1; r <= 4; ++r) {
@@ -1244,7 +1267,7 @@ void TestFrmPlieurs::update() {
     addActiveRow(tmp, 7, QStringLiteral("Bea"), 0, -1);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     const QString before = allTables(tmp);
     box(w, "qv_ref_actifs")->setText(key);
     box(w, "plieurs_actifs")->setText(name);
@@ -1261,7 +1284,7 @@ void TestFrmPlieurs::updateStoresFlags() {
     addActiveRow(tmp, 7, QStringLiteral("Bea"), 0, -1);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
 
     // Right after opening, without a click or a search, there is no name.
     box(w, "qv_ref_actifs")->setText(QStringLiteral("7"));
@@ -1299,20 +1322,20 @@ void TestFrmPlieurs::updateStoresFlags() {
     QVERIFY(option(w, "opt_7")->isChecked());
 }
 
-void TestFrmPlieurs::updateRefusesAnotherFolder_data() {
+void TestFrmPlieurs::updateRefusesAnotherMember_data() {
     QTest::addColumn<bool>("byClick"); // Bea shown by a click on her row, or by a search
     QTest::newRow("shown by a search") << false;
     QTest::newRow("shown by a click") << true;
 }
 
-void TestFrmPlieurs::updateRefusesAnotherFolder() {
+void TestFrmPlieurs::updateRefusesAnotherMember() {
     QFETCH(bool, byClick);
     test::TempDatabase tmp;
     addActiveRow(tmp, 3, QStringLiteral("Al"), -1, -1);
     addActiveRow(tmp, 7, QStringLiteral("Bea"), 0, -1);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     if (byClick) {
         button(w, "bbt_all_actifs")->click();
         clickCell(grid(w, "grille_actifs"), 2, 3);
@@ -1323,7 +1346,7 @@ void TestFrmPlieurs::updateRefusesAnotherFolder() {
     QCOMPARE(box(w, "plieurs_actifs")->text(), QStringLiteral("Bea"));
     const QString before = allTables(tmp);
 
-    // Another folder's number typed over: Bea's flags would go to Al.
+    // Another member's number typed over: Bea's flags would go to Al.
     box(w, "qv_ref_actifs")->setText(QStringLiteral("3"));
     option(w, "opt_365")->setChecked(true);
     button(w, "bt_maj_actifs")->click();
@@ -1334,7 +1357,7 @@ void TestFrmPlieurs::updateRefusesAnotherFolder() {
     QCOMPARE(allTables(tmp), before);
     messages.clear();
 
-    // The same number typed differently is the folder shown.
+    // The same number typed differently is the member shown.
     box(w, "qv_ref_actifs")->setText(QStringLiteral(" 7"));
     button(w, "bt_maj_actifs")->click();
     QVERIFY(messages.messages().empty());
@@ -1346,7 +1369,7 @@ void TestFrmPlieurs::enterInTheSearchBoxSearches() {
     addActiveRow(tmp, 7, QStringLiteral("Bea"), 0, -1);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     box(w, "Plieur_qv")->setText(QStringLiteral("Newcomer")); // "Ajouter" would register it
     box(w, "qv_ref_actifs")->setText(QStringLiteral("7"));
     box(w, "qv_ref_actifs")->setFocus();
@@ -1369,7 +1392,7 @@ void TestFrmPlieurs::searchAndUpdateOrderTheList() {
     addActiveRow(tmp, 2, QStringLiteral("A"), -1, -1);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     Grid* actifs = grid(w, "grille_actifs");
     button(w, "bbt_all_actifs")->click();
     QCOMPARE(column(actifs, 0), (QStringList{"9", "2"}));

@@ -1,4 +1,4 @@
-// The register's corrections in the real folder window, driven by object name: "Renommer",
+// The register's corrections in the real register window, driven by object name: "Renommer",
 // "Supprimer", and the search boxes over the register and the missing names; with what the
 // import and the history make of a rename.
 #include "grid/grid.h"
@@ -8,7 +8,7 @@
 #include "main_window/frm_vemo.h"
 #include "register/gui/frm_plieurs.h"
 #include "register/name_key.h"
-#include "store/folder_register.h"
+#include "store/member_register.h"
 #include "support/find_child.h"
 #include "support/history_fixture.h"
 #include "support/test_db.h"
@@ -42,7 +42,7 @@ QString label(QWidget* window, const char* name) {
     return child<QLabel>(window, name)->text();
 }
 
-void addFolderRow(test::TempDatabase& tmp, qint64 numero, const QString& name) {
+void addMemberRow(test::TempDatabase& tmp, qint64 numero, const QString& name) {
     Statement insert = tmp.db().prepare(QStringLiteral(
         "INSERT INTO plieurs (\"numéro\", plieur, plieur_ascii) VALUES (?1, ?2, ?3)"));
     insert.bind(1, numero).bind(2, name).bind(3, calcul_ascii(name)).run();
@@ -96,9 +96,9 @@ QStringList columnTexts(Grid* g, int col) {
     return texts;
 }
 
-FrmPlieurs* openFolders(FrmVemo& main) {
-    main.showFolders();
-    return main.foldersWindow();
+FrmPlieurs* openMembers(FrmVemo& main) {
+    main.showMembers();
+    return main.membersWindow();
 }
 
 void typeAndClick(FrmPlieurs* w, const QString& key, const QString& name, const char* which) {
@@ -135,11 +135,11 @@ void TestRegisterCorrections::initTestCase() {
 
 void TestRegisterCorrections::rename() {
     test::TempDatabase tmp;
-    addFolderRow(tmp, 5, QStringLiteral("Ann"));
-    addFolderRow(tmp, 12, kOld);
+    addMemberRow(tmp, 5, QStringLiteral("Ann"));
+    addMemberRow(tmp, 12, kOld);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     button(w, "bt_all_qv")->click();
     button(w, "bbt_all_actifs")->click();
 
@@ -153,7 +153,7 @@ void TestRegisterCorrections::rename() {
     QCOMPARE(tmp.dump(QStringLiteral("actifs")),
              QStringLiteral("5|Ann|-1|-1\n12|%1|-1|-1").arg(kNew));
     // The import finds the number under either name.
-    const FolderKeyTable keys(tmp.db());
+    const MemberKeyTable keys(tmp.db());
     QCOMPARE(keys.find(calcul_ascii(kNew)), std::optional<qint64>(12));
     QCOMPARE(keys.find(calcul_ascii(kOld)), std::optional<qint64>(12));
     // Both lists show the new name.
@@ -207,14 +207,14 @@ void TestRegisterCorrections::renameRefusals() {
     QFETCH(QString, name);
     QFETCH(QString, message);
     test::TempDatabase tmp;
-    addFolderRow(tmp, 5, QStringLiteral("Ann"));
+    addMemberRow(tmp, 5, QStringLiteral("Ann"));
     addFormerName(tmp, 5, QStringLiteral("Zoé"));
     addFormerName(tmp, 5, QStringLiteral("Vieux"));
-    addFolderRow(tmp, 12, kOld);
+    addMemberRow(tmp, 12, kOld);
     const QString before = allTables(tmp);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
 
     typeAndClick(w, key, name, "bt_renommer");
     QCOMPARE(messages.texts(), QStringList{message});
@@ -225,7 +225,7 @@ void TestRegisterCorrections::renameRefusals() {
 // The member already listed under the new name, not found: the rename gives it the number.
 void TestRegisterCorrections::renameResolvesTheNewName() {
     test::TempDatabase tmp;
-    addFolderRow(tmp, 12, kOld);
+    addMemberRow(tmp, 12, kOld);
     addTodayRow(tmp, 1, kNew);
     addTodayRow(tmp, 2, QStringLiteral("Autre"));
     addMissingRow(tmp, kNew);
@@ -235,7 +235,7 @@ void TestRegisterCorrections::renameResolvesTheNewName() {
     FrmVemo main(tmp.db());
     main.startUp();
     main.setNotFoundCount(2); // as the import left it
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     QCOMPARE(label(w, "nb_missing"), QStringLiteral("2"));
 
     typeAndClick(w, QStringLiteral("12"), kNew, "bt_renommer");
@@ -256,10 +256,10 @@ void TestRegisterCorrections::renameResolvesTheNewName() {
 // Taking back a former name: it is the present one again, the other becomes former.
 void TestRegisterCorrections::renameBack() {
     test::TempDatabase tmp;
-    addFolderRow(tmp, 12, kOld);
+    addMemberRow(tmp, 12, kOld);
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     typeAndClick(w, QStringLiteral("12"), kNew, "bt_renommer");
     typeAndClick(w, QStringLiteral("12"), kOld, "bt_renommer");
     QVERIFY2(messages.messages().empty(), qPrintable(messages.last()));
@@ -278,7 +278,7 @@ void TestRegisterCorrections::historyAcrossARename() {
     };
     fixture::recordDay(tmp.db(), {listed(kOld, 15907181), listed(QStringLiteral("Zed"), 10)}, 0);
     fixture::recordDay(tmp.db(), {listed(kNew, 15990000), listed(QStringLiteral("Zed"), 12)}, 1);
-    addFolderRow(tmp, 12, kOld);
+    addMemberRow(tmp, 12, kOld);
 
     MemberTable before = readMemberTable(tmp.db());
     QCOMPARE(before.rows.size(), size_t(2));
@@ -287,7 +287,7 @@ void TestRegisterCorrections::historyAcrossARename() {
 
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     typeAndClick(w, QStringLiteral("12"), kNew, "bt_renommer");
     QVERIFY2(messages.messages().empty(), qPrintable(messages.last()));
 
@@ -304,12 +304,12 @@ void TestRegisterCorrections::historyAcrossARename() {
 
 void TestRegisterCorrections::removeAsksFirst() {
     test::TempDatabase tmp;
-    addFolderRow(tmp, 12, kOld);
+    addMemberRow(tmp, 12, kOld);
     const QString before = allTables(tmp);
     MessageRecorder messages;
     messages.answerQuestions(false);
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     typeAndClick(w, QStringLiteral("12"), kOld, "bt_supprimer");
     QCOMPARE(messages.messages().size(), size_t(1));
     const ShownMessage& question = messages.messages().front();
@@ -323,15 +323,15 @@ void TestRegisterCorrections::removeAsksFirst() {
 
 void TestRegisterCorrections::remove() {
     test::TempDatabase tmp;
-    addFolderRow(tmp, 5, QStringLiteral("Ann"));
-    addFolderRow(tmp, 12, kNew);
+    addMemberRow(tmp, 5, QStringLiteral("Ann"));
+    addMemberRow(tmp, 12, kNew);
     addFormerName(tmp, 12, kOld);
     addTodayRow(tmp, 1, kNew, QStringLiteral("12"));
     const QString ranking = tmp.dump(QStringLiteral("vemo_jour"));
     MessageRecorder messages;
     messages.answerQuestions(true);
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     button(w, "bt_all_qv")->click();
     button(w, "bbt_all_actifs")->click();
 
@@ -344,7 +344,7 @@ void TestRegisterCorrections::remove() {
     QCOMPARE(tmp.dump(QStringLiteral("plieurs_noms")), QString());
     // Today's ranking keeps the number until the next import, which finds neither name.
     QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), ranking);
-    const FolderKeyTable keys(tmp.db());
+    const MemberKeyTable keys(tmp.db());
     QVERIFY(!keys.find(calcul_ascii(kNew)));
     QVERIFY(!keys.find(calcul_ascii(kOld)));
     QCOMPARE(columnTexts(grid(w, "grille_plieurs"), 0), QStringList{"5"});
@@ -356,12 +356,12 @@ void TestRegisterCorrections::remove() {
 
 void TestRegisterCorrections::removeUnknownNumber() {
     test::TempDatabase tmp;
-    addFolderRow(tmp, 5, QStringLiteral("Ann"));
+    addMemberRow(tmp, 5, QStringLiteral("Ann"));
     const QString before = allTables(tmp);
     MessageRecorder messages;
     messages.answerQuestions(true);
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     typeAndClick(w, QStringLiteral("7"), QString(), "bt_supprimer");
     QCOMPARE(messages.texts(), QStringList{"La clé 7 n'existe pas."});
     typeAndClick(w, QStringLiteral("x"), QString(), "bt_supprimer");
@@ -388,12 +388,12 @@ void TestRegisterCorrections::searchBoxes() {
     int number = 1;
     for (const QString& name :
          {kOld, QStringLiteral("éloïse"), QStringLiteral("Dupont"), QStringLiteral("Zoé")}) {
-        addFolderRow(tmp, number++, name);
+        addMemberRow(tmp, number++, name);
         addMissingRow(tmp, name + QStringLiteral("_x"));
     }
     MessageRecorder messages;
     FrmVemo main(tmp.db());
-    FrmPlieurs* w = openFolders(main);
+    FrmPlieurs* w = openMembers(main);
     // Typed before the list is shown: the list comes filtered.
     box(w, "txt_recherche_plieurs")->setText(typed);
     button(w, "bt_all_qv")->click();

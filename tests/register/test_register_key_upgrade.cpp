@@ -42,7 +42,7 @@ private slots:
     void engineErrorLeavesTheRegisterAsItWas();
     void nothingToDoWritesNothing();
     void runsAgainWhileAStatementReads();
-    void headlessImportFindsTheFolder();
+    void headlessImportFindsTheMember();
     void windowStartUpgrades();
 };
 
@@ -125,7 +125,7 @@ void TestRegisterKeyUpgrade::runsAgainWhileAStatementReads() {
              QStringLiteral("1|Ann|65110110\n2|Bob★|661119800009733"));
 }
 
-void TestRegisterKeyUpgrade::headlessImportFindsTheFolder() {
+void TestRegisterKeyUpgrade::headlessImportFindsTheMember() {
     // The older key of "Bob★" is the key of "Bob?": before the upgrade, "Bob?" took its number.
     test::TempDatabase tmp;
     insertRegister(tmp, QStringLiteral("5|Bob★|661119863"));

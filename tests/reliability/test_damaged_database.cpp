@@ -213,7 +213,7 @@ void TestDamagedDatabase::missingColumn_data() {
         {"qv-ref dropped", "ALTER TABLE vemo_jour DROP COLUMN \"qv-ref\"",
          "La colonne « qv-ref » manque dans la table « vemo_jour ».",
          "Erreur 1 : no such column: vemo_jour.qv-ref"},
-        // Every folder numbered 0, before.
+        // Every member numbered 0, before.
         {"numéro renamed", "ALTER TABLE plieurs RENAME COLUMN \"numéro\" TO numero",
          "La colonne « numéro » manque dans la table « plieurs ».",
          "Erreur 1 : no such column: plieurs.numéro"},

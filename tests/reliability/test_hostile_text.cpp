@@ -5,8 +5,8 @@
 #include "grid/ranking_columns.h"
 #include "import/gui/frm_path.h"
 #include "main_window/frm_vemo.h"
-#include "register/folder_actions.h"
 #include "register/gui/frm_plieurs.h"
+#include "register/member_actions.h"
 #include "register/name_key.h"
 #include "reliability_support.h"
 #include "settings/gui/frm_parm.h"
@@ -73,10 +73,10 @@ class TestHostileText : public QObject {
 private slots:
     void settingsDialog_data();
     void settingsDialog();
-    void folderRegistration_data();
-    void folderRegistration();
-    void folderSearch_data();
-    void folderSearch();
+    void memberRegistration_data();
+    void memberRegistration();
+    void memberSearch_data();
+    void memberSearch();
     void dailyFile_data();
     void dailyFile();
 };
@@ -150,7 +150,7 @@ void TestHostileText::settingsDialog() {
     }
 }
 
-void TestHostileText::folderRegistration_data() {
+void TestHostileText::memberRegistration_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("refusal"); // empty: registered as typed
@@ -187,7 +187,7 @@ void TestHostileText::folderRegistration_data() {
                                                   << "Bob" << notNumeric;
 }
 
-void TestHostileText::folderRegistration() {
+void TestHostileText::memberRegistration() {
     QFETCH(QString, key);
     QFETCH(QString, name);
     QFETCH(QString, refusal);
@@ -195,9 +195,9 @@ void TestHostileText::folderRegistration() {
     MessageRecorder messages;
     FrmVemo main(desk.tmp.db());
     main.startUp();
-    main.showFolders();
-    FrmPlieurs* folders = main.foldersWindow();
-    QVERIFY(folders);
+    main.showMembers();
+    FrmPlieurs* members = main.membersWindow();
+    QVERIFY(members);
     const test::TableDigests before = test::tableDigests(desk.tmp.db());
     const test::TableDigests others = [&] {
         test::TableDigests d = digestsBut(desk.tmp.db(), QStringLiteral("plieurs"));
@@ -205,10 +205,10 @@ void TestHostileText::folderRegistration() {
         return d;
     }();
 
-    child<QLineEdit>(folders, "qv_ref_list")->setText(key);
-    child<QLineEdit>(folders, "Plieur_qv")->setText(name);
-    QCOMPARE(child<QLineEdit>(folders, "Plieur_qv")->text(), name);
-    child<QPushButton>(folders, "bt_add_qv_ref")->click();
+    child<QLineEdit>(members, "qv_ref_list")->setText(key);
+    child<QLineEdit>(members, "Plieur_qv")->setText(name);
+    QCOMPARE(child<QLineEdit>(members, "Plieur_qv")->text(), name);
+    child<QPushButton>(members, "bt_add_qv_ref")->click();
 
     if (!refusal.isEmpty()) {
         QCOMPARE(messages.texts(), QStringList{refusal});
@@ -217,12 +217,12 @@ void TestHostileText::folderRegistration() {
         return;
     }
     QVERIFY2(messages.messages().empty(), qPrintable(messages.texts().join('\n')));
-    Statement folder = desk.tmp.db().prepare(QStringLiteral(
+    Statement member = desk.tmp.db().prepare(QStringLiteral(
         "SELECT \"numéro\", plieur, plieur_ascii FROM plieurs ORDER BY rowid DESC LIMIT 1"));
-    QVERIFY(folder.step());
-    QCOMPARE(folder.int64(0), qint64(77));
-    QCOMPARE(folder.text(1), name);
-    QCOMPARE(folder.text(2), calcul_ascii(name));
+    QVERIFY(member.step());
+    QCOMPARE(member.int64(0), qint64(77));
+    QCOMPARE(member.text(1), name);
+    QCOMPARE(member.text(2), calcul_ascii(name));
     Statement active = desk.tmp.db().prepare(QStringLiteral(
         "SELECT ref, plieur, actif, semaine FROM actifs ORDER BY rowid DESC LIMIT 1"));
     QVERIFY(active.step());
@@ -235,11 +235,11 @@ void TestHostileText::folderRegistration() {
     after.remove(QStringLiteral("actifs"));
     QVERIFY(after == others);
     // The grid shows the name as typed.
-    auto* grid = child<Grid>(folders, "grille_plieurs");
+    auto* grid = child<Grid>(members, "grille_plieurs");
     QCOMPARE(grid->textAt(grid->rows() - 1, 1), name);
 }
 
-void TestHostileText::folderSearch_data() {
+void TestHostileText::memberSearch_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("found");   // the name shown when found
     QTest::addColumn<QString>("refusal"); // the message otherwise
@@ -259,7 +259,7 @@ void TestHostileText::folderSearch_data() {
                                      << "La clé 7 n'existe pas.";
 }
 
-void TestHostileText::folderSearch() {
+void TestHostileText::memberSearch() {
     QFETCH(QString, key);
     QFETCH(QString, found);
     QFETCH(QString, refusal);
@@ -267,13 +267,13 @@ void TestHostileText::folderSearch() {
     MessageRecorder messages;
     FrmVemo main(desk.tmp.db());
     main.startUp();
-    main.showFolders();
-    FrmPlieurs* folders = main.foldersWindow();
+    main.showMembers();
+    FrmPlieurs* members = main.membersWindow();
     const test::TableDigests before = test::tableDigests(desk.tmp.db());
-    child<QLineEdit>(folders, "qv_ref_actifs")->setText(key);
-    child<QPushButton>(folders, "bt_search")->click();
+    child<QLineEdit>(members, "qv_ref_actifs")->setText(key);
+    child<QPushButton>(members, "bt_search")->click();
     QCOMPARE(messages.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
-    QCOMPARE(child<QLineEdit>(folders, "plieurs_actifs")->text(), found);
+    QCOMPARE(child<QLineEdit>(members, "plieurs_actifs")->text(), found);
     QVERIFY(test::tableDigests(desk.tmp.db()) == before);
 }
 
@@ -402,7 +402,7 @@ void TestHostileText::dailyFile() {
         QCOMPARE(main.gridJour()->textAt(1 + i, RankingColumn::Wu), rows[i][2]);
     }
     QVERIFY(!select.step());
-    // The register and the active-folder list are untouched, whatever the names said.
+    // The register and the active-member list are untouched, whatever the names said.
     const test::TableDigests after = test::tableDigests(desk.tmp.db());
     for (const char* table : {"plieurs", "actifs", "parms"})
         QCOMPARE(after.value(QString::fromUtf8(table)), before.value(QString::fromUtf8(table)));

@@ -25,7 +25,7 @@ using namespace vemo;
 using test::child;
 
 enum class Cause { ReadOnly, HeldByAnother, DiskFull };
-enum class Action { Import, Settings, RegisterFolder };
+enum class Action { Import, Settings, RegisterMember };
 Q_DECLARE_METATYPE(Cause)
 Q_DECLARE_METATYPE(Action)
 
@@ -101,10 +101,10 @@ bool prepare(Action action, FrmVemo& main, const QString& files) {
         lus->setText(QStringLiteral("25"));
         return true;
     }
-    case Action::RegisterFolder: {
-        main.showFolders();
-        auto* number = child<QLineEdit>(main.foldersWindow(), "qv_ref_list");
-        auto* name = child<QLineEdit>(main.foldersWindow(), "Plieur_qv");
+    case Action::RegisterMember: {
+        main.showMembers();
+        auto* number = child<QLineEdit>(main.membersWindow(), "qv_ref_list");
+        auto* name = child<QLineEdit>(main.membersWindow(), "Plieur_qv");
         if (!number || !name)
             return false;
         number->setText(QStringLiteral("77"));
@@ -124,8 +124,8 @@ bool press(Action action, FrmVemo& main) {
     case Action::Settings:
         button = child<QPushButton>(main.settingsWindow(), "bt_ok");
         break;
-    case Action::RegisterFolder:
-        button = child<QPushButton>(main.foldersWindow(), "bt_add_qv_ref");
+    case Action::RegisterMember:
+        button = child<QPushButton>(main.membersWindow(), "bt_add_qv_ref");
         break;
     }
     if (!button)
@@ -143,7 +143,7 @@ bool done(Action action, FrmVemo& main, test::TempDatabase& tmp) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return !main.settingsWindow() &&
                tmp.dump(QStringLiteral("parms")).endsWith(QLatin1String("|25.0||0|||7|2"));
-    case Action::RegisterFolder:
+    case Action::RegisterMember:
         return tmp.count(QStringLiteral("plieurs")) == 2 &&
                tmp.count(QStringLiteral("actifs")) == 1;
     }
@@ -180,15 +180,15 @@ void TestRefusedWrites::refusedAndThenDone_data() {
         << Cause::ReadOnly << Action::Import << readOnly << readOnlyAdvice;
     QTest::newRow("protected, settings")
         << Cause::ReadOnly << Action::Settings << readOnly << readOnlyAdvice;
-    QTest::newRow("protected, new folder")
-        << Cause::ReadOnly << Action::RegisterFolder << readOnly << readOnlyAdvice;
+    QTest::newRow("protected, new member")
+        << Cause::ReadOnly << Action::RegisterMember << readOnly << readOnlyAdvice;
     QTest::newRow("held by another, import")
         << Cause::HeldByAnother << Action::Import << busy << busyAdvice;
     QTest::newRow("held by another, settings")
         << Cause::HeldByAnother << Action::Settings << busy << busyAdvice;
-    QTest::newRow("held by another, new folder")
-        << Cause::HeldByAnother << Action::RegisterFolder << busy << busyAdvice;
-    // A change of the settings or one folder fits in the pages the base already has.
+    QTest::newRow("held by another, new member")
+        << Cause::HeldByAnother << Action::RegisterMember << busy << busyAdvice;
+    // A change of the settings or one member fits in the pages the base already has.
     QTest::newRow("disk full, import") << Cause::DiskFull << Action::Import << full << fullAdvice;
 }
 

@@ -461,7 +461,7 @@ void TestFrmParm::browseChoosesTheDirectory() {
         starts << start;
         return answer;
     });
-    // An empty box starts from the home folder; the directory chosen fills the box.
+    // An empty box starts from the home directory; the directory chosen fills the box.
     browse->click();
     QCOMPARE(dialog.path->text(), QDir::toNativeSeparators(tmp.dir()));
     // The next time starts from the directory in the box; giving up leaves it.

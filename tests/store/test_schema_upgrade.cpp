@@ -4,8 +4,8 @@
 #include "history/member_table.h"
 #include "progression/progression.h"
 #include "store/database.h"
-#include "store/folder_register.h"
 #include "store/history_store.h"
+#include "store/member_register.h"
 #include "store/rankings_store.h"
 #include "store/register_names.h"
 #include "store/schema_upgrade.h"
@@ -238,8 +238,8 @@ void TestSchemaUpgrade::notUpgradedDatabaseReads() {
     QVERIFY(readTeamPointsPerDay(*db).empty());
     QVERIFY(readMemberPointsPerDay(*db, QStringLiteral("Zoé")).empty());
     // The register without its former names: the present ones only.
-    QCOMPARE(readRegisterNames(*db).size(), size_t(countFolders(*db)));
-    QVERIFY(!FolderKeyTable(*db).find(QStringLiteral("0")));
+    QCOMPARE(readRegisterNames(*db).size(), size_t(countMembers(*db)));
+    QVERIFY(!MemberKeyTable(*db).find(QStringLiteral("0")));
     QVERIFY(readProgression(*db).departed.size() <= size_t(countRanking(*db, Day::Yesterday)));
     QCOMPARE(readSettings(*db).path, QStringLiteral("D:\\Vemo"));
     // Reading added nothing.

@@ -1,7 +1,7 @@
-#include "store/active_folders.h"
+#include "store/active_members.h"
 #include "store/database.h"
 #include "store/day_dates.h"
-#include "store/folder_register.h"
+#include "store/member_register.h"
 #include "store/missing_names.h"
 #include "store/open_failure.h"
 #include "store/rankings_store.h"
@@ -45,7 +45,7 @@ private slots:
     void pageSizeFrom();
     void clearMissingNames_data();
     void clearMissingNames();
-    void lastStoredFolderNumberIsTheLastAdded();
+    void lastStoredMemberNumberIsTheLastAdded();
     void columnNamesIgnoreLetterCase();
     void emptyTablesGiveEmptyResults();
     void keyTableFindsAsTheQueryDoes_data();
@@ -133,17 +133,17 @@ void TestStore::clearMissingNames() {
     QCOMPARE(countMissingRows(tmp.db()), 1);
 }
 
-void TestStore::lastStoredFolderNumberIsTheLastAdded() {
+void TestStore::lastStoredMemberNumberIsTheLastAdded() {
     test::TempDatabase tmp;
-    QVERIFY(!lastStoredFolderNumber(tmp.db()));
+    QVERIFY(!lastStoredMemberNumber(tmp.db()));
     for (qint64 n : {5, 9, 7})
-        addFolder(tmp.db(), FolderRecord{n, QStringLiteral("F%1").arg(n), QString()});
-    QCOMPARE(lastStoredFolderNumber(tmp.db()), std::optional<qint64>(7));
+        addMember(tmp.db(), MemberRecord{n, QStringLiteral("F%1").arg(n), QString()});
+    QCOMPARE(lastStoredMemberNumber(tmp.db()), std::optional<qint64>(7));
     QList<qint64> byNumber;
-    for (const FolderRecord& folder : readFoldersByNumber(tmp.db()))
-        byNumber << folder.numero;
+    for (const MemberRecord& member : readMembersByNumber(tmp.db()))
+        byNumber << member.numero;
     QCOMPARE(byNumber, (QList<qint64>{5, 7, 9}));
-    QCOMPARE(findFolderByNumber(tmp.db(), 9)->plieur, QStringLiteral("F9"));
+    QCOMPARE(findMemberByNumber(tmp.db(), 9)->plieur, QStringLiteral("F9"));
 }
 
 void TestStore::columnNamesIgnoreLetterCase() {
@@ -169,11 +169,11 @@ void TestStore::emptyTablesGiveEmptyResults() {
         QCOMPARE(countRanking(db, day), 0);
         QCOMPARE(readDayDate(db, day), QString());
     }
-    QVERIFY(readFoldersByNumber(db).empty());
-    QVERIFY(!findFolderByNumber(db, 1));
-    QVERIFY(!FolderKeyLookup(db).find(QStringLiteral("656667")));
-    QVERIFY(readActiveFolders(db, ActiveOrder::ByRef).empty());
-    QVERIFY(!findActiveFolder(db, 1));
+    QVERIFY(readMembersByNumber(db).empty());
+    QVERIFY(!findMemberByNumber(db, 1));
+    QVERIFY(!MemberKeyLookup(db).find(QStringLiteral("656667")));
+    QVERIFY(readActiveMembers(db, ActiveOrder::ByRef).empty());
+    QVERIFY(!findActiveMember(db, 1));
     QVERIFY(!updateActiveFlags(db, 1, false, false));
     QVERIFY(readMissingNames(db).empty());
     writeDayDate(db, Day::Today, QStringLiteral("21/12/2026")); // adds the missing row
@@ -183,9 +183,9 @@ void TestStore::emptyTablesGiveEmptyResults() {
 void TestStore::keyTableFindsAsTheQueryDoes_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<qint64>("number"); // -1: not found
-    QTest::newRow("one folder") << "6611198" << qint64(7);
-    QTest::newRow("two folders: the first stored") << "90111233" << qint64(43);
-    QTest::newRow("a folder without a number") << "979899" << qint64(0);
+    QTest::newRow("one member") << "6611198" << qint64(7);
+    QTest::newRow("two members: the first stored") << "90111233" << qint64(43);
+    QTest::newRow("a member without a number") << "979899" << qint64(0);
     QTest::newRow("an empty key, not a NULL one") << "" << qint64(9);
     QTest::newRow("stored as a number: text all the same") << "4950" << qint64(12);
     QTest::newRow("stored as a blob") << "5152" << qint64(-1);
@@ -202,15 +202,15 @@ void TestStore::keyTableFindsAsTheQueryDoes() {
         "(43, 'Zoé', '90111233'), (7, 'Bob', '6611198'), (42, 'Zoé bis', '90111233'), "
         "(NULL, 'abc', '979899'), (14, 'nul', NULL), (9, 'vide', ''), (12, '12', 4950), "
         "(13, 'blob', x'35313532')"));
-    const FolderKeyTable table(tmp.db());
-    FolderKeyLookup lookup(tmp.db());
+    const MemberKeyTable table(tmp.db());
+    MemberKeyLookup lookup(tmp.db());
     const std::optional<qint64> expected =
         number < 0 ? std::nullopt : std::optional<qint64>(number);
     QCOMPARE(table.find(key), expected);
     QCOMPARE(lookup.find(key), expected);
 }
 
-// Names folders had before a rename add to the register's count, past the table's first size;
+// Names members had before a rename add to the register's count, past the table's first size;
 // a present name wins over a former one, and of two former ones the first.
 void TestStore::keyTableHoldsManyFormerNames() {
     test::TempDatabase tmp;
@@ -223,7 +223,7 @@ void TestStore::keyTableHoldsManyFormerNames() {
                      .arg(i % 250));
     tmp.exec(QStringLiteral("INSERT INTO plieurs_noms (\"numéro\", plieur, plieur_ascii) VALUES "
                             "(9, 'Un', '85110')"));
-    const FolderKeyTable table(tmp.db());
+    const MemberKeyTable table(tmp.db());
     QCOMPARE(table.find(QStringLiteral("85110")), std::optional<qint64>(1));
     QCOMPARE(table.find(QStringLiteral("68101")), std::optional<qint64>(2));
     for (int i = 0; i < 250; ++i)

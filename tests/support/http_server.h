@@ -9,7 +9,9 @@
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QSemaphore>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -31,6 +33,7 @@ struct HttpAnswer {
     QByteArray lastModified; // sent as Last-Modified
     qsizetype cutAt = -1;    // the body's length is announced, then the connection closes here
     qsizetype stallAt = -1;  // this many bytes of the body are sent, then nothing more
+    qsizetype holdAt = -1;   // this many bytes are sent, the rest once the test calls release()
     QByteArray location;     // a redirect's target (with status 301, 302...)
     QByteArray retryAfter;   // sent as Retry-After (with status 429)
 };
@@ -83,12 +86,21 @@ public:
         QMutexLocker lock(&m_mutex);
         m_requests.clear();
     }
+    // The rest of the bodies held for path is sent, and later requests for it are answered
+    // whole: the test says when a transfer may end, instead of hoping to look before it does.
+    void release(const QByteArray& path) {
+        QMutexLocker lock(&m_mutex);
+        m_released.insert(path);
+        QMetaObject::invokeMethod(
+            m_context, [this, path] { sendHeld(path); }, Qt::QueuedConnection);
+    }
 
 protected:
     void run() override {
         QTcpServer server;
         server.listen(QHostAddress(QHostAddress::LocalHost), 0);
         m_port = server.serverPort();
+        m_context = &server;
         QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
                 auto* buffer = new QByteArray;
@@ -176,6 +188,15 @@ private:
             socket.disconnectFromHost();
             return;
         }
+        if (answer.holdAt >= 0) {
+            QMutexLocker lock(&m_mutex);
+            if (!m_released.contains(request.path)) {
+                socket.write(reply + answer.body.left(answer.holdAt));
+                socket.flush();
+                m_held.append({request.path, &socket, answer.body.mid(answer.holdAt)});
+                return;
+            }
+        }
         if (answer.stallAt >= 0) {
             socket.write(reply + answer.body.left(answer.stallAt));
             socket.flush();
@@ -185,6 +206,20 @@ private:
             reply += answer.body;
         socket.write(reply);
         socket.flush();
+    }
+
+    // On the server's thread.
+    void sendHeld(const QByteArray& path) {
+        QMutexLocker lock(&m_mutex);
+        for (qsizetype i = m_held.size() - 1; i >= 0; --i) {
+            if (m_held[i].path != path)
+                continue;
+            if (m_held[i].socket) {
+                m_held[i].socket->write(m_held[i].rest);
+                m_held[i].socket->flush();
+            }
+            m_held.removeAt(i);
+        }
     }
 
     static QByteArray reason(int status) {
@@ -216,6 +251,14 @@ private:
     QHash<QByteArray, HttpAnswer> m_answers;
     QHash<QByteArray, QList<HttpAnswer>> m_turns;
     QList<HttpRequest> m_requests;
+    struct Held {
+        QByteArray path;
+        QPointer<QTcpSocket> socket;
+        QByteArray rest;
+    };
+    QObject* m_context = nullptr; // lives on the server's thread
+    QSet<QByteArray> m_released;
+    QList<Held> m_held; // touched on the server's thread only
 };
 
 } // namespace vemo::test

@@ -61,7 +61,7 @@ inline QString missingAfterJourCourt() {
         .join(QLatin1Char('\n'));
 }
 
-// The team whose rows daily_user_summary_equipe.txt gives, and a folder of the register for
+// The team whose rows daily_user_summary_equipe.txt gives, and a member of the register for
 // one of them (the key of "Vemo": its Windows-1252 codes).
 inline constexpr quint32 kSummaryTeam = 51234;
 inline void registerSummaryMember(TempDatabase& tmp) {
@@ -70,7 +70,7 @@ inline void registerSummaryMember(TempDatabase& tmp) {
 }
 
 // vemo_jour as daily_user_summary_equipe.txt leaves it for team 51234: rank within the team,
-// the name, the rank among all donors, the score and work units as digits, the folder number.
+// the name, the rank among all donors, the score and work units as digits, the member number.
 inline QString todayAfterSummary() {
     return QStringList{QStringLiteral("1|Ünïcödé Ærø|2|6000000000000|123456|???|"),
                        QStringLiteral("2|李小龙|4|5000000000|321|???|"),

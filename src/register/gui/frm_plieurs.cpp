@@ -4,9 +4,9 @@
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
 #include "grid/ranking_columns.h"
-#include "register/folder_actions.h"
-#include "store/active_folders.h"
-#include "store/folder_register.h"
+#include "register/member_actions.h"
+#include "store/active_members.h"
+#include "store/member_register.h"
 #include "store/store_error.h"
 #include "ui_frm_plieurs.h"
 #include "widgets/busy_state.h"
@@ -35,14 +35,14 @@ FrmPlieurs::FrmPlieurs(Database& db, MainWindowLink& main)
         loadRegister();
     });
     connect(m_ui->bbt_all_actifs, &QPushButton::clicked, this, [this] {
-        loadActiveFolders();
+        loadActiveMembers();
         raise();
     });
-    connect(m_ui->bt_add_qv_ref, &QPushButton::clicked, this, &FrmPlieurs::addFolder);
+    connect(m_ui->bt_add_qv_ref, &QPushButton::clicked, this, &FrmPlieurs::addMember);
     connect(m_ui->bt_search, &QPushButton::clicked, this, &FrmPlieurs::searchActive);
     connect(m_ui->bt_maj_actifs, &QPushButton::clicked, this, &FrmPlieurs::updateActive);
-    connect(m_ui->bt_renommer, &QPushButton::clicked, this, &FrmPlieurs::renameFolder);
-    connect(m_ui->bt_supprimer, &QPushButton::clicked, this, &FrmPlieurs::removeFolder);
+    connect(m_ui->bt_renommer, &QPushButton::clicked, this, &FrmPlieurs::renameMember);
+    connect(m_ui->bt_supprimer, &QPushButton::clicked, this, &FrmPlieurs::removeMember);
     connect(m_ui->txt_recherche_plieurs, &QLineEdit::textChanged, this,
             &FrmPlieurs::filterRegister);
     connect(m_ui->txt_recherche_missing, &QLineEdit::textChanged, this, &FrmPlieurs::filterMissing);
@@ -93,13 +93,13 @@ void FrmPlieurs::setUpGrids() {
 
 void FrmPlieurs::proposeNextNumber() {
     // Left empty when every number is taken.
-    const std::optional<qint32> next = proposedFolderNumber(m_db);
+    const std::optional<qint32> next = proposedMemberNumber(m_db);
     m_ui->qv_ref_list->setText(next ? QString::number(*next) : QString());
 }
 
 void FrmPlieurs::showCounts() {
-    m_ui->nb_plieurs->setText(QString::number(countFolders(m_db)));
-    m_ui->nb_actifs->setText(QString::number(countActiveFolders(m_db)));
+    m_ui->nb_plieurs->setText(QString::number(countMembers(m_db)));
+    m_ui->nb_actifs->setText(QString::number(countActiveMembers(m_db)));
     m_ui->nb_missing->setText(QString::number(countMissingNames(m_db)));
 }
 
@@ -115,7 +115,7 @@ void FrmPlieurs::updateCommands() {
 }
 
 void FrmPlieurs::keyPressEvent(QKeyEvent* event) {
-    // Enter presses the button that has the focus, "Rechercher" in the active-folder boxes,
+    // Enter presses the button that has the focus, "Rechercher" in the active-member boxes,
     // or else "Ajouter".
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QWidget* focus = focusWidget();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/active_folders.h"
+#include "store/active_members.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,9 +18,9 @@ class Database;
 class MainWindowLink;
 class Grid;
 
-// The folder management window: the register, the active-folder list and the names the last
-// import did not find, with the boxes to register, rename or remove a folder and to look an
-// active folder up.
+// The register window: the register, the active-member list and the names the last
+// import did not find, with the boxes to register, rename or remove a member and to look an
+// active member up.
 class FrmPlieurs : public QWidget {
     Q_OBJECT
 public:
@@ -47,7 +47,7 @@ private:
 
     // "Afficher tout"
     void loadRegister();
-    void loadActiveFolders();
+    void loadActiveMembers();
 
     // Copy a picked row into the boxes.
     void plieursRowPicked(int row);
@@ -61,27 +61,27 @@ private:
     void filterMissing();
 
     // frm_plieurs_actions.cpp: what the buttons write.
-    void addFolder();
+    void addMember();
     void showResolved(const QStringList& names, const QString& number, qint64 namesNotFound);
     void appendRegistered(const QString& key, const QString& name);
-    void showActive(const ActiveFolder& folder);
+    void showActive(const ActiveMember& member);
     void searchActive();
     void updateActive();
     // "Renommer" and "Supprimer": corrections of a registered number.
-    void renameFolder();
-    void removeFolder();
+    void renameMember();
+    void removeMember();
     void showRenamed(qint64 numero, const QString& name);
     void showRemoved(qint64 numero);
 
     Database& m_db;
     MainWindowLink& m_main;
     std::unique_ptr<Ui::FrmPlieurs> m_ui;
-    // The order "Afficher tout" lists the active folders in: the stored order, or by number
+    // The order "Afficher tout" lists the active members in: the stored order, or by number
     // once a search or an update has looked a number up.
     ActiveOrder m_actifsOrder = ActiveOrder::Storage;
     // The name of the chosen missing row, while the name box still holds it.
     std::optional<QString> m_chosenName;
-    // The number of the active folder the boxes show (a row picked or a search), the one
+    // The number of the active member the boxes show (a row picked or a search), the one
     // "Mise à jour" writes to.
     std::optional<qint64> m_shownRef;
 };

@@ -1,12 +1,12 @@
-#include "register/gui/folder_grid_columns.h"
 #include "register/gui/frm_plieurs.h"
+#include "register/gui/member_grid_columns.h"
 
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
-#include "register/folder_actions.h"
-#include "store/active_folders.h"
+#include "register/member_actions.h"
+#include "store/active_members.h"
 #include "store/engine_advice.h"
-#include "store/folder_register.h"
+#include "store/member_register.h"
 #include "store/store_error.h"
 #include "ui_frm_plieurs.h"
 #include "widgets/busy_state.h"
@@ -17,16 +17,16 @@
 #include <climits>
 #include <utility>
 
-// The folder window's actions: registering a folder (and resolving its name in the main
-// window), looking an active folder up and writing its flags.
+// The register window's actions: registering a member (and resolving its name in the main
+// window), looking an active member up and writing its flags.
 
 namespace vemo {
 
-using namespace folder_grids;
+using namespace member_grids;
 
 namespace {
 
-QString shownFolderMismatch(const QString& typedKey, const QString& shownName) {
+QString shownMemberMismatch(const QString& typedKey, const QString& shownName) {
     return QStringLiteral("La clé ") + typedKey +
            QStringLiteral(" n'est pas celle du plieur affiché, ") + shownName +
            QStringLiteral(". Cliquer sur « Rechercher » avant la mise à jour.");
@@ -45,12 +45,34 @@ std::optional<qint32> typedNumber(QWidget* window, const QString& key) {
     return number;
 }
 
+// The row a newly registered number takes in a grid: the first empty row below the last one
+// written (the two empty rows of a list not filled yet are not kept above it), or, given its
+// number, before the first row of a larger number. The grid has an empty row there on return.
+int placeForNewRow(Grid& grid, int numberCol, std::optional<qint32> number) {
+    int filled = grid.rows() - 1;
+    while (filled >= 1 && grid.textAt(filled, numberCol).isEmpty())
+        --filled;
+    grid.setRows(filled + 1);
+    int row = filled + 1;
+    if (number) {
+        while (row > 1) {
+            const std::optional<qint32> above =
+                parseRegisterNumber(grid.textAt(row - 1, numberCol));
+            if (!above || *above <= *number)
+                break;
+            --row;
+        }
+    }
+    grid.insertRow(row);
+    return row;
+}
+
 bool typedNameFits(QWidget* window, const QString& name) {
     if (name.trimmed().isEmpty()) {
         showMessage(window, QStringLiteral("Plieur non renseigné."), MessageIcon::Warning);
         return false;
     }
-    if (const QString tooLong = folderNameTooLong(name); !tooLong.isEmpty()) {
+    if (const QString tooLong = memberNameTooLong(name); !tooLong.isEmpty()) {
         showMessage(window, tooLong, MessageIcon::Warning);
         return false;
     }
@@ -59,7 +81,7 @@ bool typedNameFits(QWidget* window, const QString& name) {
 
 } // namespace
 
-void FrmPlieurs::addFolder() {
+void FrmPlieurs::addMember() {
     if (BusyState::instance().busy())
         return;
     const QString key = m_ui->qv_ref_list->text();
@@ -70,7 +92,7 @@ void FrmPlieurs::addFolder() {
 
     RegistrationResult result;
     try {
-        result = registerFolder(m_db, NewFolder{*number, name, m_chosenName});
+        result = registerMember(m_db, NewMember{*number, name, m_chosenName});
     } catch (const StoreError& error) {
         showMessage(this, describeWithAdvice(error), MessageIcon::Error);
         return;
@@ -85,14 +107,20 @@ void FrmPlieurs::addFolder() {
     }
 
     showResolved(result.resolvedNames, QString::number(*number), result.namesNotFound);
-    // An attached name went to a folder both grids may show already.
+    // An attached name went to a member both grids may show already.
     if (result.outcome == Outcome::Registered)
         appendRegistered(key, name);
-    m_ui->nb_plieurs->setText(QString::number(result.folders));
-    m_ui->nb_actifs->setText(QString::number(result.activeFolders));
+    m_ui->nb_plieurs->setText(QString::number(result.members));
+    m_ui->nb_actifs->setText(QString::number(result.activeMembers));
     m_ui->nb_missing->setText(QString::number(result.missingNames));
-    m_ui->qv_ref_list->clear();
     m_ui->Plieur_qv->clear();
+    // The next "Ajouter" starts from the next free number, as the window's opening does.
+    try {
+        proposeNextNumber();
+    } catch (const StoreError& error) {
+        m_ui->qv_ref_list->clear();
+        showMessage(this, error.describe(), MessageIcon::Error);
+    }
 }
 
 void FrmPlieurs::showResolved(const QStringList& names, const QString& number,
@@ -114,29 +142,29 @@ void FrmPlieurs::showResolved(const QStringList& names, const QString& number,
 }
 
 void FrmPlieurs::appendRegistered(const QString& key, const QString& name) {
+    const std::optional<qint32> number = parseRegisterNumber(key);
+    // The register is listed by number: the new row goes where its number puts it.
     Grid& plieurs = *m_ui->grille_plieurs;
-    plieurs.setTopRow(plieurs.rows() - 1);
-    plieurs.setRows(plieurs.rows() + 1);
-    const int plieursRow = plieurs.rows() - 1;
+    const int plieursRow = placeForNewRow(plieurs, kPlieursNumber, number);
     plieurs.setTextAt(plieursRow, kPlieursNumber, key);
     plieurs.setTextAt(plieursRow, kPlieursName, name);
-    plieurs.setTopRow(plieurs.rows() - 1);
+    plieurs.scrollTo(plieurs.model()->index(plieursRow - 1, 0));
 
+    // The new active record is the last stored: the list goes back to the stored order.
     Grid& actifs = *m_ui->grille_actifs;
-    actifs.setTopRow(actifs.rows() - 1);
-    actifs.setRows(actifs.rows() + 1);
-    const int actifsRow = actifs.rows() - 1;
+    const int actifsRow = placeForNewRow(actifs, kActifsNumber, std::nullopt);
     actifs.setTextAt(actifsRow, kActifsNumber, key);
     actifs.setTextAt(actifsRow, kActifsActif, kYes);
     actifs.setCenteredAt(actifsRow, kActifsActif);
     actifs.setTextAt(actifsRow, kActifsSemaine, kYes);
     actifs.setCenteredAt(actifsRow, kActifsSemaine);
     actifs.setTextAt(actifsRow, kActifsName, name);
+    actifs.scrollTo(actifs.model()->index(actifsRow - 1, 0));
     m_actifsOrder = ActiveOrder::Storage;
     filterRegister();
 }
 
-void FrmPlieurs::renameFolder() {
+void FrmPlieurs::renameMember() {
     if (BusyState::instance().busy())
         return;
     const QString key = m_ui->qv_ref_list->text();
@@ -146,7 +174,7 @@ void FrmPlieurs::renameFolder() {
         return;
     RenameResult result;
     try {
-        result = vemo::renameFolder(m_db, *number, name);
+        result = vemo::renameMember(m_db, *number, name);
     } catch (const StoreError& error) {
         showMessage(this, describeWithAdvice(error), MessageIcon::Error);
         return;
@@ -174,7 +202,7 @@ void FrmPlieurs::showRenamed(qint64 numero, const QString& name) {
     filterRegister();
 }
 
-void FrmPlieurs::removeFolder() {
+void FrmPlieurs::removeMember() {
     if (BusyState::instance().busy())
         return;
     const QString key = m_ui->qv_ref_list->text();
@@ -183,8 +211,8 @@ void FrmPlieurs::removeFolder() {
         return;
     DeletionResult result;
     try {
-        const std::optional<FolderRecord> folder = findFolderByNumber(m_db, *number);
-        if (!folder) {
+        const std::optional<MemberRecord> member = findMemberByNumber(m_db, *number);
+        if (!member) {
             showMessage(this, QStringLiteral("La clé ") + key + QStringLiteral(" n'existe pas."),
                         MessageIcon::Warning);
             return;
@@ -193,10 +221,10 @@ void FrmPlieurs::removeFolder() {
             QStringLiteral("Supprimer la clé %1 (%2) du registre et de la liste des actifs ? "
                            "À la prochaine mise à jour, ses noms seront de nouveau parmi les "
                            "plieurs absents de QV-ref.")
-                .arg(QString::number(*number), folder->plieur);
+                .arg(QString::number(*number), member->plieur);
         if (!askYesNo(this, question, YesNoDefault::No))
             return;
-        result = deleteFolder(m_db, *number);
+        result = deleteMember(m_db, *number);
     } catch (const StoreError& error) {
         showMessage(this, describeWithAdvice(error), MessageIcon::Error);
         return;
@@ -207,8 +235,8 @@ void FrmPlieurs::removeFolder() {
         return;
     }
     showRemoved(*number);
-    m_ui->nb_plieurs->setText(QString::number(result.folders));
-    m_ui->nb_actifs->setText(QString::number(result.activeFolders));
+    m_ui->nb_plieurs->setText(QString::number(result.members));
+    m_ui->nb_actifs->setText(QString::number(result.activeMembers));
     m_ui->Plieur_qv->clear();
     try {
         proposeNextNumber();
@@ -241,9 +269,9 @@ void FrmPlieurs::searchActive() {
         return;
     }
     m_actifsOrder = ActiveOrder::ByRef;
-    std::optional<ActiveFolder> found;
+    std::optional<ActiveMember> found;
     try {
-        found = findActiveFolder(m_db, *number);
+        found = findActiveMember(m_db, *number);
     } catch (const StoreError& error) {
         showMessage(this, error.describe(), MessageIcon::Error);
         return;
@@ -256,18 +284,18 @@ void FrmPlieurs::searchActive() {
     showActive(*found);
 }
 
-void FrmPlieurs::showActive(const ActiveFolder& folder) {
+void FrmPlieurs::showActive(const ActiveMember& member) {
     // The same reading as a click on the record's grid row.
-    m_ui->plieurs_actifs->setText(folder.plieur);
-    if (folder.actif)
+    m_ui->plieurs_actifs->setText(member.plieur);
+    if (member.actif)
         m_ui->opt_actif->setChecked(true);
     else
         m_ui->opt_inactif->setChecked(true);
-    if (folder.semaine)
+    if (member.semaine)
         m_ui->opt_7->setChecked(true);
     else
         m_ui->opt_365->setChecked(true);
-    m_shownRef = folder.ref;
+    m_shownRef = member.ref;
 }
 
 void FrmPlieurs::updateActive() {
@@ -287,17 +315,17 @@ void FrmPlieurs::updateActive() {
     const bool semaine = m_ui->opt_7->isChecked();
     bool stored = false;
     try {
-        if (!findActiveFolder(m_db, *number)) {
+        if (!findActiveMember(m_db, *number)) {
             showMessage(this,
                         QStringLiteral("Ref ") + key +
                             QStringLiteral(" non définie dans la liste des actifs"),
                         MessageIcon::Warning);
             return;
         }
-        // The flags shown are those of the folder shown: written under another number they
-        // would change a folder the user never saw.
+        // The flags shown are those of the member shown: written under another number they
+        // would change a member the user never saw.
         if (m_shownRef != qint64(*number)) {
-            showMessage(this, shownFolderMismatch(key, shownName), MessageIcon::Warning);
+            showMessage(this, shownMemberMismatch(key, shownName), MessageIcon::Warning);
             return;
         }
         stored = storeActiveFlags(m_db, *number, actif, semaine);

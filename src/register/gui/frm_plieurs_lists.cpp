@@ -1,12 +1,12 @@
-#include "register/gui/folder_grid_columns.h"
 #include "register/gui/frm_plieurs.h"
+#include "register/gui/member_grid_columns.h"
 
 #include "common/search_fold.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
-#include "register/folder_actions.h"
-#include "store/active_folders.h"
-#include "store/folder_register.h"
+#include "register/member_actions.h"
+#include "store/active_members.h"
+#include "store/member_register.h"
 #include "store/missing_names.h"
 #include "store/store_error.h"
 #include "ui_frm_plieurs.h"
@@ -19,12 +19,12 @@
 #include <functional>
 #include <vector>
 
-// The folder window's three lists: the register, the active folders and the names the last
+// The register window's three lists: the register, the active members and the names the last
 // import did not find; filled, and copied into the boxes when a row is picked.
 
 namespace vemo {
 
-using namespace folder_grids;
+using namespace member_grids;
 
 namespace {
 
@@ -92,10 +92,10 @@ void FrmPlieurs::loadRegister() {
     Grid& grid = *m_ui->grille_plieurs;
     resetGrid(grid);
     try {
-        const std::vector<FolderRecord> folders = readFoldersByNumber(m_db);
-        const bool done = fillInSlices(this, grid, int(folders.size()), [&folders](int i, int col) {
-            const FolderRecord& folder = folders[size_t(i)];
-            return col == kPlieursName ? folder.plieur : QString::number(folder.numero);
+        const std::vector<MemberRecord> members = readMembersByNumber(m_db);
+        const bool done = fillInSlices(this, grid, int(members.size()), [&members](int i, int col) {
+            const MemberRecord& member = members[size_t(i)];
+            return col == kPlieursName ? member.plieur : QString::number(member.numero);
         });
         if (!done)
             return;
@@ -108,26 +108,26 @@ void FrmPlieurs::loadRegister() {
     grid.setTopRow(grid.rows() - 1);
 }
 
-void FrmPlieurs::loadActiveFolders() {
+void FrmPlieurs::loadActiveMembers() {
     if (BusyState::instance().busy())
         return;
     BusyScope busy;
     Grid& grid = *m_ui->grille_actifs;
     resetGrid(grid);
     try {
-        const std::vector<ActiveFolder> folders = readActiveFolders(m_db, m_actifsOrder);
-        const bool done = fillInSlices(this, grid, int(folders.size()),
-                                       [&folders](int i, int col) {
-                                           const ActiveFolder& folder = folders[size_t(i)];
+        const std::vector<ActiveMember> members = readActiveMembers(m_db, m_actifsOrder);
+        const bool done = fillInSlices(this, grid, int(members.size()),
+                                       [&members](int i, int col) {
+                                           const ActiveMember& member = members[size_t(i)];
                                            switch (col) {
                                            case kActifsNumber:
-                                               return QString::number(folder.ref);
+                                               return QString::number(member.ref);
                                            case kActifsActif:
-                                               return yesNo(folder.actif);
+                                               return yesNo(member.actif);
                                            case kActifsSemaine:
-                                               return yesNo(folder.semaine);
+                                               return yesNo(member.semaine);
                                            default:
-                                               return folder.plieur;
+                                               return member.plieur;
                                            }
                                        },
                                        {kActifsActif, kActifsSemaine});

@@ -1,4 +1,4 @@
-#include "store/active_folders.h"
+#include "store/active_members.h"
 
 #include "store/database.h"
 
@@ -12,23 +12,23 @@ qint64 yesNo(bool value) {
     return value ? kTrue : kFalse;
 }
 
-ActiveFolder activeFrom(const Statement& row) {
-    return ActiveFolder{row.int64(0), row.text(1), row.int64(2) == kTrue, row.int64(3) == kTrue};
+ActiveMember activeFrom(const Statement& row) {
+    return ActiveMember{row.int64(0), row.text(1), row.int64(2) == kTrue, row.int64(3) == kTrue};
 }
 } // namespace
 
-std::vector<ActiveFolder> readActiveFolders(Database& db, ActiveOrder order) {
+std::vector<ActiveMember> readActiveMembers(Database& db, ActiveOrder order) {
     Statement select =
         db.prepare(QStringLiteral("SELECT ref, plieur, actif, semaine FROM actifs ORDER BY %1")
                        .arg(order == ActiveOrder::ByRef ? QStringLiteral("ref, rowid")
                                                         : QStringLiteral("rowid")));
-    std::vector<ActiveFolder> folders;
+    std::vector<ActiveMember> members;
     while (select.step())
-        folders.push_back(activeFrom(select));
-    return folders;
+        members.push_back(activeFrom(select));
+    return members;
 }
 
-std::optional<ActiveFolder> findActiveFolder(Database& db, qint64 ref) {
+std::optional<ActiveMember> findActiveMember(Database& db, qint64 ref) {
     Statement select = db.prepare(QStringLiteral(
         "SELECT ref, plieur, actif, semaine FROM actifs WHERE ref = ?1 ORDER BY rowid LIMIT 1"));
     select.bind(1, ref);
@@ -37,11 +37,11 @@ std::optional<ActiveFolder> findActiveFolder(Database& db, qint64 ref) {
     return activeFrom(select);
 }
 
-void addActiveFolder(Database& db, const ActiveFolder& folder) {
+void addActiveMember(Database& db, const ActiveMember& member) {
     Statement insert = db.prepare(
         QStringLiteral("INSERT INTO actifs (ref, plieur, actif, semaine) VALUES (?1, ?2, ?3, ?4)"));
-    insert.bind(1, folder.ref).bind(2, folder.plieur).bind(3, yesNo(folder.actif));
-    insert.bind(4, yesNo(folder.semaine)).run();
+    insert.bind(1, member.ref).bind(2, member.plieur).bind(3, yesNo(member.actif));
+    insert.bind(4, yesNo(member.semaine)).run();
 }
 
 bool updateActiveFlags(Database& db, qint64 ref, bool actif, bool semaine) {
@@ -53,7 +53,7 @@ bool updateActiveFlags(Database& db, qint64 ref, bool actif, bool semaine) {
     return db.changes() > 0;
 }
 
-qint64 countActiveFolders(Database& db) {
+qint64 countActiveMembers(Database& db) {
     Statement count = db.prepare(QStringLiteral("SELECT count(*) FROM actifs"));
     count.step();
     return count.int64(0);

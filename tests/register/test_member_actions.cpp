@@ -1,7 +1,7 @@
-#include "register/folder_actions.h"
+#include "register/member_actions.h"
 #include "register/name_key.h"
 #include "store/database.h"
-#include "store/folder_register.h"
+#include "store/member_register.h"
 #include "store/store_error.h"
 #include "support/test_db.h"
 
@@ -9,7 +9,7 @@
 
 using namespace vemo;
 
-class TestFolderActions : public QObject {
+class TestMemberActions : public QObject {
     Q_OBJECT
 private slots:
     void registerNumber_data();
@@ -74,7 +74,7 @@ QString allRows(test::TempDatabase& tmp) {
 
 } // namespace
 
-void TestFolderActions::registerNumber_data() {
+void TestMemberActions::registerNumber_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("value");
@@ -108,7 +108,7 @@ void TestFolderActions::registerNumber_data() {
     QTest::newRow("other script digits") << "١٢" << false << 0;
 }
 
-void TestFolderActions::registerNumber() {
+void TestMemberActions::registerNumber() {
     QFETCH(QString, text);
     QFETCH(bool, valid);
     QFETCH(int, value);
@@ -118,13 +118,13 @@ void TestFolderActions::registerNumber() {
         QCOMPARE(*number, value);
 }
 
-void TestFolderActions::missingNamesLeaveTheDummyOut_data() {
+void TestMemberActions::missingNamesLeaveTheDummyOut_data() {
     QTest::addColumn<int>("names");
     QTest::newRow("dummy only") << 0;
     QTest::newRow("two names") << 2;
 }
 
-void TestFolderActions::missingNamesLeaveTheDummyOut() {
+void TestMemberActions::missingNamesLeaveTheDummyOut() {
     QFETCH(int, names);
     test::TempDatabase tmp;
     for (int i = 0; i < names; ++i)
@@ -132,24 +132,24 @@ void TestFolderActions::missingNamesLeaveTheDummyOut() {
     QCOMPARE(countMissingNames(tmp.db()), qint64(names));
 }
 
-void TestFolderActions::registrationStoresTheNameKey() {
+void TestMemberActions::registrationStoresTheNameKey() {
     test::TempDatabase tmp;
     const QString name = QStringLiteral("Zoé l'\"ancien\"");
-    const RegistrationResult result = registerFolder(tmp.db(), NewFolder{31, name, std::nullopt});
+    const RegistrationResult result = registerMember(tmp.db(), NewMember{31, name, std::nullopt});
     QCOMPARE(int(result.outcome), int(RegistrationResult::Outcome::Registered));
     QCOMPARE(tmp.dump(QStringLiteral("plieurs")),
              QStringLiteral("31|") + name + QLatin1Char('|') + calcul_ascii(name));
     // What the daily import asks the register for each name of the day's list.
-    FolderKeyLookup lookup(tmp.db());
+    MemberKeyLookup lookup(tmp.db());
     QCOMPARE(lookup.find(calcul_ascii(name)), std::optional<qint64>(31));
     QCOMPARE(tmp.dump(QStringLiteral("actifs")),
              QStringLiteral("31|") + name + QStringLiteral("|-1|-1"));
-    QCOMPARE(result.folders, qint64(1));
-    QCOMPARE(result.activeFolders, qint64(1));
+    QCOMPARE(result.members, qint64(1));
+    QCOMPARE(result.activeMembers, qint64(1));
     QCOMPARE(result.missingNames, qint64(0));
 }
 
-void TestFolderActions::refusedResolvingWritesNothing_data() {
+void TestMemberActions::refusedResolvingWritesNothing_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("inMissing");
     QTest::addColumn<int>("outcome");
@@ -160,7 +160,7 @@ void TestFolderActions::refusedResolvingWritesNothing_data() {
         << "P2" << false << int(RegistrationResult::Outcome::NotInMissing);
 }
 
-void TestFolderActions::refusedResolvingWritesNothing() {
+void TestMemberActions::refusedResolvingWritesNothing() {
     QFETCH(QString, name);
     QFETCH(bool, inMissing);
     QFETCH(int, outcome);
@@ -172,14 +172,14 @@ void TestFolderActions::refusedResolvingWritesNothing() {
             QStringLiteral("INSERT INTO missing (plieur, folding) VALUES ('%1', 5)").arg(name));
     const QString before =
         tmp.dump(QStringLiteral("vemo_jour")) + tmp.dump(QStringLiteral("missing"));
-    const RegistrationResult result = registerFolder(tmp.db(), NewFolder{4, name, name});
+    const RegistrationResult result = registerMember(tmp.db(), NewMember{4, name, name});
     QCOMPARE(int(result.outcome), outcome);
     QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")) + tmp.dump(QStringLiteral("missing")), before);
     QCOMPARE(tmp.count(QStringLiteral("plieurs")), qint64(0));
     QCOMPARE(tmp.count(QStringLiteral("actifs")), qint64(0));
 }
 
-void TestFolderActions::engineErrorRollsTheWholeRegistrationBack() {
+void TestMemberActions::engineErrorRollsTheWholeRegistrationBack() {
     test::TempDatabase tmp;
     tmp.fillRanking(QStringLiteral("vemo_jour"), 3);
     tmp.exec(QStringLiteral("INSERT INTO missing (plieur, folding) VALUES ('P2', 1002)"));
@@ -187,14 +187,14 @@ void TestFolderActions::engineErrorRollsTheWholeRegistrationBack() {
                             "BEGIN SELECT RAISE(ABORT, 'refusé'); END"));
     const QString before =
         tmp.dump(QStringLiteral("vemo_jour")) + tmp.dump(QStringLiteral("missing"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, registerFolder(tmp.db(), NewFolder{4, QStringLiteral("P2"),
+    QVERIFY_THROWS_EXCEPTION(StoreError, registerMember(tmp.db(), NewMember{4, QStringLiteral("P2"),
                                                                             QStringLiteral("P2")}));
     QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")) + tmp.dump(QStringLiteral("missing")), before);
     QCOMPARE(tmp.count(QStringLiteral("plieurs")), qint64(0));
 }
 
-void TestFolderActions::registrationRules_data() {
-    QTest::addColumn<QString>("folders");  // register before: numéro|plieur|plieur_ascii
+void TestMemberActions::registrationRules_data() {
+    QTest::addColumn<QString>("members");  // register before: numéro|plieur|plieur_ascii
     QTest::addColumn<QString>("missing");  // missing names besides the dummy row: plieur|folding
     QTest::addColumn<QString>("today");    // today's ranking: pos|plieur|qv-ref
     QTest::addColumn<QString>("typedKey"); // the number box as typed
@@ -203,7 +203,7 @@ void TestFolderActions::registrationRules_data() {
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("message"); // the refusal; empty when accepted
     // After an accepted registration (a refusal leaves every row as it was):
-    QTest::addColumn<QString>("foldersAfter");
+    QTest::addColumn<QString>("membersAfter");
     QTest::addColumn<QString>("activeAfter");
     QTest::addColumn<QString>("missingAfter");
     QTest::addColumn<QString>("todayAfter"); // plieur|qv-ref
@@ -215,7 +215,7 @@ void TestFolderActions::registrationRules_data() {
     const QString none;
     const QString nfdZoe = QStringLiteral("Zoe\u0301");
 
-    QTest::newRow("new folder") << "5|Ann|65110110" << none << none << "9"
+    QTest::newRow("new member") << "5|Ann|65110110" << none << none << "9"
                                 << "Bob" << none << int(O::Registered) << none
                                 << "5|Ann|65110110\n9|Bob|6611198"
                                 << "9|Bob|-1|-1"
@@ -271,7 +271,7 @@ void TestFolderActions::registrationRules_data() {
         << "12|P5|-1|-1"
         << "dummy|0"
         << "P5|12\nP1|11\nP5|12" << QStringList{"P5"} << 2 << 2;
-    QTest::newRow("chosen name attached to the folder with that name")
+    QTest::newRow("chosen name attached to the member with that name")
         << "7|Dup|"
         << "Dup|1001"
         << "1|Dup|???\n2|P1|11"
@@ -279,7 +279,7 @@ void TestFolderActions::registrationRules_data() {
         << "Dup"
         << "Dup" << int(O::Attached) << none << "7|Dup|68117112" << none << "dummy|0"
         << "Dup|7\nP1|11" << QStringList{"Dup"} << 1 << 1;
-    QTest::newRow("typed missing name attached to the folder with that name")
+    QTest::newRow("typed missing name attached to the member with that name")
         << "7|Dup|"
         << "Dup|1001"
         << "1|Dup|???"
@@ -291,7 +291,7 @@ void TestFolderActions::registrationRules_data() {
         << QStringLiteral("1|Bob★|???") << "7" << QStringLiteral("Bob★") << none << int(O::Attached)
         << none << QStringLiteral("7|Bob★|661119800009733") << none << "dummy|0"
         << QStringLiteral("Bob★|7") << QStringList{QStringLiteral("Bob★")} << 1 << 1;
-    QTest::newRow("attaching refused while another folder has the key")
+    QTest::newRow("attaching refused while another member has the key")
         << "7|Dup|\n8|Dupont|68117112"
         << "Dup|1001"
         << "1|Dup|???"
@@ -321,8 +321,8 @@ void TestFolderActions::registrationRules_data() {
         << "dummy|0" << none << QStringList{} << 0 << 0;
 }
 
-void TestFolderActions::registrationRules() {
-    QFETCH(QString, folders);
+void TestMemberActions::registrationRules() {
+    QFETCH(QString, members);
     QFETCH(QString, missing);
     QFETCH(QString, today);
     QFETCH(QString, typedKey);
@@ -332,7 +332,7 @@ void TestFolderActions::registrationRules() {
     QFETCH(QString, message);
 
     test::TempDatabase tmp;
-    insertRegister(tmp, folders);
+    insertRegister(tmp, members);
     insertRows(tmp, QStringLiteral("INSERT INTO missing (plieur, folding) VALUES (?1, ?2)"),
                missing);
     insertToday(tmp, today);
@@ -340,9 +340,9 @@ void TestFolderActions::registrationRules() {
 
     const std::optional<qint32> number = parseRegisterNumber(typedKey);
     QVERIFY(number);
-    const RegistrationResult result = registerFolder(
+    const RegistrationResult result = registerMember(
         tmp.db(),
-        NewFolder{*number, name, chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen)});
+        NewMember{*number, name, chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen)});
     QCOMPARE(int(result.outcome), outcome);
     QCOMPARE(registrationRefusal(result, typedKey, name), message);
     if (!message.isEmpty()) {
@@ -350,34 +350,36 @@ void TestFolderActions::registrationRules() {
         return;
     }
 
-    QFETCH(QString, foldersAfter);
+    QFETCH(QString, membersAfter);
     QFETCH(QString, activeAfter);
     QFETCH(QString, missingAfter);
     QFETCH(QString, todayAfter);
     QFETCH(QStringList, resolved);
     QFETCH(int, rankingRows);
     QFETCH(int, missingRemoved);
-    QCOMPARE(tmp.dump(QStringLiteral("plieurs")), foldersAfter);
+    QCOMPARE(tmp.dump(QStringLiteral("plieurs")), membersAfter);
     QCOMPARE(tmp.dump(QStringLiteral("actifs")), activeAfter);
     QCOMPARE(tmp.dump(QStringLiteral("missing")), missingAfter);
     QCOMPARE(todayRefs(tmp), todayAfter);
     QCOMPARE(result.resolvedNames, resolved);
     QCOMPARE(result.rankingRows, qint64(rankingRows));
     QCOMPARE(result.missingRemoved, qint64(missingRemoved));
-    QCOMPARE(result.folders, tmp.count(QStringLiteral("plieurs")));
-    QCOMPARE(result.activeFolders, tmp.count(QStringLiteral("actifs")));
+    QCOMPARE(result.members, tmp.count(QStringLiteral("plieurs")));
+    QCOMPARE(result.activeMembers, tmp.count(QStringLiteral("actifs")));
     QCOMPARE(result.missingNames, tmp.count(QStringLiteral("missing")) - 1);
     QCOMPARE(result.namesNotFound, qint64(todayAfter.count(QStringLiteral("|???"))));
     // What the next import asks the register for this name.
-    QCOMPARE(FolderKeyLookup(tmp.db()).find(calcul_ascii(name)), std::optional<qint64>(*number));
+    QCOMPARE(MemberKeyLookup(tmp.db()).find(calcul_ascii(name)), std::optional<qint64>(*number));
 }
 
-void TestFolderActions::proposedNumber_data() {
+void TestMemberActions::proposedNumber_data() {
     QTest::addColumn<QString>("numbers"); // the register's numbers in storage order
     QTest::addColumn<int>("proposed");
 
     QTest::newRow("empty register") << "" << 1;
     QTest::newRow("last stored plus one") << "3,9,4" << 5;
+    QTest::newRow("last stored plus one taken") << "3,5,6,4" << 7;
+    QTest::newRow("every number after the last taken") << "2147483647,2147483646" << 1;
     QTest::newRow("up to the largest") << "2147483646" << 2147483647;
     QTest::newRow("after the largest, 1 free") << "2147483647" << 1;
     QTest::newRow("after the largest, first gap") << "1,2,3,5,2147483647" << 4;
@@ -387,16 +389,16 @@ void TestFolderActions::proposedNumber_data() {
     QTest::newRow("negative last") << "-5" << -4;
 }
 
-void TestFolderActions::proposedNumber() {
+void TestMemberActions::proposedNumber() {
     QFETCH(QString, numbers);
     QFETCH(int, proposed);
     test::TempDatabase tmp;
     for (const QString& number : numbers.split(QLatin1Char(','), Qt::SkipEmptyParts))
         insertRegister(tmp, number + QStringLiteral("|F") + number + QStringLiteral("|"));
-    QCOMPARE(proposedFolderNumber(tmp.db()), std::optional<qint32>(proposed));
+    QCOMPARE(proposedMemberNumber(tmp.db()), std::optional<qint32>(proposed));
 }
 
-void TestFolderActions::namesNotFoundToday_data() {
+void TestMemberActions::namesNotFoundToday_data() {
     QTest::addColumn<QString>("today");   // pos|plieur|qv-ref
     QTest::addColumn<QString>("missing"); // plieur|folding, besides the dummy row
     QTest::addColumn<int>("notFound");
@@ -413,7 +415,7 @@ void TestFolderActions::namesNotFoundToday_data() {
                                                 << "" << 1;
 }
 
-void TestFolderActions::namesNotFoundToday() {
+void TestMemberActions::namesNotFoundToday() {
     QFETCH(QString, today);
     QFETCH(QString, missing);
     QFETCH(int, notFound);
@@ -424,5 +426,5 @@ void TestFolderActions::namesNotFoundToday() {
     QCOMPARE(countTodayNamesNotFound(tmp.db()), qint64(notFound));
 }
 
-QTEST_GUILESS_MAIN(TestFolderActions)
-#include "test_folder_actions.moc"
+QTEST_GUILESS_MAIN(TestMemberActions)
+#include "test_member_actions.moc"

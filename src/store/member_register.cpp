@@ -1,4 +1,4 @@
-#include "store/folder_register.h"
+#include "store/member_register.h"
 
 #include "store/schema_probe.h"
 
@@ -7,21 +7,21 @@
 namespace vemo {
 
 namespace {
-FolderRecord folderFrom(const Statement& row) {
-    return FolderRecord{row.int64(0), row.text(1), row.text(2)};
+MemberRecord memberFrom(const Statement& row) {
+    return MemberRecord{row.int64(0), row.text(1), row.text(2)};
 }
 } // namespace
 
-std::vector<FolderRecord> readFoldersByNumber(Database& db) {
+std::vector<MemberRecord> readMembersByNumber(Database& db) {
     Statement select = db.prepare(QStringLiteral(
         "SELECT \"numéro\", plieur, plieur_ascii FROM plieurs ORDER BY \"numéro\", rowid"));
-    std::vector<FolderRecord> folders;
+    std::vector<MemberRecord> members;
     while (select.step())
-        folders.push_back(folderFrom(select));
-    return folders;
+        members.push_back(memberFrom(select));
+    return members;
 }
 
-std::optional<qint64> lastStoredFolderNumber(Database& db) {
+std::optional<qint64> lastStoredMemberNumber(Database& db) {
     Statement select =
         db.prepare(QStringLiteral("SELECT \"numéro\" FROM plieurs ORDER BY rowid DESC LIMIT 1"));
     if (!select.step())
@@ -29,56 +29,56 @@ std::optional<qint64> lastStoredFolderNumber(Database& db) {
     return select.int64(0);
 }
 
-std::optional<FolderRecord> findFolderByNumber(Database& db, qint64 numero) {
+std::optional<MemberRecord> findMemberByNumber(Database& db, qint64 numero) {
     Statement select =
         db.prepare(QStringLiteral("SELECT \"numéro\", plieur, plieur_ascii FROM "
                                   "plieurs WHERE \"numéro\" = ?1 ORDER BY rowid LIMIT 1"));
     select.bind(1, numero);
     if (!select.step())
         return std::nullopt;
-    return folderFrom(select);
+    return memberFrom(select);
 }
 
-void addFolder(Database& db, const FolderRecord& folder) {
+void addMember(Database& db, const MemberRecord& member) {
     Statement insert = db.prepare(QStringLiteral(
         "INSERT INTO plieurs (\"numéro\", plieur, plieur_ascii) VALUES (?1, ?2, ?3)"));
-    insert.bind(1, folder.numero).bind(2, folder.plieur).bind(3, folder.plieurAscii).run();
+    insert.bind(1, member.numero).bind(2, member.plieur).bind(3, member.plieurAscii).run();
 }
 
-qint64 countFolders(Database& db) {
+qint64 countMembers(Database& db) {
     Statement count = db.prepare(QStringLiteral("SELECT count(*) FROM plieurs"));
     count.step();
     return count.int64(0);
 }
 
-std::optional<FolderRecord> findFolderByKey(Database& db, const QString& key) {
+std::optional<MemberRecord> findMemberByKey(Database& db, const QString& key) {
     Statement select = db.prepare(QStringLiteral("SELECT \"numéro\", plieur, plieur_ascii FROM "
                                                  "plieurs WHERE plieur_ascii = ?1 ORDER BY rowid "
                                                  "LIMIT 1"));
     select.bind(1, key);
     if (!select.step())
         return std::nullopt;
-    return folderFrom(select);
+    return memberFrom(select);
 }
 
-void setFolderKeyByNumber(Database& db, qint64 numero, const QString& key) {
+void setMemberKeyByNumber(Database& db, qint64 numero, const QString& key) {
     Statement update = db.prepare(QStringLiteral(
         "UPDATE plieurs SET plieur_ascii = ?1 WHERE rowid = (SELECT rowid FROM plieurs "
         "WHERE \"numéro\" = ?2 ORDER BY rowid LIMIT 1)"));
     update.bind(1, key).bind(2, numero).run();
 }
 
-bool folderNumberTaken(Database& db, qint64 numero) {
+bool memberNumberTaken(Database& db, qint64 numero) {
     Statement select =
         db.prepare(QStringLiteral("SELECT 1 FROM plieurs WHERE \"numéro\" = ?1 LIMIT 1"));
     select.bind(1, numero);
     return select.step();
 }
 
-std::optional<qint64> smallestFreeFolderNumber(Database& db, qint64 from, qint64 to) {
+std::optional<qint64> smallestFreeMemberNumber(Database& db, qint64 from, qint64 to) {
     if (from > to)
         return std::nullopt;
-    if (!folderNumberTaken(db, from))
+    if (!memberNumberTaken(db, from))
         return from;
     // Walks the numbers in use upwards through the index and stops at the first one whose
     // next number is free. Only whole numbers count: a stored 2.5 frees nothing.
@@ -107,7 +107,7 @@ void beyondLatin1(sqlite3_context* context, int, sqlite3_value** values) {
 
 } // namespace
 
-std::vector<StoredFolderKey> readFolderKeysToCheck(Database& db) {
+std::vector<StoredMemberKey> readMemberKeysToCheck(Database& db) {
     // Tested inside the engine, so that the other names are never handed over.
     const int rc = sqlite3_create_function_v2(db.handle(), "vemo_beyond_latin1", 1,
                                               SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -119,26 +119,26 @@ std::vector<StoredFolderKey> readFolderKeysToCheck(Database& db) {
     Statement select = db.prepare(QStringLiteral(
         "SELECT rowid, plieur, plieur_ascii FROM plieurs WHERE typeof(plieur) = 'text' AND "
         "vemo_beyond_latin1(plieur) AND instr(plieur_ascii, '63') > 0 ORDER BY rowid"));
-    std::vector<StoredFolderKey> rows;
+    std::vector<StoredMemberKey> rows;
     while (select.step())
-        rows.push_back(StoredFolderKey{select.int64(0), select.text(1), select.text(2)});
+        rows.push_back(StoredMemberKey{select.int64(0), select.text(1), select.text(2)});
     return rows;
 }
 
-FolderKeyWriter::FolderKeyWriter(Database& db)
+MemberKeyWriter::MemberKeyWriter(Database& db)
     : m_update(db, QStringLiteral("UPDATE plieurs SET plieur_ascii = ?1 WHERE rowid = ?2")) {}
 
-void FolderKeyWriter::set(qint64 rowid, const QString& key) {
+void MemberKeyWriter::set(qint64 rowid, const QString& key) {
     m_update.reset();
     m_update.bind(1, key).bind(2, rowid);
     m_update.run();
 }
 
-FolderKeyLookup::FolderKeyLookup(Database& db)
+MemberKeyLookup::MemberKeyLookup(Database& db)
     : m_select(db, QStringLiteral("SELECT \"numéro\" FROM plieurs WHERE plieur_ascii = ?1 "
                                   "ORDER BY rowid LIMIT 1")) {}
 
-std::optional<qint64> FolderKeyLookup::find(const QString& key) {
+std::optional<qint64> MemberKeyLookup::find(const QString& key) {
     m_select.reset();
     m_select.bind(1, key);
     if (!m_select.step())
@@ -148,9 +148,9 @@ std::optional<qint64> FolderKeyLookup::find(const QString& key) {
     return numero;
 }
 
-FolderKeyTable::FolderKeyTable(Database& db) {
+MemberKeyTable::MemberKeyTable(Database& db) {
     size_t size = 16;
-    while (size < size_t(countFolders(db)) * 2)
+    while (size < size_t(countMembers(db)) * 2)
         size *= 2;
     m_slots.resize(size);
     // Only a text can equal the text key the look-up is made with.
@@ -159,7 +159,7 @@ FolderKeyTable::FolderKeyTable(Database& db) {
                        "'text' ORDER BY rowid"));
     while (select.step())
         insert(select.text(0), select.int64(1));
-    // A name a folder had before a rename still finds it, after every present name.
+    // A name a member had before a rename still finds it, after every present name.
     if (!schemaObjectExists(db, QStringLiteral("plieurs_noms")))
         return;
     Statement former =
@@ -169,7 +169,7 @@ FolderKeyTable::FolderKeyTable(Database& db) {
         insert(former.text(0), former.int64(1));
 }
 
-size_t FolderKeyTable::indexFor(QStringView key, size_t hash) const {
+size_t MemberKeyTable::indexFor(QStringView key, size_t hash) const {
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = m_slots[i];
@@ -179,12 +179,12 @@ size_t FolderKeyTable::indexFor(QStringView key, size_t hash) const {
     }
 }
 
-void FolderKeyTable::insert(const QString& key, qint64 number) {
+void MemberKeyTable::insert(const QString& key, qint64 number) {
     const size_t hash = qHash(QStringView(key));
     if (m_slots[indexFor(key, hash)].at >= 0)
         return;
     if (m_count + 1 > m_slots.size() / 2) {
-        // Grown: the names folders had before add to the register's count.
+        // Grown: the names members had before add to the register's count.
         std::vector<Slot> old(m_slots.size() * 2);
         old.swap(m_slots);
         for (const Slot& slot : old) {
@@ -198,7 +198,7 @@ void FolderKeyTable::insert(const QString& key, qint64 number) {
     ++m_count;
 }
 
-std::optional<qint64> FolderKeyTable::find(const QString& key) const {
+std::optional<qint64> MemberKeyTable::find(const QString& key) const {
     const Slot& slot = m_slots[indexFor(key, qHash(QStringView(key)))];
     if (slot.at < 0)
         return std::nullopt;

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-namespace vemo::folder_grids {
+namespace vemo::member_grids {
 
-// What the folder window's three lists hold, shared by its files (lists and actions).
+// What the register window's three lists hold, shared by its files (lists and actions).
 
 // The columns of the three grids.
 inline constexpr int kPlieursNumber = 0;
@@ -15,7 +15,7 @@ inline constexpr int kActifsSemaine = 2;
 inline constexpr int kActifsName = 3;
 inline constexpr int kMissingName = 1;
 
-// The active folders' flags as the grid shows them.
+// The active members' flags as the grid shows them.
 inline const QString kYes = QStringLiteral("Y");
 inline const QString kNo = QStringLiteral("N");
 
@@ -23,4 +23,4 @@ inline QString yesNo(bool value) {
     return value ? kYes : kNo;
 }
 
-} // namespace vemo::folder_grids
+} // namespace vemo::member_grids

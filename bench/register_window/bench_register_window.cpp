@@ -1,4 +1,4 @@
-// Times the folder window on a big register: opening it, and each "Afficher tout".
+// Times the register window on a big register: opening it, and each "Afficher tout".
 #include "grid/grid.h"
 #include "main_window/frm_vemo.h"
 #include "register/gui/frm_plieurs.h"
@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     FrmVemo main(tmp.db());
     FrmPlieurs* window = nullptr;
     const double open = timeMs([&] {
-        main.showFolders();
-        window = main.foldersWindow();
+        main.showMembers();
+        window = main.membersWindow();
     });
     auto* allQv = window->findChild<QPushButton*>(QStringLiteral("bt_all_qv"));
     auto* allActifs = window->findChild<QPushButton*>(QStringLiteral("bbt_all_actifs"));
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     std::printf("records: %d\n", kRecords);
     std::printf("open (missing grid %d rows): %.1f ms\n", rowsMissing, open);
     std::printf("register fill (%d rows): %.1f ms\n", rowsPlieurs, plieurs);
-    std::printf("active-folder fill (%d rows): %.1f ms\n", rowsActifs, actifs);
+    std::printf("active-member fill (%d rows): %.1f ms\n", rowsActifs, actifs);
     std::printf("register fill again: %.1f ms\n", again);
     return messages.messages().empty() ? 0 : 1;
 }

@@ -1,11 +1,11 @@
-#include "register/folder_actions.h"
+#include "register/member_actions.h"
 
 #include "common/text_rules.h"
 #include "common/whole_number.h"
 #include "register/name_key.h"
-#include "store/active_folders.h"
+#include "store/active_members.h"
 #include "store/database.h"
-#include "store/folder_register.h"
+#include "store/member_register.h"
 #include "store/missing_names.h"
 #include "store/rankings_store.h"
 #include "store/register_names.h"
@@ -21,7 +21,7 @@ std::optional<qint32> parseRegisterNumber(const QString& text) {
     return parseWholeNumber(text, Blanks::Whitespace);
 }
 
-QString folderNameTooLong(const QString& name) {
+QString memberNameTooLong(const QString& name) {
     const qsizetype length = characterCount(name);
     if (length <= kMaxNameLength)
         return QString();
@@ -38,15 +38,18 @@ qint64 countTodayNamesNotFound(Database& db) {
     return countTodayRowsWithQvRef(db, kUnknownQvRef);
 }
 
-std::optional<qint32> proposedFolderNumber(Database& db) {
+std::optional<qint32> proposedMemberNumber(Database& db) {
     constexpr qint64 kLargest = std::numeric_limits<qint32>::max();
     constexpr qint64 kSmallest = std::numeric_limits<qint32>::min();
-    const std::optional<qint64> last = lastStoredFolderNumber(db);
+    const std::optional<qint64> last = lastStoredMemberNumber(db);
     if (!last)
         return 1;
+    // A number after the last one already taken (registered by hand meanwhile) is skipped:
+    // the proposal is always one "Ajouter" accepts.
     if (*last >= kSmallest - 1 && *last < kLargest)
-        return qint32(*last + 1);
-    const std::optional<qint64> free = smallestFreeFolderNumber(db, 1, kLargest);
+        if (const std::optional<qint64> after = smallestFreeMemberNumber(db, *last + 1, kLargest))
+            return qint32(*after);
+    const std::optional<qint64> free = smallestFreeMemberNumber(db, 1, kLargest);
     if (!free)
         return std::nullopt;
     return qint32(*free);
@@ -56,7 +59,7 @@ namespace {
 
 using Outcome = RegistrationResult::Outcome;
 
-RegistrationResult refused(Outcome outcome, const FolderRecord& holder = {}) {
+RegistrationResult refused(Outcome outcome, const MemberRecord& holder = {}) {
     RegistrationResult result;
     result.outcome = outcome;
     result.existingNumber = holder.numero;
@@ -81,41 +84,41 @@ QStringList missingNamesWithKey(Database& db, const QString& key) {
 
 } // namespace
 
-RegistrationResult registerFolder(Database& db, const NewFolder& folder) {
+RegistrationResult registerMember(Database& db, const NewMember& member) {
     Transaction transaction(db);
-    // The key of the name as typed, the one the daily import looks the folder up by.
-    const QString key = calcul_ascii(folder.plieur);
-    const QString number = QString::number(folder.numero);
+    // The key of the name as typed, the one the daily import looks the member up by.
+    const QString key = calcul_ascii(member.plieur);
+    const QString number = QString::number(member.numero);
     QStringList missingNames = missingNamesWithKey(db, key);
 
-    const std::optional<FolderRecord> numbered = findFolderByNumber(db, folder.numero);
-    // The number's folder with this very name, while the name is missing: the user gives the
-    // missing name to the folder it belongs to.
+    const std::optional<MemberRecord> numbered = findMemberByNumber(db, member.numero);
+    // The number's member with this very name, while the name is missing: the user gives the
+    // missing name to the member it belongs to.
     const bool attach = numbered && calcul_ascii(numbered->plieur) == key &&
-                        (folder.missingName || !missingNames.isEmpty());
+                        (member.missingName || !missingNames.isEmpty());
     if (numbered && !attach)
         return refused(Outcome::NumberTaken, *numbered);
-    if (const std::optional<FolderRecord> holder = findFolderByKey(db, key))
-        if (!attach || holder->numero != folder.numero)
+    if (const std::optional<MemberRecord> holder = findMemberByKey(db, key))
+        if (!attach || holder->numero != member.numero)
             return refused(Outcome::NameKeyTaken, *holder);
     // A name another number had before a rename still leads the import to that number.
-    if (const std::optional<FolderRecord> former = findFormerNameByKey(db, key))
-        if (former->numero != folder.numero)
+    if (const std::optional<MemberRecord> former = findFormerNameByKey(db, key))
+        if (former->numero != member.numero)
             return refused(Outcome::NameKeyTaken, *former);
-    if (!blankEndsRefusal(db, folder.plieur).isEmpty())
+    if (!blankEndsRefusal(db, member.plieur).isEmpty())
         return refused(Outcome::BlankEnds);
 
     RegistrationResult result;
     result.outcome = attach ? Outcome::Attached : Outcome::Registered;
-    if (folder.missingName) {
-        result.rankingRows = setTodayQvRefByName(db, *folder.missingName, number);
+    if (member.missingName) {
+        result.rankingRows = setTodayQvRefByName(db, *member.missingName, number);
         if (result.rankingRows == 0)
             return refused(Outcome::NotInToday);
-        result.missingRemoved = deleteMissingByName(db, *folder.missingName);
+        result.missingRemoved = deleteMissingByName(db, *member.missingName);
         if (result.missingRemoved == 0)
             return refused(Outcome::NotInMissing);
-        result.resolvedNames << *folder.missingName;
-        missingNames.removeAll(*folder.missingName);
+        result.resolvedNames << *member.missingName;
+        missingNames.removeAll(*member.missingName);
     }
     for (const QString& name : std::as_const(missingNames)) {
         result.rankingRows += setTodayQvRefByName(db, name, number);
@@ -125,13 +128,13 @@ RegistrationResult registerFolder(Database& db, const NewFolder& folder) {
 
     if (attach) {
         if (numbered->plieurAscii != key)
-            setFolderKeyByNumber(db, folder.numero, key);
+            setMemberKeyByNumber(db, member.numero, key);
     } else {
-        addFolder(db, FolderRecord{folder.numero, folder.plieur, key});
-        addActiveFolder(db, ActiveFolder{folder.numero, folder.plieur, true, true});
+        addMember(db, MemberRecord{member.numero, member.plieur, key});
+        addActiveMember(db, ActiveMember{member.numero, member.plieur, true, true});
     }
-    result.folders = countFolders(db);
-    result.activeFolders = countActiveFolders(db);
+    result.members = countMembers(db);
+    result.activeMembers = countActiveMembers(db);
     result.missingNames = countMissingNames(db);
     result.namesNotFound = countTodayNamesNotFound(db);
     transaction.commit();
@@ -169,9 +172,9 @@ QString blankEndsRefusal(Database& db, const QString& name) {
     return blankEndsMessage(name);
 }
 
-RenameResult renameFolder(Database& db, qint32 numero, const QString& plieur) {
+RenameResult renameMember(Database& db, qint32 numero, const QString& plieur) {
     using Renamed = RenameResult::Outcome;
-    const auto refusedRename = [](Renamed outcome, const FolderRecord& holder = {}) {
+    const auto refusedRename = [](Renamed outcome, const MemberRecord& holder = {}) {
         RenameResult result;
         result.outcome = outcome;
         result.existingNumber = holder.numero;
@@ -179,7 +182,7 @@ RenameResult renameFolder(Database& db, qint32 numero, const QString& plieur) {
         return result;
     };
     Transaction transaction(db);
-    const std::optional<FolderRecord> numbered = findFolderByNumber(db, numero);
+    const std::optional<MemberRecord> numbered = findMemberByNumber(db, numero);
     if (!numbered)
         return refusedRename(Renamed::NoSuchNumber);
     if (numbered->plieur == plieur)
@@ -187,19 +190,19 @@ RenameResult renameFolder(Database& db, qint32 numero, const QString& plieur) {
     if (!blankEndsRefusal(db, plieur).isEmpty())
         return refusedRename(Renamed::BlankEnds);
     const QString key = calcul_ascii(plieur);
-    if (const std::optional<FolderRecord> holder = findFolderByKey(db, key))
+    if (const std::optional<MemberRecord> holder = findMemberByKey(db, key))
         if (holder->numero != numero)
             return refusedRename(Renamed::NameKeyTaken, *holder);
-    if (const std::optional<FolderRecord> former = findFormerNameByKey(db, key))
+    if (const std::optional<MemberRecord> former = findFormerNameByKey(db, key))
         if (former->numero != numero)
             return refusedRename(Renamed::NameKeyTaken, *former);
 
     RenameResult result;
     result.formerName = numbered->plieur;
-    addFormerName(db, FolderRecord{numero, numbered->plieur, calcul_ascii(numbered->plieur)});
+    addFormerName(db, MemberRecord{numero, numbered->plieur, calcul_ascii(numbered->plieur)});
     // A name the number had before is its present one again.
     deleteFormerName(db, numero, plieur);
-    setFolderName(db, numero, plieur, key);
+    setMemberName(db, numero, plieur, key);
 
     const QString number = QString::number(numero);
     for (const QString& name : missingNamesWithKey(db, key)) {
@@ -232,16 +235,16 @@ QString renameRefusal(const RenameResult& result, const QString& typedKey, const
     return QString();
 }
 
-DeletionResult deleteFolder(Database& db, qint32 numero) {
+DeletionResult deleteMember(Database& db, qint32 numero) {
     Transaction transaction(db);
     DeletionResult result;
-    const std::optional<FolderRecord> numbered = findFolderByNumber(db, numero);
+    const std::optional<MemberRecord> numbered = findMemberByNumber(db, numero);
     if (!numbered)
         return result;
     result.plieur = numbered->plieur;
-    result.deleted = deleteFolderNumber(db, numero) > 0;
-    result.folders = countFolders(db);
-    result.activeFolders = countActiveFolders(db);
+    result.deleted = deleteMemberNumber(db, numero) > 0;
+    result.members = countMembers(db);
+    result.activeMembers = countActiveMembers(db);
     transaction.commit();
     return result;
 }
