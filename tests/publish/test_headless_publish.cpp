@@ -395,9 +395,9 @@ void TestHeadlessPublish::emptyHistoryNothingToPost() {
 void TestHeadlessPublish::wrongArguments_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown service") << QStringList{QStringLiteral("--publier"),
-                                                    QStringLiteral("mastodon")}
-                                     << QStringLiteral("Service « mastodon » inconnu");
+    QTest::newRow("unknown service")
+        << QStringList{QStringLiteral("--publier"), QStringLiteral("mastodon")}
+        << QStringLiteral("Service « mastodon » inconnu");
     QTest::newRow("republish alone") << QStringList{QStringLiteral("--republier")}
                                      << QStringLiteral("--republier va avec --publier.");
     QTest::newRow("with another command")
