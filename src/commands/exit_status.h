@@ -39,8 +39,5 @@ constexpr int kPublishNothingNew = 3;     // already posted whole, or nothing to
 
 // Wrong options, for every command.
 constexpr int kUsageError = 64;
-// A part of the installed program is missing (the full program, which `vemo` starts for the
-// windows, the pictures and the downloads).
-constexpr int kProgramIncomplete = 69;
 
 } // namespace vemo

@@ -73,7 +73,7 @@ void PostRun::onFinished() {
     m_lastStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_lastAnswer = withoutSecret(serviceAnswer(body), m_target);
     if (m_lastStatus == 0) {
-        fail(networkCause(reply->error()));
+        fail(networkCause(*reply));
         return;
     }
     if (m_lastStatus == 429) {
@@ -132,7 +132,8 @@ void PostRun::fail(const QString& cause) {
                     ? QStringLiteral("aucune partie n'est partie lors de cet envoi.")
                     : QStringLiteral("parties envoyées : %1.").arg(went.join(QStringLiteral(", ")));
     }
-    m_failure = text;
+    // Whatever a cause quotes (an address, a service's text), the secret stays out.
+    m_failure = withoutSecret(text, m_target);
     finish();
 }
 

@@ -199,7 +199,7 @@ void TestHeadlessPublish::rateLimitedThenSent_data() {
     HttpAnswer discordJson{429, R"({"message":"You are being rate limited.","retry_after":0.05})",
                            "application/json"};
     HttpAnswer discordHeader{429, {}, {}};
-    discordHeader.retryAfter = "1";
+    discordHeader.headers = "Retry-After: 1\r\n";
     HttpAnswer telegram{429,
                         R"({"ok":false,"error_code":429,"description":"Too Many Requests: )"
                         R"(retry after 1","parameters":{"retry_after":1}})",
