@@ -34,8 +34,8 @@ namespace {
 
 const QString kWindowName = QStringLiteral("frm_historique");
 const QString kDayFormat = QStringLiteral("dd/MM/yyyy");
-const int kColumnTwips[kMemberColumnCount] = {700, 2700, 700,  1400, 1300, 1300, 1300,
-                                              900, 800,  1200, 1100, 1400, 900};
+const int kColumnTwips[kMemberColumnCount] = {700, 2700, 700,  1400, 1300, 1300, 1300, 900,
+                                              800, 1200, 1100, 1400, 900,  1900, 1300};
 
 // The widest values each column may show: seven-digit positions, points of thirteen digits
 // and losses as long, a move of seven places either way.
@@ -55,7 +55,9 @@ std::vector<GridColumn> memberGridColumns() {
                                              {QStringLiteral("00/00/0000")},
                                              {loss},
                                              {points},
-                                             {points}};
+                                             {points},
+                                             {loss},
+                                             {loss}};
     return gridColumns(memberHeaders(), kColumnTwips, widest);
 }
 
