@@ -8,4 +8,5 @@ target_sources(vemo_core PRIVATE
     src/history/overtake_radar.cpp src/history/overtake_radar.h
     src/history/reference_days.cpp src/history/reference_days.h
     src/history/update_figures.cpp src/history/update_figures.h
+    src/history/update_lines.cpp src/history/update_lines.h
 )

@@ -55,3 +55,26 @@ inline ImportResult importSummary(TempDatabase& tmp, const QByteArray& line1,
 }
 
 } // namespace vemo::test
+
+#include "import/team_import.h"
+
+namespace vemo::test {
+
+// A team summary at that line 1: the team with its score and three others, one ahead.
+inline TeamImportResult importTeamSummary(TempDatabase& tmp, const QByteArray& line1,
+                                          qint64 score) {
+    static int files = 0;
+    const QString path = QDir(tmp.dir()).filePath(QStringLiteral("equipes_%1.txt").arg(++files));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(line1 +
+               "\nteam\tteamname\tscore\twu\n0\tDefault\t99999999999\t1\n"
+               "7\tDevant\t" +
+               QByteArray::number(score + 1) + "\t10\n" + QByteArray::number(kUpdateTeam) +
+               "\tNous\t" + QByteArray::number(score) + "\t20\n12\tDerri\xC3\xA8re\t5\t1\n");
+    file.close();
+    return runTeamImport(tmp.db(), path, kUpdateTeam);
+}
+
+} // namespace vemo::test
