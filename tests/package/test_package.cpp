@@ -142,6 +142,10 @@ void TestPackage::installedFiles_data() {
                                    << "unit";
     QTest::newRow("daily timer") << "usr/lib/systemd/user/vemo-quotidien.timer"
                                  << "unit";
+    QTest::newRow("hourly service") << "usr/lib/systemd/user/vemo-horaire.service"
+                                    << "unit";
+    QTest::newRow("hourly timer") << "usr/lib/systemd/user/vemo-horaire.timer"
+                                  << "unit";
     QTest::newRow("changelog") << "usr/share/doc/vemo/changelog.gz"
                                << "gzip";
 }
