@@ -54,18 +54,17 @@ add_custom_target(vemo_package_files ALL DEPENDS "${vemo_template}" ${vemo_gzipp
 # The hardening Debian builds its own packages with: the binaries' relocations read-only and
 # resolved at start, and buffer checks on the C library's string and memory functions (these
 # need an optimised build and would only get in the sanitizers' way).
-foreach(target vemo vemo_full vemo_mkdb)
+foreach(target vemo vemo_mkdb)
     target_link_options(${target} PRIVATE LINKER:-z,relro LINKER:-z,now)
 endforeach()
 if(NOT VEMO_SANITIZE AND NOT VEMO_FUZZ)
-    foreach(target vemo_core vemo_gui vemo_app vemo vemo_full vemo_mkdb)
+    foreach(target vemo_core vemo_gui vemo_app vemo vemo_mkdb)
         target_compile_definitions(${target} PRIVATE
             $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
     endforeach()
 endif()
 
 install(TARGETS vemo vemo_mkdb RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS vemo_full RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vemo)
 install(FILES "${vemo_source_packaging}/${VEMO_APP_ID}.desktop"
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES "${vemo_source_packaging}/icons/vemo.svg"

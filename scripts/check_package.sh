@@ -36,18 +36,18 @@ trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work"
 
 echo "== Le programme installé"
-# vemo runs the imports without the window or network libraries, which only the full program
-# it starts loads; and it finds that program where the package puts it.
-needed="$(readelf -d "$work/usr/bin/vemo" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')"
-if grep -E 'libQt6(Gui|Widgets|Charts|Network)' <<<"$needed"; then
-    echo "usr/bin/vemo charge les bibliothèques ci-dessus, réservées au programme complet" >&2
+# One program: usr/bin holds vemo and vemo_mkdb, and nothing is installed in usr/libexec.
+executables="$(find "$work/usr/bin" -type f -printf '%f\n' | sort | tr '\n' ' ')"
+[ "$executables" = "vemo vemo_mkdb " ] ||
+    { echo "usr/bin contient « $executables » au lieu de « vemo vemo_mkdb »" >&2; exit 1; }
+if [ -e "$work/usr/libexec" ]; then
+    echo "Le paquet installe dans usr/libexec :" >&2
+    find "$work/usr/libexec" >&2
     exit 1
 fi
-status=0
-"$work/usr/bin/vemo" --db "$work/absente.mdb" --graphique "$work/image.png" >/dev/null 2>&1 ||
-    status=$?
-[ "$status" -ne 69 ] || { echo "usr/bin/vemo ne trouve pas le programme complet" >&2; exit 1; }
-echo "usr/bin/vemo : $(wc -w <<<"$needed") bibliothèques ; programme complet trouvé"
+"$work/usr/bin/vemo" --help >/dev/null ||
+    { echo "usr/bin/vemo --help échoue" >&2; exit 1; }
+echo "usr/bin : $executables; rien dans usr/libexec"
 echo "== Recommends"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
 grep -qw "fonts-noto-color-emoji" <<<"$recommends" ||

@@ -33,8 +33,5 @@ constexpr int kAlertsListed = 4; // alerts written: a scheduled run mails the fi
 
 // Wrong options, for every command.
 constexpr int kUsageError = 64;
-// A part of the installed program is missing (the full program, which `vemo` starts for the
-// windows, the pictures and the downloads).
-constexpr int kProgramIncomplete = 69;
 
 } // namespace vemo

@@ -27,8 +27,19 @@ int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<
     return importDailyFile(*db, file, team, acceptOlder);
 }
 
+namespace {
+
+QString refusalText(const QString& message, const QString& wentIn) {
+    if (wentIn.isEmpty())
+        return message;
+    return QStringLiteral("%1 ; résumé des membres refusé : %2")
+        .arg(wentIn, withoutBaseUnchanged(message));
+}
+
+} // namespace
+
 int importDailyFile(Database& base, const QString& file, std::optional<quint32> team,
-                    bool acceptOlder) {
+                    bool acceptOlder, const QString& wentIn) {
     const QTime started = QTime::currentTime();
     Database* const db = &base;
     // Each scheduled run is a program start of its own, so the previous day rolls over by
@@ -68,7 +79,7 @@ int importDailyFile(Database& base, const QString& file, std::optional<quint32> 
     }
     percent.erase();
     if (result.refused) {
-        printLine(stderr, withBaseUnchanged(source->refusalReason()));
+        printLine(stderr, refusalText(withBaseUnchanged(source->refusalReason()), wentIn));
         return kFileRefused;
     }
     if (result.dateRefusal == DateRefusal::NothingNew) {
@@ -77,7 +88,7 @@ int importDailyFile(Database& base, const QString& file, std::optional<quint32> 
         return kNothingNew;
     }
     if (result.dateRefusal != DateRefusal::None) {
-        printLine(stderr, dateRefusalMessage(file, result));
+        printLine(stderr, refusalText(dateRefusalMessage(file, result), wentIn));
         return kFileRefused;
     }
     if (result.earlierUpdate) {

@@ -1,27 +1,14 @@
 #include "report/report_document.h"
 
 #include "common/french_digits.h"
+#include "common/inert_text.h"
 
 namespace vemo {
 
 namespace {
 
-// A name's characters that would steer a terminal, cut a line or turn the text around it
-// (control characters, line and paragraph separators, bidirectional embeddings, overrides
-// and isolates) show as U+FFFD: a name shows only itself, in every format.
-QString inert(QString text) {
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        const bool steersDirection = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
-        if (steersDirection || c.category() == QChar::Other_Control ||
-            c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
-            c = QChar(0xFFFD);
-    }
-    return text;
-}
-
 Span userSpan(const QString& text) {
-    return Span{inert(text), Tone::Plain, true};
+    return Span{inertLine(text), Tone::Plain, true};
 }
 
 Tone toneOf(qint64 value) {

@@ -5,6 +5,7 @@ target_sources(vemo_core PRIVATE
     src/store/database_files.cpp src/store/database_files.h
     src/store/database_lock.cpp src/store/database_lock.h
     src/store/day_dates.cpp src/store/day_dates.h
+    src/store/default_database.cpp src/store/default_database.h
     src/store/engine_advice.cpp src/store/engine_advice.h
     src/store/fetch_store.cpp src/store/fetch_store.h
     src/store/member_register.cpp src/store/member_register.h

@@ -64,6 +64,7 @@ private slots:
     void initTestCase();
     void installedFiles_data();
     void installedFiles();
+    void oneProgram();
     void controlFields();
     void baseMadeOnFirstUseAndKept();
     void dbOptionLeavesTheDataDirectoryAlone();
@@ -148,6 +149,13 @@ void TestPackage::installedFiles_data() {
                                   << "unit";
     QTest::newRow("changelog") << "usr/share/doc/vemo/changelog.gz"
                                << "gzip";
+}
+
+// One program: usr/bin holds vemo and vemo_mkdb, and nothing goes to usr/libexec.
+void TestPackage::oneProgram() {
+    QCOMPARE(QDir(installed(QStringLiteral("usr/bin"))).entryList(QDir::Files | QDir::System),
+             (QStringList{QStringLiteral("vemo"), QStringLiteral("vemo_mkdb")}));
+    QVERIFY(!QFileInfo::exists(installed(QStringLiteral("usr/libexec"))));
 }
 
 void TestPackage::installedFiles() {
