@@ -9,4 +9,5 @@ target_sources(vemo_core PRIVATE
     src/history/reference_days.cpp src/history/reference_days.h
     src/history/update_figures.cpp src/history/update_figures.h
     src/history/update_lines.cpp src/history/update_lines.h
+    src/history/hourly_gains.cpp src/history/hourly_gains.h
 )
