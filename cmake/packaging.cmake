@@ -81,8 +81,10 @@ install(FILES "${vemo_packaging_dir}/man/fr/man1/vemo.1.gz"
     DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man1)
 # The daily run and the hourly one, user services and their timers; not enabled: the user
 # turns one on with systemctl --user enable --now vemo-quotidien.timer (or vemo-horaire.timer).
+# The day's publication follows the daily run.
 install(FILES "${vemo_source_packaging}/systemd/vemo-quotidien.service"
     "${vemo_source_packaging}/systemd/vemo-quotidien.timer"
+    "${vemo_source_packaging}/systemd/vemo-publication.service"
     "${vemo_source_packaging}/systemd/vemo-horaire.service"
     "${vemo_source_packaging}/systemd/vemo-horaire.timer"
     DESTINATION lib/systemd/user)
@@ -100,6 +102,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own texts (the file dialog, the buttons of a message, a text box's menu) are French only
+# with Qt's translations: without them a fresh desktop shows "Save", "Cancel", "Copy". Added to
+# what dpkg-shlibdeps finds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # Members' names hold emoji: without a colour emoji font they show as empty boxes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

@@ -9,9 +9,11 @@
 #include "commands/headless_import.h"
 #include "commands/headless_json.h"
 #include "commands/headless_progression.h"
+#include "commands/headless_publish.h"
 #include "commands/headless_report.h"
 #include "commands/headless_signature.h"
 #include "commands/headless_teams.h"
+#include "commands/headless_updates.h"
 #include "report/painting/picture_render.h"
 
 namespace vemo {
@@ -30,6 +32,10 @@ int runProgression(const CommandLine& line) {
 
 int runMemberTable(const CommandLine& line) {
     return runHeadlessMemberTable(line.dbPath, line.file);
+}
+
+int runUpdates(const CommandLine& line) {
+    return runHeadlessUpdates(line.dbPath, line.file, line.updateHours);
 }
 
 int runTeams(const CommandLine& line) {
@@ -60,6 +66,11 @@ int runSignature(const CommandLine& line) {
 
 int runAlerts(const CommandLine& line) {
     return runHeadlessAlerts(line.dbPath, line.file);
+}
+
+int runPublish(const CommandLine& line) {
+    return runHeadlessPublish(line.dbPath, postServiceNamed(line.file), line.given("--republier"),
+                              publicationSettingsPath());
 }
 
 } // namespace vemo

@@ -1,4 +1,5 @@
 target_sources(vemo_core PRIVATE
+    src/history/active_counts.cpp src/history/active_counts.h
     src/history/history_extract.cpp src/history/history_extract.h
     src/history/history_series.cpp src/history/history_series.h
     src/history/member_columns.cpp src/history/member_columns.h
@@ -10,4 +11,5 @@ target_sources(vemo_core PRIVATE
     src/history/update_figures.cpp src/history/update_figures.h
     src/history/update_lines.cpp src/history/update_lines.h
     src/history/hourly_gains.cpp src/history/hourly_gains.h
+    src/history/sub_teams.cpp src/history/sub_teams.h
 )
