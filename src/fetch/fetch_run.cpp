@@ -103,9 +103,10 @@ FetchRun::FetchRun(std::vector<DownloadRequest> requests, FetchOptions options, 
 }
 
 FetchRun::~FetchRun() {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
+    // The pointer read once: each read of a QPointer may find the reply gone.
+    if (QNetworkReply* reply = m_reply) {
+        reply->disconnect(this);
+        reply->abort();
     }
 }
 
@@ -137,8 +138,8 @@ void FetchRun::cancel() {
         return;
     m_cancelled = true;
     m_pause.stop();
-    if (m_reply) {
-        m_reply->abort(); // finished() comes from the reply
+    if (QNetworkReply* reply = m_reply) {
+        reply->abort(); // finished() comes from the reply
         return;
     }
     m_results.back().outcome = DownloadOutcome::Cancelled;
@@ -223,10 +224,11 @@ void FetchRun::onRedirected(const QUrl& url) {
 }
 
 void FetchRun::onStalled() {
-    if (!m_reply)
+    QNetworkReply* reply = m_reply;
+    if (!reply)
         return;
     m_stalled = true;
-    m_reply->abort();
+    reply->abort();
 }
 
 void FetchRun::onFinished() {

@@ -539,7 +539,12 @@ void TestFrmHistorique::escapeCloses() {
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::keyClick(child<QLineEdit>(window, "txt_recherche"), Qt::Key_Escape);
-    QTRY_VERIFY(!window || !window->isVisible());
+    // Closed, or gone: the pointer read once each time.
+    const auto closed = [&window] {
+        const FrmHistorique* shown = window;
+        return !shown || !shown->isVisible();
+    };
+    QTRY_VERIFY(closed());
 }
 
 void TestFrmHistorique::windowPlaceKept() {

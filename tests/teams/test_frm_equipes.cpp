@@ -327,7 +327,12 @@ void TestFrmEquipes::escapeCloses() {
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::keyClick(child<QLineEdit>(window, "txt_equipes_suivies"), Qt::Key_Escape);
-    QTRY_VERIFY(!window || !window->isVisible());
+    // Closed, or gone: the pointer read once each time.
+    const auto closed = [&window] {
+        const FrmEquipes* shown = window;
+        return !shown || !shown->isVisible();
+    };
+    QTRY_VERIFY(closed());
 }
 
 void TestFrmEquipes::windowPlaceKept() {
