@@ -69,7 +69,8 @@ CREATE TABLE parms (
     url_membres  TEXT,              -- where the user summary is fetched; NULL: the official one
     url_equipes  TEXT,              -- where the team summary is fetched; NULL: the official one
     jours_cache  INTEGER DEFAULT 7, -- days a downloaded file stays in the cache
-    jours_sans_points INTEGER DEFAULT 2 -- history days without points that make a member idle
+    jours_sans_points INTEGER DEFAULT 2, -- history days without points that make a member idle
+    releves_gardes INTEGER DEFAULT 14 -- « Relevés gardés »: the latest days whose every update stays
 );
 
 -- What each address answered at its last download that was imported, asked back so that an
@@ -146,6 +147,36 @@ CREATE TABLE equipes_lignes (
 -- The setting « Équipes suivies »: teams kept every day whatever their rank.
 CREATE TABLE equipes_suivies (
     equipe INTEGER PRIMARY KEY
+);
+
+-- The updates: each official summary with its instant (seconds since 1970, UTC). A history day
+-- holds its latest update's figures; the updates keep the hours.
+CREATE TABLE historique_releves (
+    instant INTEGER PRIMARY KEY,
+    jour    TEXT NOT NULL,     -- the calendar day of the listing's local date (yyyy-MM-dd)
+    date    TEXT NOT NULL,     -- the listing's date as the date row stores it
+    points  INTEGER NOT NULL,  -- the members' points added up
+    membres INTEGER NOT NULL   -- members listed
+);
+
+-- An update's members whose points or work units changed since the update before it (all of
+-- them for the first); points and wu both NULL: the member is not in that update.
+CREATE TABLE historique_releves_lignes (
+    releve INTEGER NOT NULL,   -- historique_releves.instant
+    plieur INTEGER NOT NULL,   -- historique_noms.num
+    points INTEGER,
+    wu     INTEGER,
+    PRIMARY KEY (releve, plieur)
+) WITHOUT ROWID;
+
+-- The team's own line of each team summary, at its instant.
+CREATE TABLE equipes_releves (
+    instant INTEGER PRIMARY KEY,
+    jour    TEXT NOT NULL,
+    equipe  INTEGER NOT NULL,
+    rang    INTEGER NOT NULL,
+    points  INTEGER NOT NULL,
+    wu      INTEGER NOT NULL
 );
 
 INSERT INTO parms (path, nb_rec) VALUES ('null', 100);

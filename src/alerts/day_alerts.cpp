@@ -1,6 +1,6 @@
 #include "alerts/day_alerts.h"
 
-#include "common/table_cells.h"
+#include "common/french_digits.h"
 #include "history/history_extract.h"
 #include "history/milestones.h"
 #include "members/member_identity.h"
@@ -17,32 +17,13 @@ namespace vemo {
 namespace {
 
 QString points(qint64 value) {
-    return formatWholeNumber(value, NumberStyle::Grouped);
+    return frenchCount(value, u"point", u"points");
 }
 
-// A member's points on each recent day, by name number; none where absent or not a number.
-std::vector<std::optional<qint64>> pointsOf(quint32 name, const RecentDays& recent,
-                                            const std::vector<QHash<quint32, qint64>>& byDay) {
-    std::vector<std::optional<qint64>> series;
-    series.reserve(recent.days.size());
-    for (const QHash<quint32, qint64>& day : byDay) {
-        const auto found = day.constFind(name);
-        series.push_back(found == day.constEnd() ? std::nullopt
-                                                 : std::optional<qint64>(found.value()));
-    }
-    return series;
-}
-
-// The same points from day from to day to (indexes into the series), each day known. Points
-// gone down are a misread file, said as such, not a spell.
-bool flatBetween(const std::vector<std::optional<qint64>>& series, size_t from, size_t to) {
-    for (size_t k = from; k <= to; ++k) {
-        if (!series[k])
-            return false;
-        if (k > from && *series[k] != *series[k - 1])
-            return false;
-    }
-    return true;
+QString signedPoints(qint64 value) {
+    return QStringLiteral("%1 %2").arg(value > 0 ? QLatin1Char('+') + frenchDigits(value)
+                                                 : frenchDigits(value),
+                                       frenchPlural(value, u"point", u"points"));
 }
 
 // A name in an alert's line: one alert a line, so a line break in a name (a team's may hold
@@ -54,8 +35,155 @@ QString inLine(QString name) {
     return name;
 }
 
-QString daysText(int days) {
-    return days == 1 ? QStringLiteral("1 jour") : QStringLiteral("%1 jours").arg(days);
+QString daysText(qint64 days) {
+    return frenchCount(days, u"jour", u"jours");
+}
+
+// The members' points on the history days going back from the latest, each member its rows
+// added up as everywhere it is followed (none when one of them is not a number); days read
+// as the spells reach them.
+class SpellDays {
+public:
+    SpellDays(const RecentDays& recent, const std::vector<quint32>& memberOf)
+        : m_recent(recent), m_memberOf(memberOf) {}
+
+    // Whether the history has a day that many days back from the latest (0 the latest).
+    bool has(size_t back) {
+        while (m_days.size() <= back && !m_ended) {
+            QDate day;
+            std::vector<HistoryRow> rows;
+            m_ended = !m_recent.earlier || !m_recent.earlier(m_days.size(), day, rows);
+            if (!m_ended)
+                m_days.push_back(Day{day, pointsOf(rows)});
+        }
+        return back < m_days.size();
+    }
+    QDate day(size_t back) const { return m_days[back].day; }
+    std::optional<qint64> points(quint32 member, size_t back) const {
+        const auto found = m_days[back].points.constFind(member);
+        if (found == m_days[back].points.constEnd())
+            return std::nullopt;
+        return found.value();
+    }
+    // The same known points on every day from back from to back to (from <= to).
+    bool flat(quint32 member, size_t from, size_t to) {
+        if (!has(to))
+            return false;
+        const std::optional<qint64> first = points(member, from);
+        for (size_t k = from; k <= to; ++k) {
+            if (!first || points(member, k) != first)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Day {
+        QDate day;
+        QHash<quint32, qint64> points;
+    };
+    QHash<quint32, qint64> pointsOf(const std::vector<HistoryRow>& rows) const {
+        QHash<quint32, MemberFigures> figures;
+        for (const HistoryRow& row : rows)
+            figures[memberOfName(m_memberOf, row.name)].add(row.pos, row.points);
+        QHash<quint32, qint64> day;
+        for (auto it = figures.constBegin(); it != figures.constEnd(); ++it) {
+            if (it.value().points)
+                day.insert(it.key(), *it.value().points);
+        }
+        return day;
+    }
+
+    const RecentDays& m_recent;
+    const std::vector<quint32>& m_memberOf;
+    std::vector<Day> m_days; // newest first
+    bool m_ended = false;
+};
+
+// The calendar days without points before a resume on the latest day: from the last day with
+// a gain (the first of the days with the points the member had the day before), both days
+// left out. The days before the history's first, or a day the member is missing from, are not
+// known: the spell is counted from the earliest day known flat.
+qint64 spellBeforeResume(SpellDays& days, quint32 member, size_t flatUpTo) {
+    size_t back = flatUpTo;
+    while (days.has(back + 1) && days.points(member, back + 1) &&
+           days.points(member, back + 1) == days.points(member, 1))
+        ++back;
+    return days.day(back).daysTo(days.day(0)) - 1;
+}
+
+// Idle and resumed members: the spells are over idleDays history days, from the latest day
+// back.
+void addSpellAlerts(std::vector<Alert>& alerts, const MemberTable& table, SpellDays& days,
+                    const std::vector<QString>& names, int idleDays,
+                    const std::vector<quint32>& memberOf) {
+    const size_t n = size_t(qMax(1, idleDays));
+    if (!days.has(n + 1) || days.day(0) != table.latest)
+        return;
+    QHash<QString, quint32> members;
+    for (size_t i = 0; i < names.size(); ++i)
+        members.insert(names[i], memberOfName(memberOf, quint32(i)));
+    for (const int index : table.byPosition) {
+        const MemberRow& row = table.rows[size_t(index)];
+        const auto found = members.constFind(row.plieur);
+        if (found == members.constEnd())
+            continue;
+        const quint32 member = found.value();
+        const std::optional<qint64> now = days.points(member, 0);
+        const std::optional<qint64> before = days.points(member, n + 1);
+        if (!now || !before)
+            continue;
+        if (days.flat(member, 0, n) && *days.points(member, n) > *before) {
+            alerts.push_back({AlertKind::Idle, row.plieur,
+                              QStringLiteral("Sans points depuis %1 : %2 (%3)")
+                                  .arg(daysText(qint64(n)), inLine(row.plieur), points(*now)),
+                              *now});
+        } else if (days.flat(member, 1, n + 1) && *now > *days.points(member, 1)) {
+            alerts.push_back(
+                {AlertKind::Resumed, row.plieur,
+                 QStringLiteral("Reprise après %1 sans points : %2 (%3)")
+                     .arg(daysText(spellBeforeResume(days, member, n + 1)), inLine(row.plieur),
+                          signedPoints(*now - *days.points(member, 1))),
+                 *now - *days.points(member, 1)});
+        }
+    }
+}
+
+void addMilestoneAlerts(std::vector<Alert>& alerts, const MemberTable& table) {
+    for (const int index : dayMilestones(table)) {
+        const MemberRow& row = table.rows[size_t(index)];
+        alerts.push_back({AlertKind::Milestone, row.plieur,
+                          QStringLiteral("Jalon franchi : %1 a dépassé %2")
+                              .arg(inLine(row.plieur), points(*row.milestone)),
+                          *row.milestone});
+    }
+}
+
+// On the history's first day everyone is new: nothing to say.
+void addArrivalAlerts(std::vector<Alert>& alerts, const MemberTable& table) {
+    if (!table.day1)
+        return;
+    for (const int index : table.byPosition) {
+        const MemberRow& row = table.rows[size_t(index)];
+        if (row.isNew)
+            alerts.push_back({AlertKind::New, row.plieur,
+                              QStringLiteral("Nouveau : %1").arg(inLine(row.plieur)), row.points});
+    }
+    for (const LeftMember& left : table.left)
+        alerts.push_back({AlertKind::Departed, left.plieur,
+                          QStringLiteral("Parti : %1").arg(inLine(left.plieur))});
+}
+
+void addPointsDownAlerts(std::vector<Alert>& alerts, const MemberTable& table) {
+    for (const int index : table.byPosition) {
+        const MemberRow& row = table.rows[size_t(index)];
+        if (row.gain1 && *row.gain1 < 0 && row.points)
+            alerts.push_back({AlertKind::PointsDown, row.plieur,
+                              QStringLiteral("Points en baisse : %1 (%2 → %3, fichier mal lu ?)")
+                                  .arg(inLine(row.plieur), frenchDigits(*row.points - *row.gain1),
+                                       points(*row.points)),
+                              *row.gain1});
+    }
 }
 
 } // namespace
@@ -67,81 +195,11 @@ DayAlerts computeDayAlerts(const MemberTable& table, const RecentDays& recent,
     result.day = table.latest;
     if (table.empty() && table.left.empty())
         return result;
-    std::vector<Alert>& alerts = result.alerts;
-
-    // Spells: the days m-N-1 .. m, m the latest.
-    const size_t n = size_t(qMax(1, idleDays));
-    if (recent.days.size() >= n + 2 && recent.days.back() == table.latest) {
-        // By member: the names one register number has had are one.
-        const auto member = [&memberOf](quint32 name) {
-            return name < memberOf.size() ? memberOf[name] : name;
-        };
-        std::vector<QHash<quint32, qint64>> byDay;
-        for (const std::vector<HistoryRow>& rows : recent.rows) {
-            // A member's rows added up as everywhere it is followed (none when one of them is
-            // not a number).
-            QHash<quint32, MemberFigures> figures;
-            for (const HistoryRow& row : rows)
-                figures[member(row.name)].add(row.pos, row.points);
-            QHash<quint32, qint64> day;
-            for (auto it = figures.constBegin(); it != figures.constEnd(); ++it) {
-                if (it.value().points)
-                    day.insert(it.key(), *it.value().points);
-            }
-            byDay.push_back(std::move(day));
-        }
-        const size_t m = recent.days.size() - 1;
-        QHash<QString, quint32> numbers;
-        for (size_t i = 0; i < names.size(); ++i)
-            numbers.insert(names[i], member(quint32(i)));
-        for (const int index : table.byPosition) {
-            const MemberRow& row = table.rows[size_t(index)];
-            const auto number = numbers.constFind(row.plieur);
-            if (number == numbers.constEnd())
-                continue;
-            const auto series = pointsOf(number.value(), recent, byDay);
-            if (!series[m - n - 1] || !series[m])
-                continue;
-            if (flatBetween(series, m - n, m) && *series[m - n] > *series[m - n - 1])
-                alerts.push_back(
-                    {AlertKind::Idle, row.plieur,
-                     QStringLiteral("Sans points depuis %1 : %2 (%3 points)")
-                         .arg(daysText(int(n)), inLine(row.plieur), points(*series[m]))});
-            else if (flatBetween(series, m - n - 1, m - 1) && *series[m] > *series[m - 1])
-                alerts.push_back({AlertKind::Resumed, row.plieur,
-                                  QStringLiteral("Reprise après %1 sans points : %2 (+%3 points)")
-                                      .arg(daysText(int(n)), inLine(row.plieur),
-                                           points(*series[m] - *series[m - 1]))});
-        }
-    }
-
-    for (const int index : dayMilestones(table)) {
-        const MemberRow& row = table.rows[size_t(index)];
-        alerts.push_back({AlertKind::Milestone, row.plieur,
-                          QStringLiteral("Jalon franchi : %1 a dépassé %2 points")
-                              .arg(inLine(row.plieur), points(*row.milestone))});
-    }
-    // On the history's first day everyone is new: nothing to say.
-    if (table.day1) {
-        for (const int index : table.byPosition) {
-            const MemberRow& row = table.rows[size_t(index)];
-            if (row.isNew)
-                alerts.push_back({AlertKind::New, row.plieur,
-                                  QStringLiteral("Nouveau : %1").arg(inLine(row.plieur))});
-        }
-        for (const LeftMember& left : table.left)
-            alerts.push_back({AlertKind::Departed, left.plieur,
-                              QStringLiteral("Parti : %1").arg(inLine(left.plieur))});
-    }
-    for (const int index : table.byPosition) {
-        const MemberRow& row = table.rows[size_t(index)];
-        if (row.gain1 && *row.gain1 < 0 && row.points)
-            alerts.push_back({AlertKind::PointsDown, row.plieur,
-                              QStringLiteral("Points en baisse : %1 (%2 → %3 points, fichier "
-                                             "mal lu ?)")
-                                  .arg(inLine(row.plieur), points(*row.points - *row.gain1),
-                                       points(*row.points))});
-    }
+    SpellDays days(recent, memberOf);
+    addSpellAlerts(result.alerts, table, days, names, idleDays, memberOf);
+    addMilestoneAlerts(result.alerts, table);
+    addArrivalAlerts(result.alerts, table);
+    addPointsDownAlerts(result.alerts, table);
     return result;
 }
 
@@ -163,11 +221,13 @@ void addTeamAlerts(Database& db, DayAlerts& alerts) {
     };
     for (const TeamPassing& passing : standing.passed)
         alerts.alerts.push_back({AlertKind::TeamPassed, QString(),
-                                 QStringLiteral("Équipe dépassée : %1").arg(nameOf(passing))});
+                                 QStringLiteral("Équipe dépassée : %1").arg(nameOf(passing)),
+                                 std::nullopt, passing.team, passing.name});
     for (const TeamPassing& passing : standing.passedBy)
         alerts.alerts.push_back(
             {AlertKind::PassedByTeam, QString(),
-             QStringLiteral("L'équipe a été dépassée par : %1").arg(nameOf(passing))});
+             QStringLiteral("L'équipe a été dépassée par : %1").arg(nameOf(passing)), std::nullopt,
+             passing.team, passing.name});
 }
 
 } // namespace
@@ -178,11 +238,14 @@ DayAlerts readDayAlerts(Database& db, int idleDays) {
     const MemberTable table = buildMemberTable(extract);
     const std::vector<HistoryDay> days = readHistoryDays(db);
     RecentDays recent;
-    const size_t wanted = size_t(qMax(1, idleDays)) + 2;
-    for (size_t d = days.size() > wanted ? days.size() - wanted : 0; d < days.size(); ++d) {
-        recent.days.push_back(days[d].day);
-        recent.rows.push_back(readHistoryRows(db, days[d]));
-    }
+    recent.earlier = [&db, &days](size_t back, QDate& day, std::vector<HistoryRow>& rows) {
+        if (back >= days.size())
+            return false;
+        const HistoryDay& wanted = days[days.size() - 1 - back];
+        day = wanted.day;
+        rows = readHistoryRows(db, wanted);
+        return true;
+    };
     DayAlerts alerts = computeDayAlerts(table, recent, extract.names, idleDays, extract.memberOf);
     addTeamAlerts(db, alerts);
     return alerts;

@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace vemo {
@@ -24,14 +26,21 @@ enum class AlertKind {
 
 struct Alert {
     AlertKind kind;
-    QString plieur;
-    QString text; // one line, in French
+    QString plieur; // the member; empty for a team's alert
+    QString text;   // one line, in French
+    // The alert's number: an idle member's points, the points of a resume, the milestone, a
+    // new member's points, the points lost; none for a departure or a team.
+    std::optional<qint64> figure = std::nullopt;
+    // The team passed or passing (a team's alert), with its name as the team file gives it.
+    quint32 team = 0;
+    QString teamName = QString();
 };
 
-// The last history days, oldest first, with their rows: what the idle spells are read from.
+// The history days an idle spell is read from, newest first: the latest day, then each day
+// before it. earlier(k) gives the k-th day back (0 the latest) and its rows, read when a
+// spell reaches that far; false past the history's first day.
 struct RecentDays {
-    std::vector<QDate> days;
-    std::vector<std::vector<HistoryRow>> rows;
+    std::function<bool(size_t back, QDate& day, std::vector<HistoryRow>& rows)> earlier;
 };
 
 struct DayAlerts {
@@ -44,7 +53,8 @@ struct DayAlerts {
 //   gain the day before that spell began (so the alert comes once, the day the spell reaches
 //   idleDays days, not every day after);
 // - resumed: points gained on the latest day after idleDays history days or more without any;
-// - milestones crossed since the previous day;
+//   the alert says the calendar days between the last day with a gain and the latest day;
+// - milestones crossed since the previous day (none for a member absent that day);
 // - new members (absent from every earlier day) and members of the previous day gone;
 // - points gone down since the previous day (a sign of a misread file).
 // A member missing from a day of a spell, or with points that are not a number, has no spell.

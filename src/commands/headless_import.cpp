@@ -7,6 +7,7 @@
 #include "formats/day_source_factory.h"
 #include "formats/refusal_text.h"
 #include "import/import_run.h"
+#include "import/update_recorder.h"
 #include "store/database.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
@@ -26,8 +27,19 @@ int runHeadlessImport(const QString& dbPath, const QString& file, std::optional<
     return importDailyFile(*db, file, team, acceptOlder);
 }
 
+namespace {
+
+QString refusalText(const QString& message, const QString& wentIn) {
+    if (wentIn.isEmpty())
+        return message;
+    return QStringLiteral("%1 ; résumé des membres refusé : %2")
+        .arg(wentIn, withoutBaseUnchanged(message));
+}
+
+} // namespace
+
 int importDailyFile(Database& base, const QString& file, std::optional<quint32> team,
-                    bool acceptOlder) {
+                    bool acceptOlder, const QString& wentIn) {
     const QTime started = QTime::currentTime();
     Database* const db = &base;
     // Each scheduled run is a program start of its own, so the previous day rolls over by
@@ -67,7 +79,7 @@ int importDailyFile(Database& base, const QString& file, std::optional<quint32> 
     }
     percent.erase();
     if (result.refused) {
-        printLine(stderr, withBaseUnchanged(source->refusalReason()));
+        printLine(stderr, refusalText(withBaseUnchanged(source->refusalReason()), wentIn));
         return kFileRefused;
     }
     if (result.dateRefusal == DateRefusal::NothingNew) {
@@ -76,8 +88,12 @@ int importDailyFile(Database& base, const QString& file, std::optional<quint32> 
         return kNothingNew;
     }
     if (result.dateRefusal != DateRefusal::None) {
-        printLine(stderr, dateRefusalMessage(file, result));
+        printLine(stderr, refusalText(dateRefusalMessage(file, result), wentIn));
         return kFileRefused;
+    }
+    if (result.earlierUpdate) {
+        printLine(stdout, earlierUpdateText(file, result.listingDate, result.todayDate));
+        return kImported;
     }
 
     printLine(stdout,

@@ -17,7 +17,9 @@ int runHeadlessImport(const QString& dbPath, const QString& file,
 class Database;
 
 // The same on a base already opened for writing (the download imports through it too).
+// wentIn: what an earlier step of the same run stored ("Résumé des équipes du 01/04 importé"),
+// said before a refusal instead of the base being unchanged.
 int importDailyFile(Database& db, const QString& file, std::optional<quint32> team,
-                    bool acceptOlder = false);
+                    bool acceptOlder = false, const QString& wentIn = QString());
 
 } // namespace vemo

@@ -1,11 +1,13 @@
 #include "common/console_lines.h"
 
+#include "common/inert_text.h"
+
 #include <unistd.h>
 
 namespace vemo {
 
 void printLine(std::FILE* stream, QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text = inertText(std::move(text));
     text += QLatin1Char('\n');
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fflush(stream);

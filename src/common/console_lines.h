@@ -8,7 +8,7 @@
 namespace vemo {
 
 // One message of a headless command on stream, with a line end; a console shows CR LF as a
-// plain line end.
+// plain line end, and nothing of the text steers the terminal (inertText()).
 void printLine(std::FILE* stream, QString text);
 
 // A percentage rewritten in place on standard error, after its label ("Lecture du fichier"),

@@ -17,4 +17,12 @@ QString frenchDigits(QStringView stored) {
     return value ? frenchDigits(*value) : stored.toString();
 }
 
+QString frenchPlural(qint64 count, QStringView singular, QStringView plural) {
+    return (count > -2 && count < 2 ? singular : plural).toString();
+}
+
+QString frenchCount(qint64 count, QStringView singular, QStringView plural) {
+    return frenchDigits(count) + QLatin1Char(' ') + frenchPlural(count, singular, plural);
+}
+
 } // namespace vemo

@@ -14,4 +14,9 @@ QString frenchDigits(qint64 value);
 // a text that does not read as a whole number is shown as it is.
 QString frenchDigits(QStringView stored);
 
+// The word for a count, by the French rule: singular for 0 and 1 (and -1), plural from 2.
+QString frenchPlural(qint64 count, QStringView singular, QStringView plural);
+// The count in threes and its word: "0 point", "1 point", "1 200 points".
+QString frenchCount(qint64 count, QStringView singular, QStringView plural);
+
 } // namespace vemo

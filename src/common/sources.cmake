@@ -7,8 +7,10 @@ target_sources(vemo_core PRIVATE
     src/common/file_names.cpp src/common/file_names.h
     src/common/french_digits.cpp src/common/french_digits.h
     src/common/grouped_number.cpp src/common/grouped_number.h
+    src/common/inert_text.cpp src/common/inert_text.h
     src/common/search_fold.cpp src/common/search_fold.h
     src/common/one_line.cpp src/common/one_line.h
+    src/common/points_per_day.cpp src/common/points_per_day.h
     src/common/progress_throttle.h
     src/common/safe_file_write.cpp src/common/safe_file_write.h
     src/common/search_fold.cpp src/common/search_fold.h

@@ -16,9 +16,20 @@ const QString kPrefix = QStringLiteral("vemo-");
 
 QString fetchCacheDirectory() {
     QString base = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.cache");
+    if (base.isEmpty() || QDir::isRelativePath(base)) {
+        // Not QDir::homePath(): without HOME it gives the root, where nothing of ours goes.
+        const QString home = qEnvironmentVariable("HOME");
+        if (home.isEmpty() || QDir::isRelativePath(home))
+            return QString();
+        base = home + QStringLiteral("/.cache");
+    }
     return QDir(base).filePath(QStringLiteral("vemo"));
+}
+
+QString noCacheDirectoryText() {
+    return QStringLiteral("Impossible de savoir où garder les fichiers téléchargés : ni HOME ni "
+                          "XDG_CACHE_HOME ne donnent un dossier (un chemin absolu).\nDéfinissez "
+                          "HOME ou XDG_CACHE_HOME.");
 }
 
 int removeOldDownloads(const QString& dir, int days, const QDateTime& now) {

@@ -6,8 +6,10 @@
 namespace vemo {
 
 // Where downloaded daily files are kept: $XDG_CACHE_HOME/vemo, or ~/.cache/vemo when the
-// variable is unset or not an absolute path (as the XDG rules say).
+// variable is unset or not an absolute path (as the XDG rules say). Empty when neither gives an
+// absolute path (noCacheDirectoryText() then says so).
 QString fetchCacheDirectory();
+QString noCacheDirectoryText();
 
 // Removes the downloaded files of dir last written more than days days before now, and any
 // part file a broken run left behind. Returns how many went.

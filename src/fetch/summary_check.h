@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+#include <functional>
 
 namespace vemo {
 
@@ -13,9 +15,21 @@ struct SummaryCheck {
     QString dateText; // the listing's date as today's date row stores it
 };
 
+// The decoded bytes a downloaded file may give (the real day's summary gives about 80 MB):
+// past it, the file is a compression bomb, not a summary.
+constexpr qint64 kMaxDecodedBytes = qint64(8) << 30;
+// A summary's first line (its date) and its header end within this many bytes.
+constexpr qsizetype kMaxHeadLineBytes = 4 * 1024;
+
+// Compressed bytes read of total; false stops the check (the file is then refused).
+using CheckProgress = std::function<bool(qint64 read, qint64 total)>;
+
 // Reads a downloaded file whole before anything is imported: a bzip2 stream sound to its end
-// (a cut download fails here), line 1 the summary's date and time, line 2 the header of the
-// kind expected. An HTML page (a portal, an error page) is said to be one.
-SummaryCheck checkDownloadedSummary(const QString& path, SummaryKind kind);
+// (a cut download fails here) and no larger than kMaxDecodedBytes, line 1 the summary's date
+// and time, line 2 the header of the kind expected, each ended within kMaxHeadLineBytes (a
+// wrong head is refused as soon as it is read). An HTML page (a portal, an error page) is
+// said to be one. Runs on any thread.
+SummaryCheck checkDownloadedSummary(const QString& path, SummaryKind kind,
+                                    const CheckProgress& progress = {});
 
 } // namespace vemo

@@ -2,6 +2,7 @@
 
 #include "formats/refusal_text.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -43,6 +44,9 @@ public:
     // The day's date text as today's date row stores it; known once next() returned false
     // without a refusal.
     virtual QString date() const = 0;
+    // The instant line 1 gives, in UTC, known with date(); invalid for a format that gives
+    // none (a Vemo list). A listing with an instant is an update of the history.
+    virtual QDateTime instant() const { return {}; }
 
     // The official team summary, which holds no member: the source refuses it as a ranking
     // and the caller hands the file to the team import instead.

@@ -4,8 +4,17 @@
 
 namespace vemo {
 
+namespace {
+const QString kBaseUnchanged = QStringLiteral("\nLa base de données n'a pas été modifiée.");
+} // namespace
+
 QString withBaseUnchanged(const QString& reason) {
-    return reason + QStringLiteral("\nLa base de données n'a pas été modifiée.");
+    return reason + kBaseUnchanged;
+}
+
+QString withoutBaseUnchanged(QString message) {
+    message.remove(kBaseUnchanged);
+    return message;
 }
 
 QString cannotOpenFileText(const QString& file, const QString& why) {

@@ -9,6 +9,8 @@ namespace vemo {
 
 // The reason followed by the sentence saying that the base was left as it was.
 QString withBaseUnchanged(const QString& reason);
+// The message without that sentence, where something else of the run did change the base.
+QString withoutBaseUnchanged(QString message);
 
 // "Impossible d'ouvrir le fichier « F » : why."
 QString cannotOpenFileText(const QString& file, const QString& why);

@@ -215,6 +215,7 @@ void SummarySource::refuseAsTheScan() {
     switch (m_scan.fault()) {
     case SummaryScan::Fault::None:
         m_date = summaryDateText(m_scan.instant());
+        m_instant = m_scan.instant().toUTC();
         return;
     case SummaryScan::Fault::NotTimestamp:
         detail = m_scan.lines() == 0 ? QStringLiteral("le fichier est vide")

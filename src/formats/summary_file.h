@@ -49,6 +49,7 @@ public:
     QString refusalReason() const override;
     qint64 refusalLine() const override { return m_faultLine; }
     QString date() const override { return m_date; }
+    QDateTime instant() const override { return m_instant; }
     qint64 skippedRows() const override { return m_scan.skippedRows(); }
     qint64 firstSkippedLine() const override { return m_scan.firstSkippedLine(); }
     qint64 bytesRead() const override;
@@ -92,6 +93,7 @@ private:
     bool m_read = false;
     std::size_t m_next = 0;
     QString m_date;
+    QDateTime m_instant;
     SummaryFault m_fault = SummaryFault::None;
     qint64 m_faultLine = 0;
     QString m_faultDetail;

@@ -120,6 +120,10 @@ void Grid::removeRow(int row) {
     m_model->removeGridRow(row);
 }
 
+void Grid::insertRow(int row) {
+    m_model->insertGridRow(row);
+}
+
 void Grid::fillRows(int firstRow, int count, const std::function<QString(int i, int col)>& text) {
     m_model->fillRows(firstRow, count, cols(), text);
 }

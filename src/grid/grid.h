@@ -52,6 +52,8 @@ public:
     int tag() const { return m_tag; }
     void setTag(int row) { m_tag = row; }
     void removeRow(int row);
+    // An empty row before row, or at the end when row is rows().
+    void insertRow(int row);
 
     // Writes count rows from firstRow in one go (growing the grid when needed), for loads of
     // many rows: the cells come from text(i, col) for i from 0.

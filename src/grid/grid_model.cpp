@@ -165,6 +165,20 @@ void GridModel::removeGridRow(int row) {
     endRemoveRows();
 }
 
+void GridModel::insertGridRow(int row) {
+    if (row < 1 || row > m_rows)
+        return;
+    beginInsertRows({}, row - 1, row - 1);
+    m_rowText.insert(m_rowText.begin() + row, QString());
+    const auto first = qsizetype(at(row, 0));
+    const size_t cols = size_t(m_cols);
+    m_ends.insert(m_ends.begin() + first, cols, 0);
+    m_written.insert(m_written.begin() + first, cols, false);
+    m_centered.insert(m_centered.begin() + first, cols, false);
+    ++m_rows;
+    endInsertRows();
+}
+
 void GridModel::setTextSource(std::function<QString(int row, int col)> text) {
     m_text = std::move(text);
     sourcesChanged();

@@ -30,6 +30,8 @@ public:
                   const std::function<QString(int row, int col)>& text);
     void clearTexts();
     void removeGridRow(int row);
+    // An empty row before row (row == gridRows() adds one at the end).
+    void insertGridRow(int row);
     // Texts of data cells never written, asked when needed (grid rows and columns).
     void setTextSource(std::function<QString(int row, int col)> text);
     void sourcesChanged();

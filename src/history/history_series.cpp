@@ -35,7 +35,7 @@ TeamDay TeamGainTally::addDay(const HistoryDay& day, const std::vector<HistoryRo
     std::vector<quint32> members;
     std::vector<MemberFigures> figures;
     for (const HistoryRow& row : rows) {
-        const quint32 member = row.name < m_memberOf.size() ? m_memberOf[row.name] : row.name;
+        const quint32 member = memberOfName(m_memberOf, row.name);
         if (member >= at.size())
             at.resize(size_t(member) + 1, -1);
         if (at[member] < 0) {
@@ -127,9 +127,7 @@ private:
         return b < 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
     }
 
-    quint32 memberOf(quint32 name) const {
-        return name < m_memberOf.size() ? m_memberOf[name] : name;
-    }
+    quint32 memberOf(quint32 name) const { return memberOfName(m_memberOf, name); }
     quint8& flags(quint32 name) {
         const quint32 member = memberOf(name);
         if (member >= m_flags.size())

@@ -1,5 +1,6 @@
 #include "history/member_table.h"
 
+#include "common/points_per_day.h"
 #include "history/milestones.h"
 #include "members/member_identity.h"
 
@@ -25,7 +26,7 @@ struct DayMembers {
 };
 
 quint32 memberOf(const HistoryExtract& extract, quint32 name) {
-    return name < extract.memberOf.size() ? extract.memberOf[name] : name;
+    return memberOfName(extract.memberOf, name);
 }
 
 DayMembers dayMembers(const HistoryExtract& extract, const std::vector<HistoryRow>& rows) {
@@ -122,6 +123,8 @@ MemberTable buildMemberTable(const HistoryExtract& extract) {
         row.gain1 = gainAgainst(member, now, day1);
         row.gain7 = gainAgainst(member, now, day7);
         row.gain30 = gainAgainst(member, now, day30);
+        if (const MemberFigures* then = day1.find(member))
+            row.pos1 = then->pos;
         if (const MemberFigures* then = day7.find(member)) {
             row.pos7 = then->pos;
             qint64 change = 0;
@@ -132,17 +135,9 @@ MemberTable buildMemberTable(const HistoryExtract& extract) {
         row.firstDay = extract.days[size_t(first >= 0 ? first : latest)];
         row.isNew = first < 0 || first == latest;
         row.active = row.gain7 && *row.gain7 > 0;
-        if (day1.present && now.points) {
-            const MemberFigures* then = day1.find(member);
-            if (!then)
-                row.milestone = milestoneCrossed(0, *now.points);
-            else if (then->points)
-                row.milestone = milestoneCrossed(*then->points, *now.points);
-        }
-        if (row.gain7 && table.span7() > 0) {
-            const qint64 span = table.span7();
-            row.ppd7 = *row.gain7 / span - (*row.gain7 % span < 0 ? 1 : 0);
-        }
+        if (const MemberFigures* then = day1.find(member); then && then->points && now.points)
+            row.milestone = milestoneCrossed(*then->points, *now.points);
+        row.ppd7 = pointsPerDay(row.gain7, table.span7());
         table.rows.push_back(std::move(row));
     }
 

@@ -1,4 +1,5 @@
 #include "import/import_run.h"
+#include "import/update_recorder.h"
 #include "store/row_batches.h"
 
 #include "common/calendar_day.h"
@@ -9,6 +10,7 @@
 #include "store/engine_advice.h"
 #include "store/member_register.h"
 #include "store/missing_names.h"
+#include "store/update_store.h"
 
 #include <QDir>
 #include <atomic>
@@ -24,22 +26,40 @@ namespace {
 // commit; the cache shrinks back afterwards.
 constexpr int kImportCacheKiB = 16 * 1024;
 
-// What the listing's date says of it, today's date being the one before the run.
-DateRefusal checkDate(const ImportDateRules& rules, ImportResult& result) {
+// The instants of the listing and of today's listing, compared: those of line 1 when both
+// are updates (two hours may read alike when the clocks go back), else their date texts.
+struct ListingInstants {
+    std::optional<QDateTime> listing;
+    std::optional<QDateTime> today;
+};
+
+ListingInstants instantsOf(Database& db, const QDateTime& instant, const ImportResult& result) {
+    ListingInstants instants{listingInstantOf(result.listingDate),
+                             listingInstantOf(result.todayDate)};
+    if (!instant.isValid())
+        return instants;
+    if (const std::optional<qint64> today = latestUpdateDated(db, result.todayDate)) {
+        instants.listing = instant;
+        instants.today = QDateTime::fromSecsSinceEpoch(*today, Qt::UTC);
+    }
+    return instants;
+}
+
+// What the listing's date says of it, today's date being the one before the run. earlier:
+// an update older than today's listing of the same day, which is no refusal.
+DateRefusal checkDate(const ImportDateRules& rules, const ListingInstants& instants,
+                      ImportResult& result, bool earlier) {
     const std::optional<QDateTime> listing = listingInstantOf(result.listingDate);
     if (rules.now && listing) {
         result.clock = rules.now();
         if (*listing > result.clock.addDays(1))
             return DateRefusal::Future;
     }
-    if (!rules.compareWithToday)
+    if (!rules.compareWithToday || earlier || !instants.listing || !instants.today)
         return DateRefusal::None;
-    const std::optional<QDateTime> today = listingInstantOf(result.todayDate);
-    if (!listing || !today)
-        return DateRefusal::None;
-    if (*listing == *today)
+    if (*instants.listing == *instants.today)
         return DateRefusal::NothingNew;
-    if (*listing < *today &&
+    if (*instants.listing < *instants.today &&
         !(rules.acceptOlder && rules.acceptOlder(result.listingDate, result.todayDate)))
         return DateRefusal::Older;
     return DateRefusal::None;
@@ -68,6 +88,14 @@ struct RowAhead {
 // memory does not grow with the file (about 7 MB at most).
 constexpr size_t kRowsAhead = 16384;
 
+// The rows read while the base is made ready, then the next row of the source.
+struct ReadAhead {
+    std::vector<RowAhead> rows;
+    DayRow row;
+    bool haveRow = false;
+    std::exception_ptr prepareFailure;
+};
+
 void prepare(Database& db, RankingOrder rollOverOrder, Prepared& prepared) {
     prepared.transaction.emplace(db);
     prepared.cache.emplace(db, kImportCacheKiB);
@@ -82,6 +110,88 @@ void prepare(Database& db, RankingOrder rollOverOrder, Prepared& prepared) {
     prepared.todayIndexes.emplace(db, BulkTable::TodayRanking);
 }
 
+// Nothing reports progress, so nothing else uses the connection while the file is read: the
+// base is made ready on a thread of its own meanwhile, and the rows read until then wait with
+// their keys (a failure of the making ready waits too, for after the file's own refusal).
+void readWhilePreparing(Database& db, DaySource& source, RankingOrder rollOverOrder,
+                        Prepared& prepared, ReadAhead& ahead) {
+    std::atomic<bool> ready{false};
+    std::thread preparing([&] {
+        try {
+            prepare(db, rollOverOrder, prepared);
+        } catch (...) {
+            ahead.prepareFailure = std::current_exception();
+        }
+        ready.store(true, std::memory_order_release);
+    });
+    try {
+        ahead.haveRow = source.next(ahead.row);
+        while (ahead.haveRow && ahead.rows.size() < kRowsAhead &&
+               !ready.load(std::memory_order_acquire)) {
+            ahead.rows.push_back(RowAhead{ahead.row, calcul_ascii(ahead.row.plieur)});
+            ahead.haveRow = source.next(ahead.row);
+        }
+    } catch (...) {
+        preparing.join();
+        throw;
+    }
+    preparing.join();
+}
+
+// What the rows' loop needs beside the base.
+struct LoadTargets {
+    HistoryRecorder& history;
+    UpdateRecorder& updates;
+    qint64& line; // the line being stored, for an engine error's message
+};
+
+// Today's ranking, the missing names, the history day and the update, from the rows read
+// ahead first and then from the rest of the source.
+void loadRows(Database& db, DaySource& source, Prepared& prepared, ReadAhead& ahead,
+              const ImportProgress& progress, ImportResult& result, LoadTargets targets) {
+    const MemberKeyTable& keys = *prepared.keys;
+    TodayRankingWriter today(db);
+    MissingNameWriter missing(db);
+    for (size_t at = 0;; ++at) {
+        const bool wasAhead = at < ahead.rows.size();
+        if (!wasAhead && !ahead.haveRow)
+            break;
+        const DayRow& current = wasAhead ? ahead.rows[at].row : ahead.row;
+        targets.line = current.line;
+        const std::optional<qint64> number =
+            keys.find(wasAhead ? ahead.rows[at].key : calcul_ascii(current.plieur));
+        QString qvRef;
+        if (number) {
+            qvRef = QString::number(*number);
+        } else {
+            qvRef = kUnknownQvRef;
+            ++result.namesNotFound;
+            missing.add(current.plieur, current.folding, current.line);
+        }
+        today.add(current.pos, current.plieur, current.folding, current.points, current.wu, qvRef,
+                  current.line);
+        targets.history.add(current);
+        targets.updates.add(current);
+        ++result.linesLoaded;
+        if (progress)
+            progress(ImportStage::Load, result.linesLoaded);
+        if (!wasAhead)
+            ahead.haveRow = source.next(ahead.row);
+    }
+    today.finish();
+    missing.finish();
+    targets.line = 0;
+}
+
+// A listing of today's calendar day but older than today's listing: an update of the day,
+// not a new ranking.
+bool isEarlierUpdate(const QDateTime& instant, const ListingInstants& instants,
+                     const ImportResult& result) {
+    return instant.isValid() && instants.listing && instants.today &&
+           *instants.listing < *instants.today &&
+           calendarDayOf(result.listingDate) == calendarDayOf(result.todayDate);
+}
+
 } // namespace
 
 ImportDateRules dailyDateRules(
@@ -93,111 +203,85 @@ ImportDateRules dailyDateRules(
     return rules;
 }
 
+namespace {
+
+// Once every row is stored: the listing's date decides what of it stays. Returns false when
+// nothing of it is kept (the transaction then rolls back).
+bool conclude(Database& db, DaySource& source, const ImportDateRules& dates,
+              std::optional<Prepared>& prepared, HistoryRecorder& history, UpdateRecorder& updates,
+              ImportResult& result) {
+    result.listingDate = source.date();
+    const QDateTime instant = source.instant();
+    // An update held already is nothing new, whatever its day.
+    if (instant.isValid() && updateHeld(db, updateInstantOf(instant))) {
+        result.dateRefusal = DateRefusal::NothingNew;
+        return false;
+    }
+    const ListingInstants instants = instantsOf(db, instant, result);
+    result.earlierUpdate = isEarlierUpdate(instant, instants, result);
+    result.dateRefusal = checkDate(dates, instants, result, result.earlierUpdate);
+    if (result.dateRefusal != DateRefusal::None)
+        return false;
+    if (result.earlierUpdate) {
+        // The rankings stay as they were: only the update is added, in a transaction of its
+        // own once the rankings' is rolled back.
+        prepared.reset();
+        Transaction transaction(db);
+        result.updatesRemoved = updates.finish(db, instant, result.listingDate);
+        transaction.commit();
+        return true;
+    }
+    prepared->todayIndexes->rebuild();
+    prepared->missingIndexes->rebuild();
+    writeDayDate(db, Day::Today, source.date());
+    result.history = history.finish(source.date());
+    result.updatesRemoved = updates.finish(db, instant, result.listingDate);
+    result.members = countMemberChanges(db);
+    prepared->transaction->commit();
+    return true;
+}
+
+} // namespace
+
 ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrder,
                        const ImportProgress& progress, const ImportDateRules& dates) {
     ImportResult result;
     result.started = QTime::currentTime();
-    Prepared prepared;
-    DayRow row;
-    bool haveRow = false;
-    std::exception_ptr prepareFailure;
-    // Nothing reports progress, so nothing else uses the connection while the file is read:
-    // the base is made ready on a thread of its own meanwhile. A file refused already (not
-    // found, not readable) is not worth it.
+    std::optional<Prepared> prepared(std::in_place);
+    ReadAhead ahead;
+    // A file refused already (not found, not readable) is not worth a thread.
     const bool alongside = !progress && !source.refused();
-    std::vector<RowAhead> ahead;
-    if (alongside) {
-        std::atomic<bool> ready{false};
-        std::thread preparing([&] {
-            try {
-                prepare(db, rollOverOrder, prepared);
-            } catch (...) {
-                prepareFailure = std::current_exception();
-            }
-            ready.store(true, std::memory_order_release);
-        });
-        try {
-            haveRow = source.next(row);
-            // Until the base is ready, the next rows are read and their keys computed.
-            while (haveRow && ahead.size() < kRowsAhead && !ready.load(std::memory_order_acquire)) {
-                ahead.push_back(RowAhead{row, calcul_ascii(row.plieur)});
-                haveRow = source.next(row);
-            }
-        } catch (...) {
-            preparing.join();
-            throw;
-        }
-        preparing.join();
-    } else {
-        haveRow = source.next(row);
-    }
-    if (ahead.empty() && !haveRow && source.refused()) {
+    if (alongside)
+        readWhilePreparing(db, source, rollOverOrder, *prepared, ahead);
+    else
+        ahead.haveRow = source.next(ahead.row);
+    if (ahead.rows.empty() && !ahead.haveRow && source.refused()) {
         // Refused at its head: whatever was made ready goes back with the transaction.
         result.refused = true;
         return result;
     }
     qint64 line = 0;
     try {
-        if (prepareFailure)
-            std::rethrow_exception(prepareFailure);
+        if (ahead.prepareFailure)
+            std::rethrow_exception(ahead.prepareFailure);
         if (!alongside)
-            prepare(db, rollOverOrder, prepared);
-        result.todayDate = prepared.todayDate;
-        result.rowsCopied = prepared.rowsCopied;
+            prepare(db, rollOverOrder, *prepared);
+        result.todayDate = prepared->todayDate;
+        result.rowsCopied = prepared->rowsCopied;
         if (progress)
             progress(ImportStage::Copy, result.rowsCopied);
-
-        const MemberKeyTable& keys = *prepared.keys;
-        IndexesSetAside& todayIndexes = *prepared.todayIndexes;
-        IndexesSetAside& missingIndexes = *prepared.missingIndexes;
-        TodayRankingWriter today(db);
-        MissingNameWriter missing(db);
         HistoryRecorder history(db);
-        // The rows read ahead first, then the rest from the source.
-        for (size_t at = 0;; ++at) {
-            const bool wasAhead = at < ahead.size();
-            if (!wasAhead && !haveRow)
-                break;
-            const DayRow& current = wasAhead ? ahead[at].row : row;
-            line = current.line;
-            const std::optional<qint64> number =
-                keys.find(wasAhead ? ahead[at].key : calcul_ascii(current.plieur));
-            QString qvRef;
-            if (number) {
-                qvRef = QString::number(*number);
-            } else {
-                qvRef = kUnknownQvRef;
-                ++result.namesNotFound;
-                missing.add(current.plieur, current.folding, current.line);
-            }
-            today.add(current.pos, current.plieur, current.folding, current.points, current.wu,
-                      qvRef, current.line);
-            history.add(current);
-            ++result.linesLoaded;
-            if (progress)
-                progress(ImportStage::Load, result.linesLoaded);
-            if (!wasAhead)
-                haveRow = source.next(row);
-        }
-        today.finish();
-        missing.finish();
-        line = 0;
+        UpdateRecorder updates;
+        loadRows(db, source, *prepared, ahead, progress, result,
+                 LoadTargets{history, updates, line});
         if (source.refused()) {
             // Found late: everything written so far goes back with the transaction.
             ImportResult refused;
             refused.refused = true;
             return refused;
         }
-        result.listingDate = source.date();
-        result.dateRefusal = checkDate(dates, result);
-        if (result.dateRefusal != DateRefusal::None)
+        if (!conclude(db, source, dates, prepared, history, updates, result))
             return result; // the transaction rolls back: nothing of the file is kept
-        todayIndexes.rebuild();
-        missingIndexes.rebuild();
-        writeDayDate(db, Day::Today, source.date());
-        result.history = history.finish(source.date());
-        result.members = countMemberChanges(db);
-        prepared.transaction->commit();
     } catch (const RowRefused& refused) {
         throw ImportFailure(refused, refused.line());
     } catch (const StoreError& error) {

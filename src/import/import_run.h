@@ -59,6 +59,10 @@ struct ImportResult {
     QDateTime clock;
     // Members new since the previous day and members who left it.
     MemberChanges members;
+    // An update of today's calendar day older than today's listing: added to the history's
+    // updates in its place, the rankings and the history days unchanged.
+    bool earlierUpdate = false;
+    int updatesRemoved = 0; // updates "Relevés gardés" and "Jours gardés" no longer keep
     QTime started;
     QTime finished;
 };
@@ -85,11 +89,13 @@ QString importFailureReason(const QString& file, const ImportFailure& failure);
 // from the rows pulled one by one from the source, each name looked up in the register by its
 // key, the names the register lacks recorded, the day's date stored, the same rows written as
 // that calendar day of the history (replacing an earlier import of it, then the days older
-// than "Jours gardés" removed). Either all of it is committed or nothing at all: on a refusal
-// of the file, however late (then the result says refused), or on an engine error (thrown as
-// ImportFailure). A file refused before its first row is reported as refused whatever the
-// base's state. Without progress to report, the base is made ready on another thread while the
-// file is read (the source's reading must then report nothing either).
+// than "Jours gardés" removed), and an official summary's members as an update of the history.
+// An update held already is nothing new; one older than today's listing of the same calendar
+// day is added alone, in its place, the rankings unchanged (earlierUpdate). Either all of it is
+// committed or nothing at all: on a refusal of the file, however late (then the result says
+// refused), or on an engine error (thrown as ImportFailure). A file refused before its first row is
+// reported as refused whatever the base's state. Without progress to report, the base is made ready
+// on another thread while the file is read (the source's reading must then report nothing either).
 // dates decides whether the listing's date lets it in (by default, any date does).
 ImportResult runImport(Database& db, DaySource& source, RankingOrder rollOverOrder,
                        const ImportProgress& progress = {}, const ImportDateRules& dates = {});

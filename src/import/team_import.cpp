@@ -8,6 +8,7 @@
 #include "store/database.h"
 #include "store/settings_store.h"
 #include "store/team_store.h"
+#include "store/update_store.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -170,6 +171,21 @@ Selection selectTeams(const TeamSummaryFile& file, quint32 team,
     return selection;
 }
 
+// The team's own line as an update of the team history, when the file gives its instant.
+void writeOwnTeamUpdate(Database& db, const TeamSummaryFile& file, const QDate& day, quint32 team,
+                        const std::vector<TeamDayRow>& rows) {
+    if (!file.instant().isValid())
+        return;
+    for (const TeamDayRow& row : rows) {
+        if (row.team != team)
+            continue;
+        writeTeamUpdate(db, TeamUpdate{file.instant().toSecsSinceEpoch(), day, team, row.rank,
+                                       row.score, row.wu});
+        pruneTeamUpdates(db, readUpdatesKept(db), readDaysKept(db));
+        return;
+    }
+}
+
 } // namespace
 
 TeamImportResult runTeamImport(Database& db, TeamSummaryFile& file, quint32 team,
@@ -206,8 +222,17 @@ TeamImportResult runTeamImport(Database& db, TeamSummaryFile& file, quint32 team
         head.ownTeam = team;
         head.teamCount = selection.teamsRanked;
         head.ownPlace = selection.ownPlace;
-        result.replaced = writeTeamDay(db, head, selection.rows, names);
+        // A day's figures are those of its latest update: an earlier one of the same day is
+        // kept as an update alone.
+        const std::optional<QString> held = teamDayDateText(db, *day);
+        const std::optional<QDateTime> heldInstant =
+            held ? listingInstantOf(*held) : std::optional<QDateTime>();
+        const std::optional<QDateTime> fileInstant = listingInstantOf(result.dateText);
+        result.earlierUpdate = heldInstant && fileInstant && *fileInstant < *heldInstant;
+        if (!result.earlierUpdate)
+            result.replaced = writeTeamDay(db, head, selection.rows, names);
         result.daysRemoved = pruneTeamDays(db, readDaysKept(db));
+        writeOwnTeamUpdate(db, file, *day, team, selection.rows);
         transaction.commit();
         result.teamsRanked = selection.teamsRanked;
         result.rowsKept = qint64(selection.rows.size());
@@ -278,6 +303,9 @@ QStringList teamImportSummaryLines(const TeamImportResult& result) {
           << QStringLiteral("Équipes gardées : %1%2")
                  .arg(result.rowsKept)
                  .arg(result.replaced ? QStringLiteral(" (journée remplacée)") : QString());
+    if (result.earlierUpdate)
+        lines << QStringLiteral("Relevé plus ancien que la journée gardée : ajouté aux relevés, "
+                                "la journée ne change pas");
     if (result.skipped > 0)
         lines << skippedRowsText(result.skipped, result.firstSkippedLine);
     return lines;

@@ -27,6 +27,8 @@ struct TeamImportResult {
     qint64 rowsKept = 0;
     qint64 rank = 0; // the team's own rank that day
     bool replaced = false;
+    // Older than the team day held for its calendar day: kept as an update alone.
+    bool earlierUpdate = false;
     int daysRemoved = 0;
     qint64 skipped = 0;
     qint64 firstSkippedLine = 0;

@@ -1,6 +1,7 @@
 #include "main_window/frm_vemo.h"
 
 #include "alerts/day_alerts.h"
+#include "alerts/gui/frm_alertes.h"
 #include "app_version.h"
 #include "fetch/gui/frm_telechargement.h"
 #include "fetch/summary_check.h"
@@ -126,10 +127,10 @@ void FrmVemo::showDatabasePath() {
 }
 
 void FrmVemo::showAlertCount() {
-    // A flat button at the right of the status line: the count, and a click shows the list.
+    // A button at the right of the status line, drawn as one: the count, and a click opens
+    // the list.
     m_alerts = new QPushButton(this);
     m_alerts->setObjectName(QStringLiteral("bt_alertes"));
-    m_alerts->setFlat(true);
     m_alerts->setToolTip(QStringLiteral("Les alertes du jour"));
     m_alerts->setText(QStringLiteral("Alertes du jour : 0"));
     statusBar()->addPermanentWidget(m_alerts);
@@ -151,14 +152,30 @@ void FrmVemo::updateAlertCount() {
 }
 
 void FrmVemo::showAlerts() {
-    if (BusyState::instance().busy())
+    if (openOnceIdle(&FrmVemo::showAlerts))
         return;
-    try {
-        const DayAlerts alerts = readDayAlerts(m_db, readFetchSettings(m_db).idleDays);
-        showMessage(this, dayAlertsText(alerts).trimmed(), MessageIcon::Information);
-    } catch (const StoreError& error) {
-        showMessage(this, error.describe(), MessageIcon::Error);
+    const bool opening = !m_alertes;
+    showSingle(m_alertes, m_db, this);
+    if (opening && m_alertes) {
+        connect(m_alertes, &FrmAlertes::memberAsked, this, &FrmVemo::showMemberHistory);
+        connect(m_alertes, &FrmAlertes::teamAsked, this, &FrmVemo::showTeam);
     }
+}
+
+FrmAlertes* FrmVemo::alertsWindow() const {
+    return m_alertes;
+}
+
+void FrmVemo::showMemberHistory(const QString& plieur) {
+    showHistory();
+    if (m_historique)
+        m_historique->showMember(plieur);
+}
+
+void FrmVemo::showTeam(quint32 team) {
+    showTeams();
+    if (m_equipes)
+        m_equipes->showTeam(team);
 }
 
 void FrmVemo::downloadAndImport() {
@@ -278,6 +295,8 @@ void FrmVemo::reloadAfterImport() {
     // data (a window's own reload waits for it).
     BusyState::instance().whenIdle(this, [this] {
         updateAlertCount();
+        if (m_alertes)
+            m_alertes->reload();
         if (m_progression)
             m_progression->reload();
         if (m_historique)
@@ -379,6 +398,10 @@ void FrmVemo::teamDaysChanged() {
     BusyState::instance().whenIdle(this, [this] {
         if (m_equipes)
             m_equipes->reload();
+        // The teams passed and passing are alerts too.
+        updateAlertCount();
+        if (m_alertes)
+            m_alertes->reload();
     });
 }
 

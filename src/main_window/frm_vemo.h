@@ -18,6 +18,7 @@ class FrmVemo;
 namespace vemo {
 
 class Database;
+class FrmAlertes;
 class FrmEquipes;
 class FrmHistorique;
 class FrmParm;
@@ -66,8 +67,9 @@ public:
     void downloadAndImport();
     // The count of today's alerts in the status line, read again from the history.
     void updateAlertCount();
-    // The day's alerts, as a click on the count shows them.
+    // « Alertes du jour », as a click on the count opens it.
     void showAlerts();
+    FrmAlertes* alertsWindow() const;
     FrmParm* settingsWindow() const;
     FrmPlieurs* membersWindow() const;
     FrmPath* importChooser() const;
@@ -81,6 +83,9 @@ protected:
 
 private:
     void showDatabasePath();
+    // What a double-click on an alert asks: the member's history, the teams window.
+    void showMemberHistory(const QString& plieur);
+    void showTeam(quint32 team);
     void showAlertCount();
     void loadNextPages();
     void updateCommands();
@@ -102,6 +107,7 @@ private:
     QPointer<FrmHistorique> m_historique;
     QPointer<FrmRapport> m_rapport;
     QPointer<FrmEquipes> m_equipes;
+    QPointer<FrmAlertes> m_alertes;
     QPushButton* m_alerts = nullptr;
 };
 

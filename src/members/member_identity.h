@@ -43,6 +43,12 @@ private:
     QHash<qint64, QStringList> m_names; // by number, present name first
 };
 
+// The member a name number belongs to, from MemberIdentity::membersOfNames() (empty, or a
+// name past its end: the name is its own member).
+inline quint32 memberOfName(const std::vector<quint32>& memberOf, quint32 name) {
+    return name < memberOf.size() ? memberOf[name] : name;
+}
+
 // A member's figures on one day, its rows added up: points and work units summed (none when
 // a row's value is not a number or the sum does not fit), the best (smallest) position.
 struct MemberFigures {

@@ -44,8 +44,11 @@ std::optional<qint32> proposedMemberNumber(Database& db) {
     const std::optional<qint64> last = lastStoredMemberNumber(db);
     if (!last)
         return 1;
+    // A number after the last one already taken (registered by hand meanwhile) is skipped:
+    // the proposal is always one "Ajouter" accepts.
     if (*last >= kSmallest - 1 && *last < kLargest)
-        return qint32(*last + 1);
+        if (const std::optional<qint64> after = smallestFreeMemberNumber(db, *last + 1, kLargest))
+            return qint32(*after);
     const std::optional<qint64> free = smallestFreeMemberNumber(db, 1, kLargest);
     if (!free)
         return std::nullopt;

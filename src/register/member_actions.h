@@ -23,8 +23,9 @@ qint64 countMissingNames(Database& db);
 // the rows that today's grid shows so.
 qint64 countTodayNamesNotFound(Database& db);
 
-// The number proposed for the next member: the last stored member's number plus one, or, when
-// that is no 32-bit number, the smallest number from 1 that no member has. None only when every
+// The number proposed for the next member: the smallest free number after the last stored
+// member's, or, when there is no such 32-bit number, the smallest number from 1 that no member
+// has. None only when every
 // such number is taken.
 std::optional<qint32> proposedMemberNumber(Database& db);
 

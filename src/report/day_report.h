@@ -11,9 +11,11 @@
 
 namespace vemo {
 
-// The team among the other teams, from the team days, as the caller knows it.
+// The team among the other teams, from the team day of the report's day (the team summary of
+// that day), as the caller knows it.
 struct ReportTeamStanding {
     qint64 rank = 0;
+    std::optional<qint64> points;    // the team's points in the team summary
     std::optional<qint64> change24h; // places gained over 24 hours: +3 is three places up
     std::optional<qint64> change7d;
     std::optional<qint64> ppd7d;
@@ -53,7 +55,8 @@ struct ReportOvertake {
 struct ReportMember {
     QString name;
     QString qvRef;
-    qint64 rank = 0;
+    qint64 rank = 0;                 // the position in the team
+    std::optional<qint64> donorRank; // among all donors, when the day is an official summary
     std::optional<qint64> points;
     std::optional<qint64> workUnits;
     std::optional<qint64> gain24h;
@@ -67,43 +70,52 @@ struct ReportNames {
     qint64 more = 0; // the entries left out
 };
 
-// The day's report: day L against the previous day of the history.
+// Where the team's points of the report come from.
+enum class TeamPointsSource {
+    Official,     // the team summary of the day
+    MembersTotal, // the points of the day's members added up
+};
+
+// The day's report: the latest day of the history against the previous one.
 struct DayReport {
     static constexpr int kProducers = 10;
     static constexpr int kListed = 20;
     static constexpr int kOvertakes = 10;
 
-    QDate day; // L; null when the history is empty
+    QDate day; // the latest day; null when the history is empty
     std::optional<QDate> previousDay;
     ReportTeam team;
-    qint64 teamPoints = 0; // the points of L's rows added up
+    // The team summary's points when the standing gives them, else the day's rows added up.
+    qint64 teamPoints = 0;
+    TeamPointsSource pointsSource = TeamPointsSource::MembersTotal;
     int members = 0;
-    // Against the previous day; meaningful when previousDay is set.
-    qint64 pointsGained = 0; // the progression's figure
+    // Against the previous day; meaningful when previousDay is set. Members as MemberIdentity
+    // tells them apart, as the progression counts them.
+    qint64 pointsGained = 0; // over the members there on both days
     int gainers = 0;
     int newCount = 0;
     int departedCount = 0;
-    std::optional<qint64> teamPpd7d; // from the history, when it has a day 7 days back
+    // The team summary's PPD 7 j when the standing gives it, else the members' history's when
+    // it has a day 7 days back.
+    std::optional<qint64> teamPpd7d;
     std::vector<ReportProducer> producers;
     std::vector<ReportMilestone> milestones; // kListed at most
     qint64 moreMilestones = 0;               // the ones left out
     ReportNames newMembers;
     ReportNames departed;
     std::vector<ReportOvertake> overtakes;
-    std::vector<ReportMember> feed; // every member of L by position
+    std::vector<ReportMember> feed; // every member of the day by position
     std::vector<TeamDay> teamDays;  // the team's points on each day of the history
 
     bool empty() const { return !day.isValid(); }
 };
 
-// wuOfLatest: the work units of L's rows in row order (may be empty).
+// wuOfLatest: the work units of the latest day's rows in row order (may be empty).
 DayReport buildDayReport(const HistoryExtract& extract, const MemberTable& table,
                          const std::vector<std::optional<qint64>>& wuOfLatest,
                          const std::vector<TeamDay>& teamDays, ReportTeam team);
-// Read in one read transaction and built. Throws StoreError.
+// Read in one read transaction and built; the standing is the team day of the report's day,
+// when the team history holds it. Throws StoreError.
 DayReport readDayReport(Database& db, ReportTeam team);
-
-// Points per day over 7 days: the gain over the calendar days it was made in, rounded.
-std::optional<qint64> perDay(const std::optional<qint64>& gain, qint64 days);
 
 } // namespace vemo

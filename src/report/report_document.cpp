@@ -1,27 +1,14 @@
 #include "report/report_document.h"
 
 #include "common/french_digits.h"
+#include "common/inert_text.h"
 
 namespace vemo {
 
 namespace {
 
-// A name's characters that would steer a terminal, cut a line or turn the text around it
-// (control characters, line and paragraph separators, bidirectional embeddings, overrides
-// and isolates) show as U+FFFD: a name shows only itself, in every format.
-QString inert(QString text) {
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        const bool steersDirection = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
-        if (steersDirection || c.category() == QChar::Other_Control ||
-            c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
-            c = QChar(0xFFFD);
-    }
-    return text;
-}
-
 Span userSpan(const QString& text) {
-    return Span{inert(text), Tone::Plain, true};
+    return Span{inertLine(text), Tone::Plain, true};
 }
 
 Tone toneOf(qint64 value) {
@@ -86,26 +73,49 @@ QString plainText(const Line& line) {
     return text;
 }
 
-ReportDocument reportDocument(const DayReport& report) {
-    ReportDocument document;
-    // The title: the team's name is the summary's text.
-    document.title.push_back(Span{QStringLiteral("Équipe")});
+namespace {
+
+// The title: the team's name is the summary's text.
+Line titleLine(const DayReport& report) {
+    Line title{Span{QStringLiteral("Équipe")}};
     if (!report.team.name.isEmpty()) {
-        document.title.push_back(Span{QStringLiteral(" ")});
-        document.title.push_back(userSpan(report.team.name));
+        title.push_back(Span{QStringLiteral(" ")});
+        title.push_back(userSpan(report.team.name));
     }
     if (report.team.number)
-        document.title.push_back(Span{QStringLiteral(" (n° %1)").arg(*report.team.number)});
-    if (report.empty()) {
-        document.title.push_back(Span{QStringLiteral(" — historique vide")});
-        return document;
-    }
-    document.title.push_back(Span{QStringLiteral(" — journée du %1").arg(reportDate(report.day))});
+        title.push_back(Span{QStringLiteral(" (n° %1)").arg(*report.team.number)});
+    if (report.empty())
+        title.push_back(Span{QStringLiteral(" — historique vide")});
+    else
+        title.push_back(Span{QStringLiteral(" — journée du %1").arg(reportDate(report.day))});
+    return title;
+}
 
+// The team's rank among teams and its changes, and the teams it passed or that passed it.
+void addStandingLines(ReportBlock& team, const ReportTeamStanding& standing) {
+    team.lines.push_back(
+        fact(QStringLiteral("Rang parmi les équipes"), frenchNumber(standing.rank)));
+    if (standing.change24h)
+        team.lines.push_back(
+            signedFact(QStringLiteral("Évolution du rang sur 24 h"), *standing.change24h));
+    if (standing.change7d)
+        team.lines.push_back(
+            signedFact(QStringLiteral("Évolution du rang sur 7 jours"), *standing.change7d));
+}
+
+void addPassingLines(ReportBlock& team, const ReportTeamStanding& standing) {
+    if (!standing.passed.isEmpty())
+        team.lines.push_back(names(QStringLiteral("Équipes dépassées"), standing.passed));
+    if (!standing.passedBy.isEmpty())
+        team.lines.push_back(
+            names(QStringLiteral("Équipes qui nous ont dépassés"), standing.passedBy));
+}
+
+ReportBlock teamBlock(const DayReport& report) {
     ReportBlock team;
     team.heading = QStringLiteral("L'équipe");
     team.lines.push_back(
-        fact(QStringLiteral("Points de l'équipe"), frenchNumber(report.teamPoints)));
+        fact(teamPointsLabel(report.pointsSource), frenchNumber(report.teamPoints)));
     team.lines.push_back(fact(QStringLiteral("Membres"), frenchNumber(report.members)));
     if (report.previousDay) {
         team.lines.push_back(signedFact(
@@ -117,87 +127,94 @@ ReportDocument reportDocument(const DayReport& report) {
             fact(QStringLiteral("Nouveaux membres"), frenchNumber(report.newCount)));
         team.lines.push_back(fact(QStringLiteral("Départs"), frenchNumber(report.departedCount)));
     }
-    std::optional<qint64> ppd = report.teamPpd7d;
-    if (const std::optional<ReportTeamStanding>& standing = report.team.standing) {
-        team.lines.push_back(
-            fact(QStringLiteral("Rang parmi les équipes"), frenchNumber(standing->rank)));
-        if (standing->change24h)
-            team.lines.push_back(
-                signedFact(QStringLiteral("Évolution du rang sur 24 h"), *standing->change24h));
-        if (standing->change7d)
-            team.lines.push_back(
-                signedFact(QStringLiteral("Évolution du rang sur 7 jours"), *standing->change7d));
-        if (standing->ppd7d)
-            ppd = standing->ppd7d;
-    }
-    if (ppd)
-        team.lines.push_back(fact(QStringLiteral("PPD 7 j"), frenchNumber(*ppd)));
-    if (report.team.standing) {
-        if (!report.team.standing->passed.isEmpty())
-            team.lines.push_back(
-                names(QStringLiteral("Équipes dépassées"), report.team.standing->passed));
-        if (!report.team.standing->passedBy.isEmpty())
-            team.lines.push_back(names(QStringLiteral("Équipes qui nous ont dépassés"),
-                                       report.team.standing->passedBy));
-    }
-    document.blocks.push_back(std::move(team));
+    if (report.team.standing)
+        addStandingLines(team, *report.team.standing);
+    if (report.teamPpd7d)
+        team.lines.push_back(fact(QStringLiteral("PPD 7 j"), frenchNumber(*report.teamPpd7d)));
+    if (report.team.standing)
+        addPassingLines(team, *report.team.standing);
+    return team;
+}
 
-    if (!report.producers.empty()) {
-        ReportBlock best;
-        best.kind = ReportBlock::Kind::Table;
-        best.heading =
-            QStringLiteral("Les %1 meilleurs producteurs du jour").arg(report.producers.size());
-        if (report.producers.size() == 1)
-            best.heading = QStringLiteral("Le meilleur producteur du jour");
-        best.headers = QStringList{QStringLiteral("Rang"), QStringLiteral("Plieur"),
-                                   QStringLiteral("Points gagnés"), QStringLiteral("Total")};
-        best.numeric = {true, false, true, true};
-        for (const ReportProducer& producer : report.producers)
-            best.rows.push_back(
-                {Span{QString::number(producer.rank)}, userSpan(producer.name),
-                 Span{signedFrenchNumber(producer.gained), toneOf(producer.gained)},
-                 Span{producer.points ? frenchNumber(*producer.points) : QString()}});
-        document.blocks.push_back(std::move(best));
-    }
+ReportBlock producersBlock(const DayReport& report) {
+    ReportBlock best;
+    best.kind = ReportBlock::Kind::Table;
+    best.heading =
+        QStringLiteral("Les %1 meilleurs producteurs du jour").arg(report.producers.size());
+    if (report.producers.size() == 1)
+        best.heading = QStringLiteral("Le meilleur producteur du jour");
+    best.headers = QStringList{QStringLiteral("Rang"), QStringLiteral("Plieur"),
+                               QStringLiteral("Points gagnés"), QStringLiteral("Total")};
+    best.numeric = {true, false, true, true};
+    for (const ReportProducer& producer : report.producers)
+        best.rows.push_back({Span{QString::number(producer.rank)}, userSpan(producer.name),
+                             Span{signedFrenchNumber(producer.gained), toneOf(producer.gained)},
+                             Span{producer.points ? frenchNumber(*producer.points) : QString()}});
+    return best;
+}
 
-    if (!report.milestones.empty()) {
-        ReportBlock milestones;
-        milestones.kind = ReportBlock::Kind::List;
-        milestones.heading = QStringLiteral("Paliers franchis");
-        for (const ReportMilestone& crossed : report.milestones)
-            milestones.lines.push_back(
-                Line{userSpan(crossed.name),
-                     Span{QStringLiteral(" : %1 points").arg(frenchNumber(crossed.milestone))}});
-        addMore(milestones, report.moreMilestones);
-        document.blocks.push_back(std::move(milestones));
+ReportBlock milestonesBlock(const DayReport& report) {
+    ReportBlock milestones;
+    milestones.kind = ReportBlock::Kind::List;
+    milestones.heading = QStringLiteral("Paliers franchis");
+    for (const ReportMilestone& crossed : report.milestones)
+        milestones.lines.push_back(Line{userSpan(crossed.name),
+                                        Span{QStringLiteral(" : %1").arg(
+                                            frenchCount(crossed.milestone, u"point", u"points"))}});
+    addMore(milestones, report.moreMilestones);
+    return milestones;
+}
+
+Line overtakeLine(const ReportOvertake& overtake) {
+    Line line{userSpan(overtake.name), Span{QStringLiteral(" (")},
+              Span{signedFrenchNumber(overtake.gained), toneOf(overtake.gained)},
+              Span{QStringLiteral(") passe devant ")}};
+    for (qsizetype i = 0; i < overtake.passed.size(); ++i) {
+        if (i > 0)
+            line.push_back(Span{QStringLiteral(", ")});
+        line.push_back(userSpan(overtake.passed[i]));
     }
+    if (overtake.morePassed > 0)
+        line.push_back(
+            Span{overtake.morePassed == 1
+                     ? QStringLiteral(" et 1 autre")
+                     : QStringLiteral(" et %1 autres").arg(frenchNumber(overtake.morePassed))});
+    return line;
+}
+
+ReportBlock overtakesBlock(const DayReport& report) {
+    ReportBlock overtakes;
+    overtakes.kind = ReportBlock::Kind::List;
+    overtakes.heading = QStringLiteral("Dépassements dans l'équipe");
+    for (const ReportOvertake& overtake : report.overtakes)
+        overtakes.lines.push_back(overtakeLine(overtake));
+    return overtakes;
+}
+
+} // namespace
+
+QString teamPointsLabel(TeamPointsSource source) {
+    return source == TeamPointsSource::Official
+               ? QStringLiteral("Points de l'équipe")
+               : QStringLiteral("Points de l'équipe (total des membres)");
+}
+
+ReportDocument reportDocument(const DayReport& report) {
+    ReportDocument document;
+    document.title = titleLine(report);
+    if (report.empty())
+        return document;
+    document.blocks.push_back(teamBlock(report));
+    if (!report.producers.empty())
+        document.blocks.push_back(producersBlock(report));
+    if (!report.milestones.empty())
+        document.blocks.push_back(milestonesBlock(report));
     if (!report.newMembers.shown.isEmpty())
         document.blocks.push_back(nameList(QStringLiteral("Nouveaux membres"), report.newMembers));
     if (!report.departed.shown.isEmpty())
         document.blocks.push_back(nameList(QStringLiteral("Départs"), report.departed));
-
-    if (!report.overtakes.empty()) {
-        ReportBlock overtakes;
-        overtakes.kind = ReportBlock::Kind::List;
-        overtakes.heading = QStringLiteral("Dépassements dans l'équipe");
-        for (const ReportOvertake& overtake : report.overtakes) {
-            Line line{userSpan(overtake.name), Span{QStringLiteral(" (")},
-                      Span{signedFrenchNumber(overtake.gained), toneOf(overtake.gained)},
-                      Span{QStringLiteral(") passe devant ")}};
-            for (qsizetype i = 0; i < overtake.passed.size(); ++i) {
-                if (i > 0)
-                    line.push_back(Span{QStringLiteral(", ")});
-                line.push_back(userSpan(overtake.passed[i]));
-            }
-            if (overtake.morePassed > 0)
-                line.push_back(Span{
-                    overtake.morePassed == 1
-                        ? QStringLiteral(" et 1 autre")
-                        : QStringLiteral(" et %1 autres").arg(frenchNumber(overtake.morePassed))});
-            overtakes.lines.push_back(std::move(line));
-        }
-        document.blocks.push_back(std::move(overtakes));
-    }
+    if (!report.overtakes.empty())
+        document.blocks.push_back(overtakesBlock(report));
     return document;
 }
 

@@ -41,6 +41,10 @@ struct ReportDocument {
 
 ReportDocument reportDocument(const DayReport& report);
 
+// "Points de l'équipe", saying when they are the members' total rather than the team
+// summary's.
+QString teamPointsLabel(TeamPointsSource source);
+
 // Whole numbers in French threes, signed ones with their sign ("+1 200", "-30").
 QString frenchNumber(qint64 value);
 QString signedFrenchNumber(qint64 value);

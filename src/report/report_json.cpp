@@ -25,20 +25,34 @@ QByteArray valueJson(const QJsonValue& value) {
 QByteArray reportJson(const DayReport& report) {
     QJsonArray members{QJsonArray{QStringLiteral("name"), QStringLiteral("id"),
                                   QStringLiteral("rank"), QStringLiteral("score"),
-                                  QStringLiteral("wus"), QStringLiteral("gain_24h"),
+                                  QStringLiteral("wus"), QStringLiteral("team_rank"),
+                                  QStringLiteral("qv_ref"), QStringLiteral("gain_24h"),
                                   QStringLiteral("gain_7d"), QStringLiteral("ppd_7d")}};
     for (const ReportMember& member : report.feed) {
-        const std::optional<qint32> id = parseWholeNumber(member.qvRef, Blanks::Spaces);
-        members.append(QJsonArray{member.name, id ? QJsonValue(*id) : QJsonValue(QJsonValue::Null),
-                                  QJsonValue(member.rank), number(member.points),
-                                  number(member.workUnits), number(member.gain24h),
-                                  number(member.gain7d), number(member.ppd7d)});
+        const std::optional<qint32> qvRef = parseWholeNumber(member.qvRef, Blanks::Spaces);
+        members.append(
+            QJsonArray{member.name, QJsonValue(QJsonValue::Null), number(member.donorRank),
+                       number(member.points), number(member.workUnits), QJsonValue(member.rank),
+                       qvRef ? QJsonValue(*qvRef) : QJsonValue(QJsonValue::Null),
+                       number(member.gain24h), number(member.gain7d), number(member.ppd7d)});
     }
+    const bool known = !report.empty();
+    const bool official = report.pointsSource == TeamPointsSource::Official;
+    const QByteArray rank =
+        report.team.standing ? QByteArray::number(report.team.standing->rank) : QByteArray("null");
     QByteArray json = "{\"equipe\": ";
     json += report.team.number ? QByteArray::number(*report.team.number) : QByteArray("null");
     json += ", \"nom\": " + valueJson(report.team.name);
-    json += ", \"date\": " +
-            (report.day.isValid() ? valueJson(report.day.toString(Qt::ISODate)) : "null");
+    json += ", \"date\": " + (known ? valueJson(report.day.toString(Qt::ISODate)) : "null");
+    json += ", \"points\": " + (known ? QByteArray::number(report.teamPoints) : "null");
+    json +=
+        ", \"source_points\": " + (known ? valueJson(official ? QStringLiteral("officiel")
+                                                              : QStringLiteral("total des membres"))
+                                         : "null");
+    json += ", \"gain_24h\": " +
+            (report.previousDay ? QByteArray::number(report.pointsGained) : QByteArray("null"));
+    json += ", \"ppd_7j\": " + valueJson(number(report.teamPpd7d));
+    json += ", \"rang\": " + rank;
     json += ", \"membres\": " + QJsonDocument(members).toJson(QJsonDocument::Compact) + "}\n";
     return json;
 }

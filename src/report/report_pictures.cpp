@@ -1,5 +1,6 @@
 #include "report/report_pictures.h"
 
+#include "common/french_digits.h"
 #include "report/report_document.h"
 
 #include <QRegularExpression>
@@ -50,7 +51,9 @@ QString BannerPicture::rankText() const {
 }
 
 QString BannerPicture::figuresText() const {
-    QStringList parts{QStringLiteral("%1 points").arg(frenchNumber(total))};
+    QStringList parts{frenchCount(total, u"point", u"points")};
+    if (membersTotal)
+        parts[0] += QStringLiteral(" (total des membres)");
     if (last24h)
         parts << QStringLiteral("24 h : %1").arg(signedFrenchNumber(*last24h));
     if (ppd7d)
@@ -62,13 +65,18 @@ BannerPicture bannerPicture(const DayReport& report, const BannerColours& colour
     BannerPicture banner;
     banner.name = teamName(report);
     banner.total = report.teamPoints;
+    banner.membersTotal = report.pointsSource == TeamPointsSource::MembersTotal;
     if (report.previousDay)
         banner.last24h = report.pointsGained;
     banner.ppd7d = report.teamPpd7d;
-    if (report.team.standing) {
-        banner.rank = report.team.standing->rank;
-        if (report.team.standing->ppd7d)
-            banner.ppd7d = report.team.standing->ppd7d;
+    if (const std::optional<ReportTeamStanding>& standing = report.team.standing) {
+        banner.rank = standing->rank;
+        if (standing->points) {
+            banner.total = *standing->points;
+            banner.membersTotal = false;
+        }
+        if (standing->ppd7d)
+            banner.ppd7d = standing->ppd7d;
     }
     banner.colours = colours;
     return banner;

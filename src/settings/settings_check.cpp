@@ -93,6 +93,16 @@ DaysKeptCheck checkDaysKept(const QString& text, const QLocale& locale) {
     return {QString(), int(days)};
 }
 
+DaysKeptCheck checkUpdatesKept(const QString& text, const QLocale& locale) {
+    qint64 days = 0;
+    if (const QString refusal =
+            refusalOf(text.trimmed(), locale, kUpdatesKeptMost,
+                      {kUpdatesKeptInvalid, kUpdatesKeptInvalid, kUpdatesKeptInvalid}, days);
+        !refusal.isEmpty())
+        return {refusal};
+    return {QString(), int(days)};
+}
+
 namespace {
 
 bool isWebAddress(const QString& text) {

@@ -56,6 +56,13 @@ struct DaysKeptCheck {
 };
 DaysKeptCheck checkDaysKept(const QString& text, const QLocale& locale = QLocale());
 
+// "Relevés gardés": the latest days whose every update is kept, a whole number from 0 (each
+// day's last only) to 3650.
+constexpr int kUpdatesKeptMost = 3650;
+inline const QString kUpdatesKeptInvalid =
+    QStringLiteral("Le nombre de jours de relevés gardés doit être un nombre entier de 0 à 3650.");
+DaysKeptCheck checkUpdatesKept(const QString& text, const QLocale& locale = QLocale());
+
 inline const QString kUrlInvalid = QStringLiteral(
     "L'adresse « %1 » n'est pas valable : une adresse http:// ou https:// est attendue.");
 inline const QString kCacheDaysInvalid =

@@ -5,6 +5,7 @@
 #include "store/schema_probe.h"
 #include "store/schema_upgrade.h"
 #include "store/store_error.h"
+#include "store/update_store.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -81,6 +82,13 @@ void removeUnusedNames(Database& db, std::vector<quint32> candidates) {
     for (quint32 name : candidates)
         pending[name] = true;
     qint64 left = qint64(candidates.size());
+    // A name an update still uses stays.
+    for (const quint32 name : readUpdateNames(db)) {
+        if (name < pending.size() && pending[name]) {
+            pending[name] = false;
+            --left;
+        }
+    }
     // The latest days first: most names that are still in use are found there.
     Statement select =
         db.prepare(QStringLiteral("SELECT plieurs FROM historique_jours ORDER BY jour DESC"));

@@ -104,6 +104,35 @@ const Addition kAdditions[] = {
      "CREATE TABLE equipes_suivies (\n"
      "    equipe INTEGER PRIMARY KEY\n"
      ")"},
+    // The updates: each official summary kept with its instant (seconds since 1970, UTC);
+    // its rows hold only the members whose points or work units changed since the update
+    // before it.
+    {"parms", "releves_gardes", "ALTER TABLE parms ADD COLUMN releves_gardes INTEGER DEFAULT 14"},
+    {"historique_releves", nullptr,
+     "CREATE TABLE historique_releves (\n"
+     "    instant INTEGER PRIMARY KEY,\n"
+     "    jour    TEXT NOT NULL,\n"
+     "    date    TEXT NOT NULL,\n"
+     "    points  INTEGER NOT NULL,\n"
+     "    membres INTEGER NOT NULL\n"
+     ")"},
+    {"historique_releves_lignes", nullptr,
+     "CREATE TABLE historique_releves_lignes (\n"
+     "    releve INTEGER NOT NULL,\n"
+     "    plieur INTEGER NOT NULL,\n"
+     "    points INTEGER,\n"
+     "    wu     INTEGER,\n"
+     "    PRIMARY KEY (releve, plieur)\n"
+     ") WITHOUT ROWID"},
+    {"equipes_releves", nullptr,
+     "CREATE TABLE equipes_releves (\n"
+     "    instant INTEGER PRIMARY KEY,\n"
+     "    jour    TEXT NOT NULL,\n"
+     "    equipe  INTEGER NOT NULL,\n"
+     "    rang    INTEGER NOT NULL,\n"
+     "    points  INTEGER NOT NULL,\n"
+     "    wu      INTEGER NOT NULL\n"
+     ")"},
 };
 
 std::vector<const Addition*> missingAdditions(Database& db) {

@@ -72,6 +72,23 @@ int readDaysKept(Database& db) {
     return select.step() ? int(select.int64(0)) : 0;
 }
 
+int readUpdatesKept(Database& db) {
+    if (!columnExists(db, QStringLiteral("parms"), QStringLiteral("releves_gardes")))
+        return kDefaultUpdatesKept;
+    Statement select = db.prepare(QStringLiteral(
+        "SELECT releves_gardes FROM parms WHERE typeof(releves_gardes) = 'integer' AND "
+        "releves_gardes BETWEEN 0 AND 2147483647 AND rowid = (SELECT min(rowid) FROM parms)"));
+    return select.step() ? int(select.int64(0)) : kDefaultUpdatesKept;
+}
+
+void writeUpdatesKept(Database& db, int days) {
+    upgradeSchema(db);
+    Statement update = db.prepare(
+        QStringLiteral("UPDATE parms SET releves_gardes = ?1 %1").arg(QLatin1String(kFirstRow)));
+    update.bind(1, days);
+    updateSettingsRow(db, update);
+}
+
 void writeTeamNumber(Database& db, std::optional<quint32> team) {
     upgradeSchema(db);
     Statement update =
@@ -107,6 +124,17 @@ void writeAllSettings(Database& db, const QString& path, double nbRec, std::opti
     writeTeamNumber(db, team);
     writeDaysKept(db, daysKept);
     writeFetchSettings(db, fetch);
+    transaction.commit();
+}
+
+void writeAllSettings(Database& db, const QString& path, double nbRec, std::optional<quint32> team,
+                      int daysKept, const FetchSettings& fetch, int updatesKept) {
+    Transaction transaction(db);
+    updatePathAndPageSize(db, path, nbRec);
+    writeTeamNumber(db, team);
+    writeDaysKept(db, daysKept);
+    writeFetchSettings(db, fetch);
+    writeUpdatesKept(db, updatesKept);
     transaction.commit();
 }
 

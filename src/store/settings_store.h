@@ -27,6 +27,11 @@ std::optional<quint32> readTeamNumber(Database& db);
 // Days of history kept after an import; 0 keeps them all, and so does anything stored that is
 // not a whole number from 1 up, or a database that predates the setting.
 int readDaysKept(Database& db);
+// "Relevés gardés": the latest calendar days whose every update is kept (older days keep their
+// last); 0 keeps only each day's last. A database that predates it, or a stray value, keeps 14.
+constexpr int kDefaultUpdatesKept = 14;
+int readUpdatesKept(Database& db);
+void writeUpdatesKept(Database& db, int days);
 // Each writes one value in the settings row, inside the caller's transaction when one is open,
 // adding the column first to a database that predates it.
 void writeTeamNumber(Database& db, std::optional<quint32> team);
@@ -37,6 +42,9 @@ void writeAllSettings(Database& db, const QString& path, double nbRec, std::opti
 // The same with the download settings, all in the one transaction.
 void writeAllSettings(Database& db, const QString& path, double nbRec, std::optional<quint32> team,
                       int daysKept, const FetchSettings& fetch);
+// The same with "Relevés gardés".
+void writeAllSettings(Database& db, const QString& path, double nbRec, std::optional<quint32> team,
+                      int daysKept, const FetchSettings& fetch, int updatesKept);
 
 // The stored page size as the grids use it: the nearest whole number, a half going to the
 // even neighbour, kept within 32 bits.

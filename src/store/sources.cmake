@@ -21,5 +21,6 @@ target_sources(vemo_core PRIVATE
     src/store/settings_store.cpp src/store/settings_store.h
     src/store/store_error.cpp src/store/store_error.h
     src/store/team_store.cpp src/store/team_store.h
+    src/store/update_store.cpp src/store/update_store.h
         src/store/write_access.cpp src/store/write_access.h
 )

@@ -41,6 +41,16 @@ bool hasTeamHistory(Database& db) {
            schemaObjectExists(db, QStringLiteral("equipes_noms"));
 }
 
+std::optional<QString> teamDayDateText(Database& db, const QDate& day) {
+    if (!hasTeamHistory(db))
+        return std::nullopt;
+    Statement find = db.prepare(QStringLiteral("SELECT date FROM equipes_jours WHERE jour = ?1"));
+    find.bind(1, dayText(day));
+    if (!find.step())
+        return std::nullopt;
+    return find.text(0);
+}
+
 bool teamDayDated(Database& db, const QString& dateText) {
     if (!hasTeamHistory(db))
         return false;

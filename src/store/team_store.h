@@ -61,6 +61,8 @@ std::optional<StoredTeamDay> readLatestTeamDay(Database& db);
 // Whether a team day was imported from a file of this date (as TeamDayHead::dateText): the
 // same file fetched again brings nothing new.
 bool teamDayDated(Database& db, const QString& dateText);
+// The date text of the team day of that calendar day; none when the day is not held.
+std::optional<QString> teamDayDateText(Database& db, const QDate& day);
 // The calendar days of the team history, oldest first.
 std::vector<QDate> readTeamDayDates(Database& db);
 // The names kept, by team number.

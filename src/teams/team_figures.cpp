@@ -1,6 +1,7 @@
 #include "teams/team_figures.h"
 
 #include "common/french_digits.h"
+#include "common/points_per_day.h"
 #include "history/reference_days.h"
 #include "store/day_dates.h"
 #include "store/settings_store.h"
@@ -69,8 +70,7 @@ TeamLine lineOf(const TeamHistory& history, const Looks& looks, const TeamDayRow
     line.gain24 = gainSince(looks.day1, row);
     line.gain7 = gainSince(looks.day7, row);
     line.gain30 = gainSince(looks.day30, row);
-    if (line.gain7 && looks.span7 > 0)
-        line.ppd7 = floorDiv(*line.gain7, looks.span7);
+    line.ppd7 = pointsPerDay(line.gain7, looks.span7);
     return line;
 }
 

@@ -29,6 +29,7 @@ TeamStanding teamStanding(Database& db, std::optional<quint32> chosen) {
     standing.known = true;
     standing.day = figures.latest;
     standing.rank = figures.own.rank;
+    standing.score = figures.own.score;
     standing.teamCount = figures.teamCount;
     standing.rankChange24 = figures.rankChange24;
     standing.rankChange7 = figures.rankChange7;

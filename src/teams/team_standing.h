@@ -21,8 +21,10 @@ struct TeamStanding {
     bool known = false; // the team is kept on the latest team day
     QDate day;
     qint64 rank = 0;
+    qint64 score = 0; // the team file's points of the team
     qint64 teamCount = 0;
-    // Rank on R_1 / R_7 minus rank on the latest day: positive when it went up.
+    // Rank on the previous team day / 7 days back minus rank on the latest day: positive when
+    // it went up.
     std::optional<qint64> rankChange24;
     std::optional<qint64> rankChange7;
     std::optional<qint64> ppd7;

@@ -81,8 +81,9 @@ private slots:
     void spellsOfEachLength_data() {
         QTest::addColumn<int>("idleDays");
         QTest::addColumn<QStringList>("expected");
-        const QStringList always{QStringLiteral("milestone Actif"),
-                                 QStringLiteral("milestone Nouveau"), QStringLiteral("new Nouveau"),
+        // Nouveau's 1 000 points on its first day are no milestone: nothing says when it
+        // crossed it.
+        const QStringList always{QStringLiteral("milestone Actif"), QStringLiteral("new Nouveau"),
                                  QStringLiteral("departed Parti"), QStringLiteral("down Baisse")};
         // One day: Arrêt's spell began the day before; Reprise resumes after one flat day.
         QTest::newRow("1 day") << 1 << QStringList{QStringLiteral("resumed Reprise")} + always;
@@ -106,6 +107,46 @@ private slots:
         const DayAlerts alerts = readDayAlerts(tmp.db(), idleDays);
         QCOMPARE(alerts.day, fixture::dayAt(5));
         QCOMPARE(listed(alerts), expected);
+    }
+
+    void theResumeSaysTheSpell_data() {
+        QTest::addColumn<int>("idleDays");
+        QTest::addColumn<int>("firstDay");       // the history's first day
+        QTest::addColumn<int>("lastGain");       // the last day with a gain before the resume
+        QTest::addColumn<QList<int>>("gapDays"); // days never imported
+        QTest::addColumn<QString>("spell");
+        // Gains up to day 9, none from day 10 to day 29, +92 106 on day 30: twenty days,
+        // whatever the setting, the days never imported counted as the calendar counts them.
+        QTest::newRow("every day") << 2 << 0 << 9 << QList<int>{} << "20 jours";
+        QTest::newRow("setting 5") << 5 << 0 << 9 << QList<int>{} << "20 jours";
+        QTest::newRow("days missing") << 2 << 0 << 9 << QList<int>{12, 13, 20} << "20 jours";
+        // The gain's own day never imported: the history knows it from day 10 on.
+        QTest::newRow("the gain's day missing") << 2 << 0 << 9 << QList<int>{9} << "19 jours";
+        // The history begins in the spell: counted from its first day.
+        QTest::newRow("history starts flat") << 2 << 15 << 9 << QList<int>{} << "14 jours";
+        QTest::newRow("one day") << 1 << 20 << 28 << QList<int>{} << "1 jour";
+    }
+
+    void theResumeSaysTheSpell() {
+        QFETCH(int, idleDays);
+        QFETCH(int, firstDay);
+        QFETCH(int, lastGain);
+        QFETCH(QList<int>, gapDays);
+        QFETCH(QString, spell);
+        test::TempDatabase tmp;
+        for (int t = firstDay; t <= 30; ++t) {
+            if (gapDays.contains(t))
+                continue;
+            const qint64 points = 200000 + 1000 * qMin(t, lastGain) + (t == 30 ? 92106 : 0);
+            fixture::recordDay(tmp.db(),
+                               {{QStringLiteral("Reprise"), points, QString::number(points)}}, t);
+        }
+        const QString expected =
+            QStringLiteral("Reprise après %1 sans points : Reprise (+92\u202F106 points)")
+                .arg(spell);
+        const QStringList lines =
+            dayAlertsText(readDayAlerts(tmp.db(), idleDays)).split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(expected), qPrintable(lines.join(QLatin1Char('|'))));
     }
 
     void aNameGivenTwiceIsOneMember_data() {
@@ -233,8 +274,7 @@ private slots:
         fixture::recordDay(tmp.db(), teamOn(4), 4);
         fixture::recordDay(tmp.db(), teamOn(5), 5);
         QCOMPARE(listed(readDayAlerts(tmp.db(), 2)),
-                 (QStringList{QStringLiteral("milestone Actif"),
-                              QStringLiteral("milestone Nouveau"), QStringLiteral("new Nouveau"),
+                 (QStringList{QStringLiteral("milestone Actif"), QStringLiteral("new Nouveau"),
                               QStringLiteral("departed Parti"), QStringLiteral("down Baisse")}));
     }
 
@@ -251,8 +291,8 @@ private slots:
             fixture::recordDay(tmp.db(), teamOn(t), t);
         const QString text = dayAlertsText(readDayAlerts(tmp.db(), 2));
         const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 8);
-        QCOMPARE(lines[0], QStringLiteral("Alertes du 06/03/2024 : 7"));
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines[0], QStringLiteral("Alertes du 06/03/2024 : 6"));
         QVERIFY2(lines[1].startsWith(QStringLiteral("Sans points depuis 2 jours : Arrêt (")),
                  qPrintable(lines[1]));
         QVERIFY2(

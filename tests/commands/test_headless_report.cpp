@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
+#include <cmath>
 
 using namespace vemo;
 using test::Run;
@@ -194,9 +195,16 @@ void TestHeadlessReport::jsonAgainstTable() {
     QJsonParseError error;
     const QJsonObject feed = QJsonDocument::fromJson(readAll(json), &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(feed.keys(), (QStringList{"date", "equipe", "membres", "nom"}));
+    QCOMPARE(feed.keys(), (QStringList{"date", "equipe", "gain_24h", "membres", "nom", "points",
+                                       "ppd_7j", "rang", "source_points"}));
     QCOMPARE(feed.value(QStringLiteral("equipe")).toInteger(), 51234);
     QCOMPARE(feed.value(QStringLiteral("date")).toString(), QStringLiteral("2024-04-09"));
+    // No team summary of the day: the members' own figures, said so.
+    QCOMPARE(feed.value(QStringLiteral("points")).toInteger(), 6559500);
+    QCOMPARE(feed.value(QStringLiteral("source_points")).toString(),
+             QStringLiteral("total des membres"));
+    QCOMPARE(feed.value(QStringLiteral("gain_24h")).toInteger(), 5100);
+    QVERIFY(feed.value(QStringLiteral("rang")).isNull());
     const QJsonArray members = feed.value(QStringLiteral("membres")).toArray();
 
     QList<QByteArray> rows = readAll(csv).mid(3).split('\n');
@@ -209,18 +217,23 @@ void TestHeadlessReport::jsonAgainstTable() {
         // Rang;Plieur;QV-ref;Points;Gain 24 h;Gain 7 j;...
         const QList<QByteArray> cells = rows[i].trimmed().split(';');
         const QJsonArray member = members[i].toArray();
-        QCOMPARE(member.size(), 8);
+        // name, id, rank, score, wus, team_rank, qv_ref, gain_24h, gain_7d, ppd_7d
+        QCOMPARE(member.size(), 10);
         QCOMPARE(member[0].toString(), QString::fromUtf8(cells[1]));
+        QCOMPARE(member[1], QJsonValue()); // the donor's number: never in a daily file
+        QCOMPARE(member[2], QJsonValue()); // the rank among all donors: not a summary's day
+        QCOMPARE(member[3], number(cells[3]));
+        QCOMPARE(member[5], number(cells[0]));
         bool isNumber = false;
         const qlonglong ref = cells[2].toLongLong(&isNumber);
-        QCOMPARE(member[1], isNumber ? QJsonValue(ref) : QJsonValue());
-        QCOMPARE(member[2], number(cells[0]));
-        QCOMPARE(member[3], number(cells[3]));
-        QCOMPARE(member[5], number(cells[4]));
-        QCOMPARE(member[6], number(cells[5]));
-        // 7-day gains over the 8 calendar days from 1 April to 9 April.
-        QCOMPARE(member[7],
-                 cells[5].isEmpty() ? QJsonValue() : QJsonValue(qRound64(cells[5].toDouble() / 8)));
+        QCOMPARE(member[6], isNumber ? QJsonValue(ref) : QJsonValue());
+        QCOMPARE(member[7], number(cells[4]));
+        QCOMPARE(member[8], number(cells[5]));
+        // The window's PPD, one figure: 7-day gains over the 8 calendar days from 1 April to
+        // 9 April.
+        QCOMPARE(member[9], number(cells[10]));
+        if (!cells[5].isEmpty())
+            QCOMPARE(member[9].toInteger(), qint64(std::floor(cells[5].toDouble() / 8 + 0.5)));
     }
 }
 
@@ -269,9 +282,12 @@ void TestHeadlessReport::exitStatus() {
         QCOMPARE(readAll(target), QByteArray("Équipe — historique vide\n"
                                              "========================\n"));
     if (written && command == QLatin1String("--json"))
-        QCOMPARE(readAll(target), QByteArray("{\"equipe\": null, \"nom\": \"\", \"date\": null, "
-                                             "\"membres\": [[\"name\",\"id\",\"rank\",\"score\","
-                                             "\"wus\",\"gain_24h\",\"gain_7d\",\"ppd_7d\"]]}\n"));
+        QCOMPARE(readAll(target),
+                 QByteArray("{\"equipe\": null, \"nom\": \"\", \"date\": null, \"points\": null, "
+                            "\"source_points\": null, \"gain_24h\": null, \"ppd_7j\": null, "
+                            "\"rang\": null, \"membres\": [[\"name\",\"id\",\"rank\",\"score\","
+                            "\"wus\",\"team_rank\",\"qv_ref\",\"gain_24h\",\"gain_7d\","
+                            "\"ppd_7d\"]]}\n"));
     QCOMPARE(readAll(tmp.path()), baseBefore); // read only
 }
 

@@ -64,12 +64,12 @@ void writeSmallHistory(test::TempDatabase& tmp) {
         "(5, 'Dit \"le chef\"', 5, '10', '1', '5');"));
 }
 
-// PPD over the 7 days from 1 to 8 March, rounded down (a loss too); no days to a milestone
-// without a gain.
+// PPD over the 7 days from 1 to 8 March, rounded to the nearest (9 000 / 7 is 1 286, -100 / 7
+// is -14); no days to a milestone without a gain.
 const QByteArray kSmallTable = kHeader +
-                               "1;'=calc;???;9000;9000;9000;;;;08/03/2024;1285;10000;1\r\n"
-                               "2;Zo\xC3\xA9;42;4000;500;1000;;1;-1;01/03/2024;142;5000;8\r\n"
-                               "3;\"Bob;fils\";7;1900;-100;-100;;2;-1;01/03/2024;-15;2000;\r\n"
+                               "1;'=calc;???;9000;9000;9000;;;;08/03/2024;1286;10000;1\r\n"
+                               "2;Zo\xC3\xA9;42;4000;500;1000;;1;-1;01/03/2024;143;5000;7\r\n"
+                               "3;\"Bob;fils\";7;1900;-100;-100;;2;-1;01/03/2024;-14;2000;\r\n"
                                "4;Perdu;???;;;;;3;-1;01/03/2024;;;\r\n"
                                "5;\"Dit \"\"le chef\"\"\";5;10;0;10;;;;02/03/2024;1;20;10\r\n";
 

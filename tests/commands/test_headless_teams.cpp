@@ -128,8 +128,15 @@ void TestHeadlessTeams::reportShowsTheRank() {
     const QString dir = QDir(tmp.dir()).filePath(QStringLiteral("fichiers"));
     QVERIFY(QDir().mkpath(dir));
     writeTeamFiles(dir);
-    QVERIFY(QFile::copy(test::dataFile(QStringLiteral("jour_court.txt")),
-                        QDir(dir).filePath(QStringLiteral("jour_court.txt"))));
+    // The members' list of the latest team day, and one of a day the team history lacks.
+    QByteArray members = readAll(test::dataFile(QStringLiteral("jour_court.txt")));
+    QByteArray ofLastDay = members;
+    ofLastDay.replace("14/03/2024", teamfixture::dayAt(teamfixture::kLastDay)
+                                        .toString(QStringLiteral("dd/MM/yyyy"))
+                                        .toLatin1());
+    QVERIFY(teamfixture::writeFile(QDir(dir).filePath(QStringLiteral("jour_court.txt")), members));
+    QVERIFY(
+        teamfixture::writeFile(QDir(dir).filePath(QStringLiteral("jour_dernier.txt")), ofLastDay));
     QCOMPARE(
         runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--historique"), dir}).exitCode,
         0);
@@ -138,9 +145,12 @@ void TestHeadlessTeams::reportShowsTheRank() {
         runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--rapport"), report});
     QCOMPARE(run.exitCode, 0);
     const QString text = QString::fromUtf8(readAll(report));
-    // The team's name as the team history keeps it, and its place among all teams.
+    // The team's name as the team history keeps it, and its place among all teams and its
+    // points on that day as the team summary gives them.
     QVERIFY2(text.contains(QStringLiteral("jan_from_")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Rang parmi les équipes : 143")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Points de l'équipe : 26\u202F320\u202F000\n")),
+             qPrintable(text));
 
     // Another team, given for this report only.
     const Run other = runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--rapport"),

@@ -2,8 +2,10 @@
 // 127.0.0.1: the bar by bytes, the import that follows, a cancel, and the count of the day's
 // alerts in the status line.
 #include "alerts/day_alerts.h"
+#include "alerts/gui/frm_alertes.h"
 #include "fetch/gui/frm_telechargement.h"
 #include "fetch/summaries.h"
+#include "grid/grid.h"
 #include "main_window/frm_vemo.h"
 #include "store/fetch_store.h"
 #include "support/find_child.h"
@@ -165,7 +167,10 @@ private slots:
         QCOMPARE(count->text(), QStringLiteral("Alertes du jour : %1").arg(alerts.alerts.size()));
         messages.clear();
         count->click();
-        QCOMPARE(messages.texts(), QStringList{dayAlertsText(alerts).trimmed()});
+        // « Alertes du jour », one row per alert.
+        QVERIFY(main.alertsWindow());
+        QCOMPARE(main.alertsWindow()->alertsGrid()->rows() - 1, int(alerts.alerts.size()));
+        QVERIFY(messages.messages().empty());
     }
 };
 

@@ -7,7 +7,10 @@
 #include "support/test_db.h"
 #include "support/vemo_process.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -168,6 +171,97 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(server.requestCount(kUsers), 1);
         QVERIFY(tmp.count(QStringLiteral("vemo_jour")) > 0);
+    }
+
+    void theBaseIsNotLockedWhileTheFilesCome() {
+        // The user file is held half-way: an import of the same base meanwhile goes through.
+        TempDatabase tmp;
+        HttpServer server;
+        server.answer(kTeams, {200, teamSummary(kStampApril1)});
+        HttpAnswer held{200, userSummary(kStampApril2, 3000)};
+        held.holdAt = 100;
+        server.answer(kUsers, held);
+        QProcess download;
+        startVemo(download, {QStringLiteral("--db"), tmp.path(), QStringLiteral("--telecharger"),
+                             QStringLiteral("--equipe"), QString::number(kFetchTeam),
+                             QStringLiteral("--url-membres"), server.url(kUsers),
+                             QStringLiteral("--url-equipes"), server.url(kTeams)});
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(kUsers), 1, 30000);
+        QTemporaryDir dir;
+        const QString day = dir.filePath(QStringLiteral("jour.txt.bz2"));
+        QFile file(day);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(userSummary(kStampApril1));
+        file.close();
+        const Run meanwhile =
+            runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--import"), day,
+                     QStringLiteral("--equipe"), QString::number(kFetchTeam)});
+        QCOMPARE(meanwhile.exitCode, 0);
+        server.release(kUsers);
+        const Run run = finishVemo(download);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(tmp.count(QStringLiteral("historique_jours")), qint64(2));
+    }
+
+    void aUserFileRefusedAfterTheTeamFileSaysWhatWentIn() {
+        // The team file goes in; the user file, dated five days ahead, is refused: the message
+        // says so, the team's mark is kept and the user file's is not (it is fetched again).
+        TempDatabase tmp;
+        HttpServer server;
+        const QByteArray ahead = QLocale::c()
+                                     .toString(QDateTime::currentDateTimeUtc().addDays(5),
+                                               QStringLiteral("ddd MMM dd hh:mm:ss 'GMT' yyyy"))
+                                     .toLatin1();
+        server.answer(kTeams, {200, teamSummary(kStampApril1), "application/x-bzip2", "\"t\""});
+        server.answer(kUsers, {200, userSummary(ahead), "application/x-bzip2", "\"u\""});
+        const Run run = fetch(tmp, server);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Résumé des équipes du 01/04 importé ; résumé des "
+                                                 "membres refusé : ")),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("n'a pas été modifiée")), qPrintable(run.err));
+        QCOMPARE(tmp.count(QStringLiteral("equipes_jours")), qint64(1));
+        QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(0));
+        QCOMPARE(tmp.dump(QStringLiteral("telechargements")),
+                 server.url(kTeams) + QStringLiteral("|\"t\"|"));
+    }
+
+    void anAddressWithAUserIsNeverShownWithIt() {
+        TempDatabase tmp;
+        HttpServer server;
+        server.answer(kTeams, {200, teamSummary(kStampApril1), "application/x-bzip2", "\"t\""});
+        server.answer(kUsers, {404, "absent", "text/plain"});
+        QString teams = server.url(kTeams);
+        teams.replace(QStringLiteral("http://"), QStringLiteral("http://moi:secret@"));
+        QString users = server.url(kUsers);
+        users.replace(QStringLiteral("http://"), QStringLiteral("http://moi:secret@"));
+        const Run run = runVemo({QStringLiteral("--db"), tmp.path(),
+                                 QStringLiteral("--telecharger"), QStringLiteral("--equipe"),
+                                 QString::number(kFetchTeam), QStringLiteral("--url-membres"),
+                                 users, QStringLiteral("--url-equipes"), teams});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(server.url(kUsers)), qPrintable(run.err));
+        QVERIFY2(!(run.out + run.err).contains(QStringLiteral("secret")), qPrintable(run.err));
+        QVERIFY(!tmp.dump(QStringLiteral("telechargements")).contains(QStringLiteral("secret")));
+    }
+
+    void withoutAnyHomeTheCacheIsNotGuessed() {
+        TempDatabase tmp;
+        QProcess process;
+        QProcessEnvironment environment = programEnvironment();
+        environment.remove(QStringLiteral("HOME"));
+        environment.remove(QStringLiteral("XDG_CACHE_HOME"));
+        process.setProcessEnvironment(environment);
+        process.setProgram(QStringLiteral(VEMO_EXECUTABLE));
+        process.setArguments(
+            {QStringLiteral("--db"), tmp.path(), QStringLiteral("--telecharger"),
+             QStringLiteral("--url-membres"), QStringLiteral("http://127.0.0.1:1/u"),
+             QStringLiteral("--url-equipes"), QStringLiteral("http://127.0.0.1:1/t")});
+        process.start();
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("ni HOME ni XDG_CACHE_HOME")), qPrintable(err));
     }
 
     void refusals_data() {

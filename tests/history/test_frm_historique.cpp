@@ -401,19 +401,19 @@ void TestFrmHistorique::milestonesOfTheDay() {
     QVERIFY(list);
     QCOMPARE(child<QLabel>(w.window.get(), "lbl_jalons")->text(),
              QStringLiteral("Jalons du 09/04/2024"));
-    QCOMPARE(list->count(), 2);
+    // alice's 1 500 points on her first day cross no milestone: nothing says when they did.
+    QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(),
              QStringLiteral("Marc a franchi les 2\u202F000\u202F000 points"));
-    QCOMPARE(list->item(1)->text(), QStringLiteral("alice a franchi les 1\u202F000 points"));
     // A milestone picks its member for the radar and the chart.
-    QListWidgetItem* alice = list->item(1);
-    list->scrollToItem(alice);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(alice).center());
-    QCOMPARE(chosenName(*w.window), QStringLiteral("alice"));
+    QListWidgetItem* marc = list->item(0);
+    list->scrollToItem(marc);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(marc).center());
+    QCOMPARE(chosenName(*w.window), QStringLiteral("Marc"));
     QCOMPARE(w.grid()->textAt(w.grid()->selectionModel()->currentIndex().row() + 1, 1),
-             QStringLiteral("alice"));
+             QStringLiteral("Marc"));
     QCOMPARE(child<QLabel>(w.window.get(), "lbl_radar")->text(),
-             QStringLiteral("Radar : les plieurs juste devant alice"));
+             QStringLiteral("Radar : personne devant Marc"));
 }
 
 void TestFrmHistorique::nothingToShow_data() {

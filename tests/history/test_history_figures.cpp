@@ -165,7 +165,7 @@ void TestHistoryFigures::members_data() {
                                             << "1500"
                                             << "1500"
                                             << ""
-                                            << "" << QDate(2024, 4, 9) << true << true << "1000";
+                                            << "" << QDate(2024, 4, 9) << true << true << "";
     QTest::newRow("milestone reached exactly") << "Marc" << qint64(1) << ""
                                                << "2000000"
                                                << "5000"
@@ -240,7 +240,8 @@ void TestHistoryFigures::left() {
 }
 
 void TestHistoryFigures::milestonesOfTheDay() {
-    QCOMPARE(names(m_table, dayMilestones(m_table)), (QStringList{"Marc", "alice"}));
+    // alice is new: her points crossed 1 000 before the history knew her.
+    QCOMPARE(names(m_table, dayMilestones(m_table)), QStringList{"Marc"});
 }
 
 void TestHistoryFigures::radar_data() {

@@ -1,5 +1,6 @@
 // Every window opens inside the screen's free area, title bar included, on the usual laptop
 // and desktop screens.
+#include "alerts/gui/frm_alertes.h"
 #include "fetch/gui/frm_telechargement.h"
 #include "grid/grid.h"
 #include "history/gui/frm_historique.h"
@@ -67,6 +68,8 @@ std::unique_ptr<QWidget> openPlaced(const QString& name, Database& db) {
         return std::make_unique<FrmHistorique>(db, nullptr);
     if (name == QLatin1String("frm_equipes"))
         return std::make_unique<FrmEquipes>(db, nullptr);
+    if (name == QLatin1String("frm_alertes"))
+        return std::make_unique<FrmAlertes>(db, nullptr);
     return std::make_unique<FrmRapport>(db, nullptr);
 }
 
@@ -104,10 +107,10 @@ void TestWindowFit::cleanup() {
 void TestWindowFit::opensInside_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QSize>("screen");
-    const QStringList windows = {"frm_vemo",     "frm_parm",          "frm_plieurs",
-                                 "frm_path",     "frm_progression",   "frm_historique",
-                                 "frm_wait_maj", "frm_wait",          "frm_equipes",
-                                 "frm_rapport",  "frm_telechargement"};
+    const QStringList windows = {"frm_vemo",     "frm_parm",           "frm_plieurs",
+                                 "frm_path",     "frm_progression",    "frm_historique",
+                                 "frm_wait_maj", "frm_wait",           "frm_equipes",
+                                 "frm_rapport",  "frm_telechargement", "frm_alertes"};
     for (const QSize& screen : {QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)})
         for (const QString& window : windows)
             QTest::addRow("%s on %dx%d", qPrintable(window), screen.width(), screen.height())
@@ -180,6 +183,11 @@ void TestWindowFit::opensInside() {
              m.showReport();
              return m.reportWindow();
          }},
+        {"frm_alertes",
+         [](FrmVemo& m) -> QWidget* {
+             m.showAlerts();
+             return m.alertsWindow();
+         }},
         {"frm_telechargement",
          [&download](FrmVemo&) -> QWidget* {
              download.show();
@@ -202,7 +210,7 @@ void TestWindowFit::opensInside() {
 
 void TestWindowFit::rememberedPlaceBroughtBack_data() {
     QTest::addColumn<QString>("window");
-    for (const char* window : {"frm_historique", "frm_equipes", "frm_rapport"})
+    for (const char* window : {"frm_historique", "frm_equipes", "frm_rapport", "frm_alertes"})
         QTest::newRow(window) << QString::fromLatin1(window);
 }
 

@@ -2,6 +2,7 @@
 #include "grid/ranking_columns.h"
 #include "main_window/frm_vemo.h"
 #include "register/gui/frm_plieurs.h"
+#include "register/member_actions.h"
 #include "register/name_key.h"
 #include "store/member_register.h"
 #include "support/find_child.h"
@@ -763,34 +764,47 @@ void TestFrmPlieurs::addRegisters() {
     QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), ranking);
     QCOMPARE(tmp.count(QStringLiteral("missing")), qint64(2));
 
-    // Below the two empty rows of the grids not filled yet, the key shown as typed.
+    // In place of the two empty rows of the grids not filled yet, the key shown as typed.
     Grid* plieurs = grid(w, "grille_plieurs");
-    QCOMPARE(plieurs->rows(), 4);
-    QCOMPARE(plieurs->textAt(3, 0), key);
-    QCOMPARE(plieurs->textAt(3, 1), name);
+    QCOMPARE(plieurs->rows(), 2);
+    QCOMPARE(plieurs->textAt(1, 0), key);
+    QCOMPARE(plieurs->textAt(1, 1), name);
     Grid* actifs = grid(w, "grille_actifs");
-    QCOMPARE(actifs->rows(), 4);
-    QCOMPARE(QStringList({actifs->textAt(3, 0), actifs->textAt(3, 1), actifs->textAt(3, 2),
-                          actifs->textAt(3, 3)}),
+    QCOMPARE(actifs->rows(), 2);
+    QCOMPARE(QStringList({actifs->textAt(1, 0), actifs->textAt(1, 1), actifs->textAt(1, 2),
+                          actifs->textAt(1, 3)}),
              QStringList({key, "Y", "Y", name}));
-    QVERIFY(actifs->isCenteredAt(3, 1) && actifs->isCenteredAt(3, 2));
-    QVERIFY(rowInView(plieurs, 3));
-    QVERIFY(rowInView(actifs, 3));
+    QVERIFY(actifs->isCenteredAt(1, 1) && actifs->isCenteredAt(1, 2));
+    QVERIFY(rowInView(plieurs, 1));
+    QVERIFY(rowInView(actifs, 1));
     QCOMPARE(grid(w, "grille_missing")->rows(), 4);
 
     QCOMPARE(label(w, "nb_plieurs"), QStringLiteral("2"));
     QCOMPARE(label(w, "nb_actifs"), QStringLiteral("2"));
     QCOMPARE(label(w, "nb_missing"), QStringLiteral("1"));
-    QCOMPARE(box(w, "qv_ref_list")->text(), QString());
     QCOMPARE(box(w, "Plieur_qv")->text(), QString());
 
-    // No new number is proposed.
-    button(w, "bt_add_qv_ref")->click();
-    QCOMPARE(messages.texts(), QStringList{"Clé non renseignée."});
+    // The next free number is proposed again, and a second "Ajouter" registers under it.
+    const QString next = box(w, "qv_ref_list")->text();
+    QCOMPARE(parseRegisterNumber(next), proposedMemberNumber(tmp.db()));
+    QVERIFY(!next.isEmpty() || number == 2147483647);
+    if (!next.isEmpty()) {
+        box(w, "Plieur_qv")->setText(QStringLiteral("Cid"));
+        button(w, "bt_add_qv_ref")->click();
+        QVERIFY2(messages.messages().empty(), qPrintable(messages.last()));
+        QCOMPARE(plieurs->rows(), 3);
+        QVERIFY(column(plieurs, 1).contains(QStringLiteral("Cid")));
+    }
 
-    // "Afficher tout" afterwards shows the stored number.
+    // "Afficher tout" afterwards shows the stored numbers in the same order.
+    const QStringList shown = column(plieurs, 0);
     button(w, "bt_all_qv")->click();
-    QCOMPARE(column(plieurs, 0).last(), number > 5 ? QString::number(number) : QStringLiteral("5"));
+    QStringList stored = column(plieurs, 0);
+    stored.removeAll(QStringLiteral("5"));
+    QStringList shownNumbers;
+    for (const QString& text : shown)
+        shownNumbers << QString::number(*parseRegisterNumber(text));
+    QCOMPARE(shownNumbers, stored);
 }
 
 void TestFrmPlieurs::enterRegisters() {
@@ -821,10 +835,18 @@ void TestFrmPlieurs::addAfterGridsFilled() {
     box(w, "qv_ref_list")->setText(QStringLiteral("1"));
     box(w, "Plieur_qv")->setText(QStringLiteral("Bob"));
     button(w, "bt_add_qv_ref")->click();
-    QCOMPARE(column(grid(w, "grille_plieurs"), 1), (QStringList{"Ann", "Bob"}));
-    QCOMPARE(column(grid(w, "grille_actifs"), 3), (QStringList{"Ann", "Bob"}));
-    button(w, "bt_all_qv")->click();
+    // The register in number order, as "Afficher tout" lists it; the active records in their
+    // stored order.
     QCOMPARE(column(grid(w, "grille_plieurs"), 1), (QStringList{"Bob", "Ann"}));
+    QCOMPARE(column(grid(w, "grille_actifs"), 3), (QStringList{"Ann", "Bob"}));
+    // The number after the last one registered, 2, goes between the two; 3 is taken.
+    QCOMPARE(box(w, "qv_ref_list")->text(), QStringLiteral("2"));
+    box(w, "Plieur_qv")->setText(QStringLiteral("Cid"));
+    button(w, "bt_add_qv_ref")->click();
+    QCOMPARE(column(grid(w, "grille_plieurs"), 1), (QStringList{"Bob", "Cid", "Ann"}));
+    QCOMPARE(box(w, "qv_ref_list")->text(), QStringLiteral("4"));
+    button(w, "bt_all_qv")->click();
+    QCOMPARE(column(grid(w, "grille_plieurs"), 1), (QStringList{"Bob", "Cid", "Ann"}));
     QVERIFY(messages.messages().empty());
 }
 
@@ -1108,7 +1130,8 @@ void TestFrmPlieurs::attachesToTheMemberOfThatName() {
     QCOMPARE(label(w, "nb_plieurs"), QStringLiteral("2"));
     QCOMPARE(label(w, "nb_actifs"), QStringLiteral("0"));
     QCOMPARE(label(w, "nb_missing"), QStringLiteral("2"));
-    QCOMPARE(box(w, "qv_ref_list")->text(), QString());
+    // The next free number proposed, as after any "Ajouter".
+    QCOMPARE(box(w, "qv_ref_list")->text(), QStringLiteral("21"));
     QCOMPARE(box(w, "Plieur_qv")->text(), QString());
     QCOMPARE(w->chosenMissingRow(), 0);
 }

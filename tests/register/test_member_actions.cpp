@@ -378,6 +378,8 @@ void TestMemberActions::proposedNumber_data() {
 
     QTest::newRow("empty register") << "" << 1;
     QTest::newRow("last stored plus one") << "3,9,4" << 5;
+    QTest::newRow("last stored plus one taken") << "3,5,6,4" << 7;
+    QTest::newRow("every number after the last taken") << "2147483647,2147483646" << 1;
     QTest::newRow("up to the largest") << "2147483646" << 2147483647;
     QTest::newRow("after the largest, 1 free") << "2147483647" << 1;
     QTest::newRow("after the largest, first gap") << "1,2,3,5,2147483647" << 4;

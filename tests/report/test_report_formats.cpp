@@ -53,6 +53,7 @@ void compareWithGolden(const QByteArray& actual, const QString& name) {
 ReportTeamStanding standing() {
     ReportTeamStanding team;
     team.rank = 1234;
+    team.points = 70000000;
     team.change24h = 3;
     team.change7d = -2;
     team.ppd7d = 1250000;
@@ -206,11 +207,12 @@ void TestReportFormats::oneDayGivesTheTotalsOnly() {
     const DayReport report = readDayReport(tmp.db(), ReportTeam{});
     const ReportDocument document = reportDocument(report);
     QCOMPARE(document.blocks.size(), size_t(1));
-    QCOMPARE(render(report, ReportFormat::Text), QStringLiteral("Équipe — journée du 02/05/2024\n"
-                                                                "==============================\n\n"
-                                                                "L'équipe\n--------\n"
-                                                                "Points de l'équipe : 4\u202F000\n"
-                                                                "Membres : 2\n"));
+    QCOMPARE(render(report, ReportFormat::Text),
+             QStringLiteral("Équipe — journée du 02/05/2024\n"
+                            "==============================\n\n"
+                            "L'équipe\n--------\n"
+                            "Points de l'équipe (total des membres) : 4\u202F000\n"
+                            "Membres : 2\n"));
     // An empty history: the title alone.
     test::TempDatabase empty;
     const DayReport none = readDayReport(empty.db(), ReportTeam{});
@@ -452,18 +454,27 @@ void TestReportFormats::listsAreCut() {
 
 void TestReportFormats::jsonShape() {
     const QByteArray json = reportJson(m_report);
-    QVERIFY(json.startsWith("{\"equipe\": 51234, \"nom\": \"\", \"date\": \"2024-04-09\", "
-                            "\"membres\": [[\"name\",\"id\",\"rank\",\"score\",\"wus\","
-                            "\"gain_24h\",\"gain_7d\",\"ppd_7d\"],"));
+    // The team's figures first: no team summary in this history, the members' total.
+    QVERIFY2(json.startsWith("{\"equipe\": 51234, \"nom\": \"\", \"date\": \"2024-04-09\", "
+                             "\"points\": 6559500, \"source_points\": \"total des membres\", "
+                             "\"gain_24h\": 5100, \"ppd_7j\": 133038, \"rang\": null, "
+                             "\"membres\": [[\"name\",\"id\",\"rank\",\"score\",\"wus\","
+                             "\"team_rank\",\"qv_ref\",\"gain_24h\",\"gain_7d\",\"ppd_7d\"],"),
+             json.constData());
     compareWithGolden(json, QStringLiteral("jour.json"));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
     const QJsonArray members = document.object().value(QStringLiteral("membres")).toArray();
     QCOMPARE(members.size(), qsizetype(m_report.feed.size()) + 1);
-    // Marc first, no register number, 2 000 000 points; 40 000 over the 8 days since R_7.
-    QCOMPARE(members[1].toArray(), (QJsonArray{QStringLiteral("Marc"), QJsonValue(), 1, 2000000,
-                                               2000, 5000, 40000, 5000}));
+    // Marc first in the team, no donor number nor rank among all donors (not a summary's day),
+    // no register number, 2 000 000 points; 40 000 over the 8 days since day7.
+    QCOMPARE(members[1].toArray(), (QJsonArray{QStringLiteral("Marc"), QJsonValue(), QJsonValue(),
+                                               2000000, 2000, 1, QJsonValue(), 5000, 40000, 5000}));
+    // The PPD rounded to the nearest, a half up: Twin's 1 800 over 8 days is 225, alice's
+    // 1 500 is 187.5, so 188.
+    QCOMPARE(members[8].toArray()[9].toInteger(), 225);
+    QCOMPARE(members[9].toArray()[9].toInteger(), 188);
 }
 
 QTEST_GUILESS_MAIN(TestReportFormats)

@@ -78,21 +78,27 @@ void TestReportPictures::bannerTexts() {
     BannerPicture banner = bannerPicture(report, BannerColours{});
     QCOMPARE(banner.name, QStringLiteral("Équipe n° 51234"));
     QCOMPARE(banner.rankText(), QString());
-    QCOMPARE(banner.figuresText(), QStringLiteral("123\u202F456\u202F789 points · 24 h : "
-                                                  "+45\u202F100 · PPD 7 j : 42\u202F957"));
-    // With the team days: the rank, and their PPD over the history's.
+    QCOMPARE(banner.figuresText(),
+             QStringLiteral("123\u202F456\u202F789 points (total des membres) · 24 h : "
+                            "+45\u202F100 · PPD 7 j : 42\u202F957"));
+    // With the team summary of the day: the rank, and its points and PPD over the members'.
     report.team.name = QStringLiteral("Les Plieurs");
-    report.team.standing = ReportTeamStanding{1234, 3, -2, 50000, {}, {}};
+    report.team.standing = ReportTeamStanding{1234, 130000000, 3, -2, 50000, {}, {}};
     banner = bannerPicture(report, BannerColours{});
     QCOMPARE(banner.name, QStringLiteral("Les Plieurs"));
     QCOMPARE(banner.rankText(), QStringLiteral("Rang 1\u202F234"));
-    QVERIFY(banner.figuresText().endsWith(QStringLiteral("PPD 7 j : 50\u202F000")));
+    QCOMPARE(banner.figuresText(), QStringLiteral("130\u202F000\u202F000 points · 24 h : "
+                                                  "+45\u202F100 · PPD 7 j : 50\u202F000"));
     // A history of one day: no 24-hour figure.
     report.previousDay.reset();
     report.teamPpd7d.reset();
     report.team.standing.reset();
     QCOMPARE(bannerPicture(report, BannerColours{}).figuresText(),
-             QStringLiteral("123\u202F456\u202F789 points"));
+             QStringLiteral("123\u202F456\u202F789 points (total des membres)"));
+    // One point is one point.
+    report.teamPoints = 1;
+    QCOMPARE(bannerPicture(report, BannerColours{}).figuresText(),
+             QStringLiteral("1 point (total des membres)"));
 }
 
 void TestReportPictures::colours_data() {
@@ -126,7 +132,7 @@ void TestReportPictures::colours() {
 
 void TestReportPictures::drawn() {
     DayReport report = sampleReport();
-    report.team.standing = ReportTeamStanding{1234, 3, -2, 50000, {}, {}};
+    report.team.standing = ReportTeamStanding{1234, 130000000, 3, -2, 50000, {}, {}};
     const QImage banner =
         drawBanner(bannerPicture(report, BannerColours{0x000000, 0xffffff, 0xff0000}));
     QCOMPARE(banner.size(), QSize(468, 60));

@@ -2,9 +2,12 @@
 
 // A small HTTP/1.1 server of the tests' own, on 127.0.0.1 at a free port, run on a thread of
 // its own so that it answers while the test waits for the built program. Each path is given
-// an answer; every request is recorded with its headers.
+// an answer; every request is recorded with its headers. With TLS it speaks https with the
+// certificate of tests/data/tls, which the test's own CA signed (a client trusts it only where
+// a test adds that CA).
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -12,9 +15,14 @@
 #include <QPointer>
 #include <QSemaphore>
 #include <QSet>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <memory>
 
 namespace vemo::test {
@@ -35,6 +43,12 @@ struct HttpAnswer {
     qsizetype stallAt = -1;  // this many bytes of the body are sent, then nothing more
     qsizetype holdAt = -1;   // this many bytes are sent, the rest once the test calls release()
     QByteArray location;     // a redirect's target (with status 301, 302...)
+    QByteArray headers;      // more header lines, each ended by CR LF
+    bool noLength = false;   // no Content-Length: the body ends when the connection closes
+    qint64 announced = -1;   // the Content-Length said, whatever the body holds
+    int trickleMs = -1;      // the body sent one byte every this many milliseconds
+    qint64 zeros = 0;        // this many zero bytes sent after the body, a megabyte at a time
+    QByteArray reasonPhrase; // instead of the status's usual one
 };
 
 struct HttpRequest {
@@ -42,9 +56,39 @@ struct HttpRequest {
     QHash<QByteArray, QByteArray> headers; // names in lower case
 };
 
+// The certificate of tests/data/tls that the test's CA signed, and that CA.
+inline QString tlsFile(const char* name) {
+    return QStringLiteral(VEMO_TEST_DATA_DIR "/tls/") + QLatin1String(name);
+}
+inline QList<QSslCertificate> testCa() {
+    return QSslCertificate::fromPath(tlsFile("ca.pem"));
+}
+
+// Encrypts every connection with the test certificate before its bytes are read.
+class TlsTcpServer : public QTcpServer {
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        QFile key(tlsFile("server.key"));
+        key.open(QIODevice::ReadOnly);
+        configuration.setPrivateKey(QSslKey(&key, QSsl::Rsa));
+        configuration.setLocalCertificateChain(QSslCertificate::fromPath(tlsFile("server.pem")));
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        socket->setSslConfiguration(configuration);
+        addPendingConnection(socket);
+        socket->startServerEncryption();
+    }
+};
+
 class HttpServer : public QThread {
 public:
-    HttpServer() {
+    enum class Scheme { Http, Https };
+    explicit HttpServer(Scheme scheme = Scheme::Http) : m_tls(scheme == Scheme::Https) {
         start();
         m_ready.acquire();
     }
@@ -55,7 +99,9 @@ public:
 
     quint16 port() const { return m_port; }
     QString url(const QByteArray& path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(QString::fromLatin1(path));
+        return QStringLiteral("%1://127.0.0.1:%2%3")
+            .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"), QString::number(m_port),
+                 QString::fromLatin1(path));
     }
     void answer(const QByteArray& path, const HttpAnswer& answer) {
         QMutexLocker lock(&m_mutex);
@@ -86,7 +132,9 @@ public:
 
 protected:
     void run() override {
-        QTcpServer server;
+        TlsTcpServer tlsServer;
+        QTcpServer plainServer;
+        QTcpServer& server = m_tls ? tlsServer : plainServer;
         server.listen(QHostAddress(QHostAddress::LocalHost), 0);
         m_port = server.serverPort();
         m_context = &server;
@@ -99,7 +147,7 @@ protected:
                 });
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
                     buffer->append(socket->readAll());
-                    if (buffer->startsWith('\x16')) {
+                    if (!m_tls && buffer->startsWith('\x16')) {
                         // A TLS handshake: answered as a plain HTTP server does.
                         socket->write("HTTP/1.1 400 Bad Request\r\n\r\n");
                         socket->disconnectFromHost();
@@ -140,7 +188,8 @@ private:
             answer = HttpAnswer{304, {}, {}, answer.etag};
 
         QByteArray reply =
-            "HTTP/1.1 " + QByteArray::number(answer.status) + " " + reason(answer.status) + "\r\n";
+            "HTTP/1.1 " + QByteArray::number(answer.status) + " " +
+            (answer.reasonPhrase.isEmpty() ? reason(answer.status) : answer.reasonPhrase) + "\r\n";
         if (!answer.contentType.isEmpty())
             reply += "Content-Type: " + answer.contentType + "\r\n";
         if (!answer.etag.isEmpty())
@@ -149,9 +198,25 @@ private:
             reply += "Last-Modified: " + answer.lastModified + "\r\n";
         if (!answer.location.isEmpty())
             reply += "Location: " + answer.location + "\r\n";
-        if (answer.status != 304)
-            reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        reply += answer.headers;
+        if (answer.noLength)
+            reply += "Connection: close\r\n";
+        else if (answer.status != 304)
+            reply += "Content-Length: " +
+                     QByteArray::number(answer.announced >= 0 ? answer.announced
+                                                              : answer.body.size() + answer.zeros) +
+                     "\r\n";
         reply += "\r\n";
+        if (answer.trickleMs > 0) {
+            socket.write(reply);
+            trickle(socket, answer.body, answer.trickleMs);
+            return;
+        }
+        if (answer.zeros > 0) {
+            socket.write(reply + answer.body);
+            sendZeros(socket, answer.zeros, answer.noLength);
+            return;
+        }
         if (answer.cutAt >= 0) {
             socket.write(reply + answer.body.left(answer.cutAt));
             socket.flush();
@@ -176,6 +241,42 @@ private:
             reply += answer.body;
         socket.write(reply);
         socket.flush();
+        if (answer.noLength)
+            socket.disconnectFromHost();
+    }
+
+    // One byte of body every ms milliseconds, for as long as the client stays.
+    static void trickle(QTcpSocket& socket, const QByteArray& body, int ms) {
+        auto* timer = new QTimer(&socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(timer, &QTimer::timeout, &socket, [&socket, body, sent, timer] {
+            if (*sent >= body.size()) {
+                timer->stop();
+                return;
+            }
+            socket.write(body.mid((*sent)++, 1));
+        });
+        timer->start(ms);
+    }
+
+    // count zero bytes, a megabyte each time the socket has taken the one before.
+    static void sendZeros(QTcpSocket& socket, qint64 count, bool close) {
+        auto left = std::make_shared<qint64>(count);
+        const QByteArray block(1024 * 1024, '\0');
+        auto more = [&socket, left, block, close] {
+            if (socket.bytesToWrite() > 0)
+                return;
+            if (*left <= 0) {
+                if (close)
+                    socket.disconnectFromHost();
+                return;
+            }
+            const qint64 n = qMin<qint64>(*left, block.size());
+            *left -= n;
+            socket.write(block.constData(), n);
+        };
+        QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, more);
+        more();
     }
 
     // On the server's thread.
@@ -204,6 +305,10 @@ private:
             return "Not Modified";
         case 404:
             return "Not Found";
+        case 429:
+            return "Too Many Requests";
+        case 503:
+            return "Service Unavailable";
         case 500:
             return "Internal Server Error";
         default:
@@ -211,6 +316,7 @@ private:
         }
     }
 
+    const bool m_tls;
     QSemaphore m_ready;
     quint16 m_port = 0;
     mutable QMutex m_mutex;

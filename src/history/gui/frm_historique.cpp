@@ -353,6 +353,21 @@ void FrmHistorique::chooseMember(int row) {
         showChosenInGrid();
 }
 
+bool FrmHistorique::showMember(const QString& plieur) {
+    const auto found =
+        std::find_if(m_table.rows.begin(), m_table.rows.end(),
+                     [&plieur](const MemberRow& row) { return row.plieur == plieur; });
+    if (found == m_table.rows.end())
+        return false;
+    const int row = int(found - m_table.rows.begin());
+    if (std::find(m_order.begin(), m_order.end(), row) == m_order.end()) {
+        m_ui->opt_tous->setChecked(true);
+        m_ui->txt_recherche->clear();
+    }
+    milestoneClicked(row);
+    return true;
+}
+
 void FrmHistorique::readChosenDays() {
     try {
         m_chosenDays = readMemberPointsPerDay(m_db, m_table.rows[size_t(m_chosen)].plieur);

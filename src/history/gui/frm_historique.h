@@ -42,6 +42,9 @@ public:
     // The member the radar and the chart follow, an index into table().rows; -1 for none.
     int chosenMember() const { return m_chosen; }
     void chooseMember(int row);
+    // Chooses the member of that name and brings its row in view, the filter and the search
+    // cleared when they hide it; false when the latest day does not list the name.
+    bool showMember(const QString& plieur);
 
 private:
     void setUpGrids();

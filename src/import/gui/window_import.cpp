@@ -5,6 +5,7 @@
 #include "import/gui/import_session.h"
 #include "import/gui/window_team_import.h"
 #include "import/import_run.h"
+#include "import/update_recorder.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
 #include "teams/team_figures.h"
@@ -128,6 +129,12 @@ Outcome WindowRun::importBehindWaitWindow(DaySource& source, ImportResult& resul
     case DateRefusal::Future:
         wait.close();
         return afterRefusal(dateRefusalMessage(m_file, result), MessageIcon::Warning);
+    }
+    if (result.earlierUpdate) {
+        // Only the history's updates changed: the grids show the rankings as they were.
+        wait.close();
+        return afterRefusal(earlierUpdateText(m_file, result.listingDate, result.todayDate),
+                            MessageIcon::Information);
     }
     wait.reading(source.bytesRead(), source.totalBytes(), true);
     wait.progress(ImportStage::Load, result.linesLoaded, true);

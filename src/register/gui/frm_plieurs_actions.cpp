@@ -45,6 +45,28 @@ std::optional<qint32> typedNumber(QWidget* window, const QString& key) {
     return number;
 }
 
+// The row a newly registered number takes in a grid: the first empty row below the last one
+// written (the two empty rows of a list not filled yet are not kept above it), or, given its
+// number, before the first row of a larger number. The grid has an empty row there on return.
+int placeForNewRow(Grid& grid, int numberCol, std::optional<qint32> number) {
+    int filled = grid.rows() - 1;
+    while (filled >= 1 && grid.textAt(filled, numberCol).isEmpty())
+        --filled;
+    grid.setRows(filled + 1);
+    int row = filled + 1;
+    if (number) {
+        while (row > 1) {
+            const std::optional<qint32> above =
+                parseRegisterNumber(grid.textAt(row - 1, numberCol));
+            if (!above || *above <= *number)
+                break;
+            --row;
+        }
+    }
+    grid.insertRow(row);
+    return row;
+}
+
 bool typedNameFits(QWidget* window, const QString& name) {
     if (name.trimmed().isEmpty()) {
         showMessage(window, QStringLiteral("Plieur non renseigné."), MessageIcon::Warning);
@@ -91,8 +113,14 @@ void FrmPlieurs::addMember() {
     m_ui->nb_plieurs->setText(QString::number(result.members));
     m_ui->nb_actifs->setText(QString::number(result.activeMembers));
     m_ui->nb_missing->setText(QString::number(result.missingNames));
-    m_ui->qv_ref_list->clear();
     m_ui->Plieur_qv->clear();
+    // The next "Ajouter" starts from the next free number, as the window's opening does.
+    try {
+        proposeNextNumber();
+    } catch (const StoreError& error) {
+        m_ui->qv_ref_list->clear();
+        showMessage(this, error.describe(), MessageIcon::Error);
+    }
 }
 
 void FrmPlieurs::showResolved(const QStringList& names, const QString& number,
@@ -114,24 +142,24 @@ void FrmPlieurs::showResolved(const QStringList& names, const QString& number,
 }
 
 void FrmPlieurs::appendRegistered(const QString& key, const QString& name) {
+    const std::optional<qint32> number = parseRegisterNumber(key);
+    // The register is listed by number: the new row goes where its number puts it.
     Grid& plieurs = *m_ui->grille_plieurs;
-    plieurs.setTopRow(plieurs.rows() - 1);
-    plieurs.setRows(plieurs.rows() + 1);
-    const int plieursRow = plieurs.rows() - 1;
+    const int plieursRow = placeForNewRow(plieurs, kPlieursNumber, number);
     plieurs.setTextAt(plieursRow, kPlieursNumber, key);
     plieurs.setTextAt(plieursRow, kPlieursName, name);
-    plieurs.setTopRow(plieurs.rows() - 1);
+    plieurs.scrollTo(plieurs.model()->index(plieursRow - 1, 0));
 
+    // The new active record is the last stored: the list goes back to the stored order.
     Grid& actifs = *m_ui->grille_actifs;
-    actifs.setTopRow(actifs.rows() - 1);
-    actifs.setRows(actifs.rows() + 1);
-    const int actifsRow = actifs.rows() - 1;
+    const int actifsRow = placeForNewRow(actifs, kActifsNumber, std::nullopt);
     actifs.setTextAt(actifsRow, kActifsNumber, key);
     actifs.setTextAt(actifsRow, kActifsActif, kYes);
     actifs.setCenteredAt(actifsRow, kActifsActif);
     actifs.setTextAt(actifsRow, kActifsSemaine, kYes);
     actifs.setCenteredAt(actifsRow, kActifsSemaine);
     actifs.setTextAt(actifsRow, kActifsName, name);
+    actifs.scrollTo(actifs.model()->index(actifsRow - 1, 0));
     m_actifsOrder = ActiveOrder::Storage;
     filterRegister();
 }

@@ -73,8 +73,7 @@ void FrmRapport::reload() {
 
 void FrmRapport::setStanding(std::optional<ReportTeamStanding> standing) {
     m_standing = std::move(standing);
-    m_report.team.standing = m_standing;
-    showReport();
+    reload();
 }
 
 ReportFormat FrmRapport::format() const {

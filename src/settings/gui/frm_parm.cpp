@@ -61,6 +61,7 @@ void FrmParm::load() {
     // Plain digits, as they are typed: no thousands separator to trip the check.
     m_ui->txt_equipe->setText(team ? QString::number(*team) : QString());
     m_ui->txt_jours_gardes->setText(QString::number(readDaysKept(m_db)));
+    m_ui->txt_releves_gardes->setText(QString::number(readUpdatesKept(m_db)));
     const FetchSettings fetch = readFetchSettings(m_db);
     m_ui->txt_url_membres->setText(fetch.userUrl);
     m_ui->txt_url_equipes->setText(fetch.teamUrl);
@@ -76,17 +77,20 @@ void FrmParm::accept() {
     const SettingsCheck check = checkSettings(m_ui->vemo_lus->text(), path);
     const TeamCheck team = checkTeamNumber(m_ui->txt_equipe->text());
     const DaysKeptCheck days = checkDaysKept(m_ui->txt_jours_gardes->text());
+    const DaysKeptCheck updates = checkUpdatesKept(m_ui->txt_releves_gardes->text());
     const FetchSettingsCheck fetch =
         checkFetchSettings(m_ui->txt_url_membres->text(), m_ui->txt_url_equipes->text(),
                            m_ui->txt_jours_cache->text(), m_ui->txt_jours_sans_points->text());
-    for (const QString& refusal : {check.refusal, team.refusal, days.refusal, fetch.refusal}) {
+    for (const QString& refusal :
+         {check.refusal, team.refusal, days.refusal, updates.refusal, fetch.refusal}) {
         if (!refusal.isEmpty()) {
             showMessage(this, refusal, MessageIcon::Warning);
             return;
         }
     }
     try {
-        writeAllSettings(m_db, path, double(check.pageSize), team.team, days.days, fetch.settings);
+        writeAllSettings(m_db, path, double(check.pageSize), team.team, days.days, fetch.settings,
+                         updates.days);
     } catch (const StoreError& error) {
         showMessage(this, describeWithAdvice(error), MessageIcon::Error);
         return;

@@ -18,6 +18,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <algorithm>
@@ -390,6 +391,20 @@ bool FrmEquipes::saveFollowedTeams() {
                                "la prochaine mise à jour avec le résumé des équipes."),
                 MessageIcon::Information);
     return true;
+}
+
+bool FrmEquipes::showTeam(quint32 team) {
+    for (size_t i = 0; i < m_order.size(); ++i) {
+        if (m_figures.radar[m_order[i]].team != team)
+            continue;
+        Grid* grid = m_ui->grille_equipes;
+        const QModelIndex index = grid->model()->index(int(i), Name);
+        grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+        grid->scrollTo(index);
+        return true;
+    }
+    return false;
 }
 
 void FrmEquipes::updateCommands() {

@@ -36,6 +36,8 @@ public:
     void sortBy(int column, Qt::SortOrder order);
     // Stores the followed teams typed; false (with a message) when one is not a number.
     bool saveFollowedTeams();
+    // Brings the team's radar row in view and selects it; false when the radar lacks it.
+    bool showTeam(quint32 team);
 
 private:
     void setUpGrid();
