@@ -54,18 +54,17 @@ add_custom_target(vemo_package_files ALL DEPENDS "${vemo_template}" ${vemo_gzipp
 # The hardening Debian builds its own packages with: the binaries' relocations read-only and
 # resolved at start, and buffer checks on the C library's string and memory functions (these
 # need an optimised build and would only get in the sanitizers' way).
-foreach(target vemo vemo_full vemo_mkdb)
+foreach(target vemo vemo_mkdb)
     target_link_options(${target} PRIVATE LINKER:-z,relro LINKER:-z,now)
 endforeach()
 if(NOT VEMO_SANITIZE AND NOT VEMO_FUZZ)
-    foreach(target vemo_core vemo_gui vemo_app vemo vemo_full vemo_mkdb)
+    foreach(target vemo_core vemo_gui vemo_app vemo vemo_mkdb)
         target_compile_definitions(${target} PRIVATE
             $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
     endforeach()
 endif()
 
 install(TARGETS vemo vemo_mkdb RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS vemo_full RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vemo)
 install(FILES "${vemo_source_packaging}/${VEMO_APP_ID}.desktop"
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES "${vemo_source_packaging}/icons/vemo.svg"
@@ -81,9 +80,10 @@ install(FILES "${vemo_packaging_dir}/man/fr/man1/vemo.1.gz"
     "${vemo_packaging_dir}/man/fr/man1/vemo_mkdb.1.gz"
     DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man1)
 # The daily run, a user service and its timer; not enabled: the user turns it on with
-# systemctl --user enable --now vemo-quotidien.timer.
+# systemctl --user enable --now vemo-quotidien.timer. The day's publication follows it.
 install(FILES "${vemo_source_packaging}/systemd/vemo-quotidien.service"
     "${vemo_source_packaging}/systemd/vemo-quotidien.timer"
+    "${vemo_source_packaging}/systemd/vemo-publication.service"
     DESTINATION lib/systemd/user)
 install(FILES "${vemo_source_packaging}/copyright" "${vemo_packaging_dir}/changelog.gz"
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -99,6 +99,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own texts (the file dialog, the buttons of a message, a text box's menu) are French only
+# with Qt's translations: without them a fresh desktop shows "Save", "Cancel", "Copy". Added to
+# what dpkg-shlibdeps finds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # Members' names hold emoji: without a colour emoji font they show as empty boxes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

@@ -70,6 +70,7 @@ CREATE TABLE parms (
     url_equipes  TEXT,              -- where the team summary is fetched; NULL: the official one
     jours_cache  INTEGER DEFAULT 7, -- days a downloaded file stays in the cache
     jours_sans_points INTEGER DEFAULT 2, -- history days without points that make a member idle
+    sous_equipes TEXT,              -- the pattern whose capture names a member's sub-team; NULL: none
     releves_gardes INTEGER DEFAULT 14 -- « Relevés gardés »: the latest days whose every update stays
 );
 
@@ -95,8 +96,10 @@ CREATE TABLE historique_jours (
     premiere INTEGER NOT NULL,     -- historique_lignes.num of the day's first row
     lignes   INTEGER NOT NULL,     -- how many rows the day has
     points   INTEGER NOT NULL,     -- the points of its rows added up
-    plieurs  BLOB NOT NULL         -- historique_noms.num of each row in row order, 4 bytes each,
+    plieurs  BLOB NOT NULL,        -- historique_noms.num of each row in row order, 4 bytes each,
                                    -- little-endian: who was there, read in one go
+    officiel INTEGER NOT NULL DEFAULT 0 -- 1: an official summary, whose rows' folding is the
+                                        -- donor's rank among all donors
 );
 
 CREATE TABLE historique_lignes (
@@ -178,6 +181,16 @@ CREATE TABLE equipes_releves (
     points  INTEGER NOT NULL,
     wu      INTEGER NOT NULL
 );
+
+-- What went out of a day's post, part by part, to each service: a part is never sent twice.
+-- Neither the webhook address nor the bot token is kept in the base.
+CREATE TABLE publications (
+    jour    TEXT NOT NULL,         -- the history day posted, yyyy-MM-dd
+    service TEXT NOT NULL,         -- 'discord' or 'telegram'
+    partie  INTEGER NOT NULL,      -- from 1, in sending order
+    envoye  TEXT NOT NULL,         -- when the service took it, UTC, ISO 8601
+    PRIMARY KEY (jour, service, partie)
+) WITHOUT ROWID;
 
 INSERT INTO parms (path, nb_rec) VALUES ('null', 100);
 INSERT INTO "date-vemo-j" (date) VALUES ('');

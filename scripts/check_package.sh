@@ -36,18 +36,36 @@ trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work"
 
 echo "== Le programme installé"
-# vemo runs the imports without the window or network libraries, which only the full program
-# it starts loads; and it finds that program where the package puts it.
-needed="$(readelf -d "$work/usr/bin/vemo" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')"
-if grep -E 'libQt6(Gui|Widgets|Charts|Network)' <<<"$needed"; then
-    echo "usr/bin/vemo charge les bibliothèques ci-dessus, réservées au programme complet" >&2
+# One program: usr/bin holds vemo and vemo_mkdb, and nothing is installed in usr/libexec.
+executables="$(find "$work/usr/bin" -type f -printf '%f\n' | sort | tr '\n' ' ')"
+[ "$executables" = "vemo vemo_mkdb " ] ||
+    { echo "usr/bin contient « $executables » au lieu de « vemo vemo_mkdb »" >&2; exit 1; }
+if [ -e "$work/usr/libexec" ]; then
+    echo "Le paquet installe dans usr/libexec :" >&2
+    find "$work/usr/libexec" >&2
     exit 1
 fi
-status=0
-"$work/usr/bin/vemo" --db "$work/absente.mdb" --graphique "$work/image.png" >/dev/null 2>&1 ||
-    status=$?
-[ "$status" -ne 69 ] || { echo "usr/bin/vemo ne trouve pas le programme complet" >&2; exit 1; }
-echo "usr/bin/vemo : $(wc -w <<<"$needed") bibliothèques ; programme complet trouvé"
+"$work/usr/bin/vemo" --help >/dev/null ||
+    { echo "usr/bin/vemo --help échoue" >&2; exit 1; }
+echo "usr/bin : $executables; rien dans usr/libexec"
+echo "== Depends"
+# Qt's dialogs, buttons and text menus are French only with Qt's translations: the package
+# depends on them, and they are where the program looks for them.
+depends="$(dpkg-deb -f "$deb" Depends)"
+tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qx "qt6-translations-l10n" ||
+    { echo "Le paquet ne dépend pas de qt6-translations-l10n : « $depends »" >&2; exit 1; }
+if dpkg-query -W -f='${Status}' qt6-translations-l10n 2>/dev/null | grep -q "install ok installed"; then
+    dpkg -L qt6-translations-l10n | grep -qx "/usr/share/qt6/translations/qtbase_fr.qm" ||
+        { echo "qt6-translations-l10n n'installe pas qtbase_fr.qm" >&2; exit 1; }
+    # The buttons of a dialog, the file dialog and a text box's menu, read as a window draws
+    # them (tests/main_window), when the tests are built.
+    french="$build_dir/tests/main_window/test_french_windows"
+    if [ -x "$french" ]; then
+        QT_QPA_PLATFORM=offscreen "$french" qtDialogsSpeakFrench >/dev/null ||
+            { echo "Les fenêtres de Qt ne sont pas en français" >&2; exit 1; }
+    fi
+    echo "qt6-translations-l10n : qtbase_fr.qm installé, boutons et menus de Qt en français"
+fi
 echo "== Recommends"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
 grep -qw "fonts-noto-color-emoji" <<<"$recommends" ||

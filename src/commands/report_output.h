@@ -10,10 +10,11 @@
 
 namespace vemo {
 
-// The pictures are drawn by the GUI side, which the program hands to the commands that need
-// them; PNG bytes, empty when drawing failed.
-using ChartRenderer = std::function<QByteArray(const ChartPicture&)>;
-using BannerRenderer = std::function<QByteArray(const BannerPicture&)>;
+// The painters of the pictures (report/painting/, QtGui), which the program passes to the
+// commands that draw, so that the core needs no GUI library: PNG bytes, empty when drawing
+// failed.
+using ChartPainter = QByteArray (*)(const ChartPicture& chart);
+using BannerPainter = QByteArray (*)(const BannerPicture& banner);
 
 // The day's report read from the base for the commands that share it, with the exit statuses
 // of --tableau: none when the base could not be opened or read (the reason on standard error,

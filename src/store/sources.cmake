@@ -5,6 +5,7 @@ target_sources(vemo_core PRIVATE
     src/store/database_files.cpp src/store/database_files.h
     src/store/database_lock.cpp src/store/database_lock.h
     src/store/day_dates.cpp src/store/day_dates.h
+    src/store/default_database.cpp src/store/default_database.h
     src/store/engine_advice.cpp src/store/engine_advice.h
     src/store/fetch_store.cpp src/store/fetch_store.h
     src/store/member_register.cpp src/store/member_register.h
@@ -13,6 +14,7 @@ target_sources(vemo_core PRIVATE
     src/store/missing_names.cpp src/store/missing_names.h
     src/store/row_batches.cpp src/store/row_batches.h
     src/store/open_failure.cpp src/store/open_failure.h
+    src/store/publication_store.cpp src/store/publication_store.h
     src/store/progression_queries.cpp src/store/progression_queries.h
     src/store/register_names.cpp src/store/register_names.h
     src/store/rankings_store.cpp src/store/rankings_store.h
@@ -20,6 +22,7 @@ target_sources(vemo_core PRIVATE
     src/store/schema_upgrade.cpp src/store/schema_upgrade.h
     src/store/settings_store.cpp src/store/settings_store.h
     src/store/store_error.cpp src/store/store_error.h
+    src/store/sub_team_setting.cpp src/store/sub_team_setting.h
     src/store/team_store.cpp src/store/team_store.h
     src/store/update_store.cpp src/store/update_store.h
         src/store/write_access.cpp src/store/write_access.h

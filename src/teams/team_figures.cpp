@@ -87,6 +87,25 @@ bool ordersBefore(const TeamDayRow& a, const TeamDayRow& b) {
     return a.score != b.score ? a.score > b.score : a.team < b.team;
 }
 
+// The two official files are published about a minute apart, the team's first: the members
+// may have gained a little more by theirs. Only more than 1 000 points over the team's score,
+// and more than an hour of its production (its PPD 7 j / 24), says that a file was misread.
+QString consistencyWarning(const TeamHistory& history, const StoredTeamDay& latest,
+                           const TeamLine& own) {
+    if (!history.memberPoints || history.todayDate.left(13) != latest.head.dateText.left(13))
+        return QString();
+    const qint64 excess = *history.memberPoints - own.score;
+    const qint64 hour = own.ppd7 ? *own.ppd7 / 24 : 0;
+    if (excess <= kConsistencyMargin || excess <= hour)
+        return QString();
+    return QStringLiteral("Les plieurs de l'équipe totalisent %1 le %2, %3 de plus que les %4 "
+                          "que le résumé des équipes donne à l'équipe : l'un des deux fichiers a "
+                          "peut-être été mal lu.")
+        .arg(frenchCount(*history.memberPoints, u"point", u"points"),
+             latest.head.day.toString(QStringLiteral("dd/MM/yyyy")),
+             frenchCount(excess, u"point", u"points"), frenchCount(own.score, u"point", u"points"));
+}
+
 } // namespace
 
 TeamHistory readTeamHistory(Database& db, std::optional<quint32> team) {
@@ -185,41 +204,59 @@ TeamFigures teamFigures(const TeamHistory& history) {
             continue;
         }
         TeamLine line = lineOf(history, looks, latest.rows[size_t(i)]);
-        const bool ahead = i < index;
-        line.gap = ahead ? line.score - own.score : own.score - line.score;
-        if (own.gain7 && line.gain7)
-            line.close = ahead ? daysToClose(*line.gap, *own.gain7, *line.gain7, looks.span7)
-                               : daysToClose(*line.gap, *line.gain7, *own.gain7, looks.span7);
-        if (line.close.kind == CloseTime::Kind::Days)
-            line.closeDay = latest.head.day.addDays(line.close.days);
+        setAgainstOwn(line, own, i < index, looks.span7, latest.head.day);
         figures.radar.push_back(line);
     }
 
-    // Both files of one hour: the members cannot have more points than their team.
-    if (history.memberPoints && history.todayDate.left(13) == latest.head.dateText.left(13) &&
-        *history.memberPoints > own.score) {
-        figures.consistency =
-            QStringLiteral("Les plieurs de l'équipe totalisent %1 points le %2, plus que les %3 "
-                           "points que le résumé des équipes donne à l'équipe : l'un des deux "
-                           "fichiers a peut-être été mal lu.")
-                .arg(frenchDigits(*history.memberPoints),
-                     latest.head.day.toString(QStringLiteral("dd/MM/yyyy")),
-                     frenchDigits(own.score));
-    }
+    figures.consistency = consistencyWarning(history, latest, own);
     return figures;
 }
 
+void setAgainstOwn(TeamLine& line, const TeamLine& own, bool ahead, qint64 span7,
+                   const QDate& latest) {
+    line.gap = ahead ? line.score - own.score : own.score - line.score;
+    if (own.gain7 && line.gain7)
+        line.close = ahead ? daysToClose(*line.gap, *own.gain7, *line.gain7, span7)
+                           : daysToClose(*line.gap, *line.gain7, *own.gain7, span7);
+    if (line.close.kind == CloseTime::Kind::Days)
+        line.closeDay = latest.addDays(line.close.days);
+}
+
+LatestTeamLines latestTeamLines(const TeamHistory& history) {
+    LatestTeamLines result;
+    const Looks looks = looksOf(history);
+    if (!looks.latest)
+        return result;
+    result.latest = looks.latest->head.day;
+    result.span7 = looks.span7;
+    result.lines.reserve(looks.latest->rows.size());
+    for (const TeamDayRow& row : looks.latest->rows) {
+        if (row.team == history.team)
+            result.own = int(result.lines.size());
+        result.lines.push_back(lineOf(history, looks, row));
+    }
+    if (result.own >= 0)
+        result.lines[size_t(result.own)].own = true;
+    return result;
+}
+
 QString teamConsistencyWarning(Database& db) {
-    // The latest team day alone: the check after every import must not read the whole team
-    // history.
-    std::optional<StoredTeamDay> latest = readLatestTeamDay(db);
-    if (!latest)
+    // The latest team day and the one its PPD 7 j looks back to, alone: the check after every
+    // import must not read the whole team history.
+    const std::vector<QDate> dates = readTeamDayDates(db);
+    const ReferenceDays reference = referenceDays(dates);
+    if (!reference.latest)
         return QString();
+    std::vector<QDate> wanted{dates[size_t(*reference.latest)]};
+    if (reference.day7)
+        wanted.push_back(dates[size_t(*reference.day7)]);
     TeamHistory history;
-    history.team = readTeamNumber(db).value_or(latest->head.ownTeam);
+    history.days = readTeamDaysOn(db, wanted);
+    if (history.days.empty())
+        return QString();
+    history.team = readTeamNumber(db).value_or(history.days.back().head.ownTeam);
     history.todayDate = readDayDate(db, Day::Today);
-    history.memberPoints = memberPointsOfDay(db, latest->head.day);
-    history.days.push_back(std::move(*latest));
+    history.memberPoints = memberPointsOfDay(db, history.days.back().head.day);
     return teamFigures(history).consistency;
 }
 

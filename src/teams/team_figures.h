@@ -66,6 +66,10 @@ struct TeamFigures {
     QString consistency;
 };
 
+// The members' points may pass their team's score by this much before the figures disagree
+// (and by more than an hour of the team's production).
+constexpr qint64 kConsistencyMargin = 1000;
+
 // How many teams the radar shows on each side.
 constexpr int kTeamRadarSide = 5;
 
@@ -83,6 +87,20 @@ std::vector<TeamChartDay> teamChartDays(const TeamHistory& history);
 // The members-against-team check on the latest team day as a base holds it (empty when the
 // figures agree or cannot be compared): what an import of either file says at its end.
 QString teamConsistencyWarning(Database& db);
+
+// Every team kept on the latest day with its figures, in the day's order (gap and close
+// unset), and where the team followed is among them (-1 when not kept).
+struct LatestTeamLines {
+    QDate latest;
+    qint64 span7 = 0; // calendar days from R_7 to the latest day; 0 without R_7
+    std::vector<TeamLine> lines;
+    int own = -1;
+};
+LatestTeamLines latestTeamLines(const TeamHistory& history);
+// Sets line's gap and days to close against the team followed, line ahead of it or behind,
+// as the radar shows them.
+void setAgainstOwn(TeamLine& line, const TeamLine& own, bool ahead, qint64 span7,
+                   const QDate& latest);
 
 // The projected rank of the team on the latest day in days days (exposed for the tests).
 std::optional<qint64> projectedRank(const TeamHistory& history, int days);

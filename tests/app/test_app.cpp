@@ -39,8 +39,8 @@ private slots:
     void oneProgramPerDatabaseWhateverThePath();
     void makeDatabase_data();
     void makeDatabase();
-    void withoutFullProgram_data();
-    void withoutFullProgram();
+    void aloneInItsDirectory_data();
+    void aloneInItsDirectory();
 };
 
 void TestApp::helpInFrench() {
@@ -297,22 +297,23 @@ void TestApp::makeDatabase() {
     QCOMPARE(again.readAll(), existingBytes); // never replaced
 }
 
-// `vemo` copied alone into a directory: the commands it runs itself still run, those it hands
-// to the full program say that it is missing, with their own status, and write nothing.
-void TestApp::withoutFullProgram_data() {
+// `vemo` copied alone into a directory is the whole program: the commands that only read the
+// base and those that draw run there as they do installed.
+void TestApp::aloneInItsDirectory_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
-    QTest::newRow("the member table, run by vemo itself") << QStringList{"--tableau", "OUT"} << 3;
-    QTest::newRow("a picture") << QStringList{"--graphique", "OUT"} << 69;
-    QTest::newRow("a download") << QStringList{"--telecharger", "--url-membres",
-                                               "http://127.0.0.1:9/m.txt"}
-                                << 69;
-    QTest::newRow("the windows") << QStringList{} << 69;
+    QTest::addColumn<bool>("written");
+    QTest::newRow("the member table") << QStringList{"--tableau", "OUT"} << 3 << true;
+    QTest::newRow("a picture, with an empty history")
+        << QStringList{"--graphique", "OUT"} << 3 << false;
+    QTest::newRow("an HTML report")
+        << QStringList{"--rapport", "OUT", "--format", "html"} << 3 << true;
 }
 
-void TestApp::withoutFullProgram() {
+void TestApp::aloneInItsDirectory() {
     QFETCH(QStringList, args);
     QFETCH(int, status);
+    QFETCH(bool, written);
     QTemporaryDir dir;
     const QString alone = dir.filePath(QStringLiteral("vemo"));
     QVERIFY(QFile::copy(QStringLiteral(VEMO_EXECUTABLE), alone));
@@ -323,16 +324,7 @@ void TestApp::withoutFullProgram() {
     args << QStringLiteral("--db") << db.path();
     const test::Run run = test::runProgramIn(alone, args, dir.path());
     QCOMPARE(run.exitCode, status);
-    if (status == 69) {
-        QVERIFY2(
-            run.err.startsWith(QStringLiteral("vemo ne peut pas lancer sa partie graphique (")),
-            qPrintable(run.err));
-        QVERIFY2(run.err.endsWith(QStringLiteral("Réinstallez le paquet vemo.\n")),
-                 qPrintable(run.err));
-        QVERIFY(!QFile::exists(out));
-    } else {
-        QVERIFY(QFile::exists(out));
-    }
+    QCOMPARE(QFile::exists(out), written);
 }
 
 QTEST_MAIN(TestApp)

@@ -1,7 +1,7 @@
 // Where the base lives when no --db is given: beside a program run from its build directory or
 // a copied directory, in the user's data directory for an installed one, made from its template.
-#include "app/default_database.h"
 #include "store/database.h"
+#include "store/default_database.h"
 
 #include <QDir>
 #include <QFile>

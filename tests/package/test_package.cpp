@@ -64,6 +64,7 @@ private slots:
     void initTestCase();
     void installedFiles_data();
     void installedFiles();
+    void oneProgram();
     void controlFields();
     void baseMadeOnFirstUseAndKept();
     void dbOptionLeavesTheDataDirectoryAlone();
@@ -142,8 +143,17 @@ void TestPackage::installedFiles_data() {
                                    << "unit";
     QTest::newRow("daily timer") << "usr/lib/systemd/user/vemo-quotidien.timer"
                                  << "unit";
+    QTest::newRow("daily publication") << "usr/lib/systemd/user/vemo-publication.service"
+                                       << "unit";
     QTest::newRow("changelog") << "usr/share/doc/vemo/changelog.gz"
                                << "gzip";
+}
+
+// One program: usr/bin holds vemo and vemo_mkdb, and nothing goes to usr/libexec.
+void TestPackage::oneProgram() {
+    QCOMPARE(QDir(installed(QStringLiteral("usr/bin"))).entryList(QDir::Files | QDir::System),
+             (QStringList{QStringLiteral("vemo"), QStringLiteral("vemo_mkdb")}));
+    QVERIFY(!QFileInfo::exists(installed(QStringLiteral("usr/libexec"))));
 }
 
 void TestPackage::installedFiles() {
@@ -165,11 +175,17 @@ void TestPackage::installedFiles() {
         QCOMPARE(start, QByteArray("SQLite format 3\0", 16));
     } else if (kind == QLatin1String("unit")) {
         // The daily run: the download first, persistent across a sleeping machine, and
-        // never enabled by the package itself.
+        // never enabled by the package itself; the publication after it.
         const QByteArray unit = start + file.readAll();
         QVERIFY(unit.startsWith("[Unit]\n"));
+        // The publication after it, skipped (not failed) when no publication file is set.
+        const bool publication = unit.contains("ExecStart=/usr/bin/vemo --publier\n");
         QVERIFY(unit.contains("ExecStart=/usr/bin/vemo --telecharger\n") ||
-                unit.contains("Persistent=true\n"));
+                unit.contains("Persistent=true\n") || publication);
+        if (unit.contains("ExecStart=/usr/bin/vemo --telecharger\n"))
+            QVERIFY(unit.contains("OnSuccess=vemo-publication.service\n"));
+        if (publication)
+            QVERIFY(unit.contains("ConditionPathExists=%E/vemo/publication.ini\n"));
         QVERIFY(!QFileInfo::exists(installed(QStringLiteral("etc/systemd"))));
     }
 }
@@ -189,6 +205,9 @@ void TestPackage::controlFields() {
     const QString depends = field("Depends");
     for (const char* library : {"libqt6widgets6", "libqt6charts6", "libsqlite3-0"})
         QVERIFY2(depends.contains(QLatin1String(library)), qPrintable(depends));
+    // Qt's dialogs, buttons and menus in French: the translations are a dependency.
+    const QStringList dependencies = depends.split(QStringLiteral(", "));
+    QVERIFY2(dependencies.contains(QStringLiteral("qt6-translations-l10n")), qPrintable(depends));
     // Emoji in members' names drawn in colour, not as empty boxes.
     QCOMPARE(field("Recommends"), QStringLiteral("fonts-noto-color-emoji"));
     QVERIFY2(

@@ -1,7 +1,7 @@
 // What the pictures show and how they are drawn: the chart's days, the banner's texts with and
 // without the team's rank among teams, the colours read from --couleurs, and images that are
 // the right size and drawn on.
-#include "report/gui/picture_render.h"
+#include "report/painting/picture_render.h"
 #include "report/report_pictures.h"
 
 #include <QSet>

@@ -90,14 +90,24 @@ private:
 };
 
 // The history's tables and view, the register's former names with their indexes, the team
-// history and the download marks.
-const QStringList kAddedObjects{
-    "historique_noms", "historique_jours",       "historique_lignes",
-    "historique",      "plieurs_noms",           "idx_noms_numero",
-    "idx_noms_ascii",  "idx_lignes_sans_points", "equipes_jours",
-    "equipes_lignes",  "equipes_noms",           "equipes_suivies",
-    "telechargements", "historique_releves",     "historique_releves_lignes",
-    "equipes_releves"};
+// history, the download marks, the updates and the posted parts.
+const QStringList kAddedObjects{"historique_noms",
+                                "historique_jours",
+                                "historique_lignes",
+                                "historique",
+                                "plieurs_noms",
+                                "idx_noms_numero",
+                                "idx_noms_ascii",
+                                "idx_lignes_sans_points",
+                                "equipes_jours",
+                                "equipes_lignes",
+                                "equipes_noms",
+                                "equipes_suivies",
+                                "telechargements",
+                                "historique_releves",
+                                "historique_releves_lignes",
+                                "equipes_releves",
+                                "publications"};
 
 bool hasObject(Database& db, const QString& name) {
     Statement find = db.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1"));
@@ -156,7 +166,7 @@ void TestSchemaUpgrade::upgradeAddsInOneTransactionAndKeepsEveryRow() {
     for (const QString& table : fixture::oldTables())
         QCOMPARE(dumpTable(*db, table), before.value(table));
     QCOMPARE(dumpTable(*db, QStringLiteral("parms")),
-             QStringLiteral("D:\\Vemo|25.0|NULL|0|NULL|NULL|7|2|14"));
+             QStringLiteral("D:\\Vemo|25.0|NULL|0|NULL|NULL|7|2|NULL|14"));
     QCOMPARE(readTeamNumber(*db), std::optional<quint32>());
     QCOMPARE(readDaysKept(*db), 0);
     QVERIFY(readHistoryDays(*db).empty());
@@ -222,7 +232,7 @@ void TestSchemaUpgrade::upgradeJoinsTheCallersTransaction() {
     }
     QCOMPARE(readDaysKept(*db), 30);
     QCOMPARE(dumpTable(*db, QStringLiteral("parms")),
-             QStringLiteral("D:\\Vemo|25.0|NULL|30|NULL|NULL|7|2|14"));
+             QStringLiteral("D:\\Vemo|25.0|NULL|30|NULL|NULL|7|2|NULL|14"));
 }
 
 void TestSchemaUpgrade::notUpgradedDatabaseReads() {
@@ -314,7 +324,7 @@ void TestSchemaUpgrade::headlessImportUpgrades() {
     for (const QString& name : kAddedObjects)
         QVERIFY2(hasObject(*db, name), qPrintable(name));
     QCOMPARE(dumpTable(*db, QStringLiteral("parms")),
-             QStringLiteral("D:\\Vemo|25.0|NULL|0|NULL|NULL|7|2|14"));
+             QStringLiteral("D:\\Vemo|25.0|NULL|0|NULL|NULL|7|2|NULL|14"));
     QCOMPARE(dumpTable(*db, QStringLiteral("vemo_hier"), QStringLiteral("plieur, points")),
              QStringLiteral("Zoé|1 234\nBob|999")); // yesterday is the day before's today
 }

@@ -1,7 +1,7 @@
 #include "report/gui/frm_rapport.h"
 
 #include "app_version.h"
-#include "report/gui/picture_render.h"
+#include "report/painting/picture_render.h"
 #include "store/database.h"
 #include "store/database_files.h"
 #include "ui_frm_rapport.h"

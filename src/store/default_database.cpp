@@ -1,4 +1,4 @@
-#include "app/default_database.h"
+#include "store/default_database.h"
 
 #include "store/database.h"
 #include "store/store_error.h"

@@ -1,4 +1,4 @@
-#include "report/gui/picture_render.h"
+#include "report/painting/picture_render.h"
 
 #include "report/report_document.h"
 
