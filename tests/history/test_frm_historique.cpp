@@ -539,12 +539,7 @@ void TestFrmHistorique::escapeCloses() {
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::keyClick(child<QLineEdit>(window, "txt_recherche"), Qt::Key_Escape);
-    // Closed, or gone: the pointer read once each time.
-    const auto closed = [&window] {
-        const FrmHistorique* shown = window;
-        return !shown || !shown->isVisible();
-    };
-    QTRY_VERIFY(closed());
+    QTRY_VERIFY(test::closedOrGone(window));
 }
 
 void TestFrmHistorique::windowPlaceKept() {

@@ -349,12 +349,7 @@ void TestFrmEquipes::escapeCloses() {
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::keyClick(child<QLineEdit>(window, "txt_equipes_suivies"), Qt::Key_Escape);
-    // Closed, or gone: the pointer read once each time.
-    const auto closed = [&window] {
-        const FrmEquipes* shown = window;
-        return !shown || !shown->isVisible();
-    };
-    QTRY_VERIFY(closed());
+    QTRY_VERIFY(test::closedOrGone(window));
 }
 
 void TestFrmEquipes::windowPlaceKept() {
