@@ -30,9 +30,9 @@ constexpr int kQuotedLength = 60;
 QString quoted(QByteArrayView bytes) {
     QString text = QString::fromUtf8(bytes);
     text.replace(QLatin1Char('\t'), QStringLiteral("⇥"));
-    if (text.size() <= kQuotedLength)
+    if (characterCount(text) <= kQuotedLength)
         return QStringLiteral("« %1 »").arg(text);
-    return QStringLiteral("« %1… »").arg(text.left(kQuotedLength));
+    return QStringLiteral("« %1… »").arg(cutToCharacters(text, kQuotedLength));
 }
 
 // Decimal digits only, at most max. Up to 18 digits cannot overflow: they are added up
