@@ -4,6 +4,7 @@
 #include "commands/headless_progression.h"
 #include "commands/writable_base.h"
 #include "common/console_lines.h"
+#include "common/french_digits.h"
 #include "history/member_csv.h"
 #include "history/member_table.h"
 #include "import/directory_import.h"
@@ -65,10 +66,10 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
     }
     for (const DayFileImported& day : run.imported)
         printLine(stdout,
-                  QStringLiteral("%1 : %2, %3 lignes, %4 noms introuvables%5%6")
+                  QStringLiteral("%1 : %2, %3, %4%5%6")
                       .arg(dayText(day.day), day.file)
-                      .arg(day.lines)
-                      .arg(day.namesNotFound)
+                      .arg(frenchCount(day.lines, u"ligne", u"lignes"),
+                           frenchCount(day.namesNotFound, u"nom introuvable", u"noms introuvables"))
                       .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString(),
                            kept.contains(day.day)
                                ? QString()
@@ -77,10 +78,10 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
                                                 "« Jours gardés »")));
     for (const TeamFileImported& day : run.teamDays)
         printLine(stdout,
-                  QStringLiteral("%1 : %2, rang de l'équipe %3, %4 équipes gardées%5")
+                  QStringLiteral("%1 : %2, rang de l'équipe %3, %4%5")
                       .arg(dayText(day.day), day.file)
                       .arg(day.rank)
-                      .arg(day.rowsKept)
+                      .arg(frenchCount(day.rowsKept, u"équipe gardée", u"équipes gardées"))
                       .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString()));
     for (const DayFileLeftOut& file : run.superseded)
         printLine(stdout, file.reason);
@@ -140,9 +141,9 @@ int runHeadlessMemberTable(const QString& dbPath, const QString& csvPath) {
                               QStringLiteral("Le fichier ne contient que la ligne d'en-tête.")));
         return kProgressionNothingToCompare;
     }
-    printLine(stdout, QStringLiteral("Tableau des plieurs du %1 : %2 plieurs\nFichier écrit : %3")
-                          .arg(dayText(table.latest))
-                          .arg(qulonglong(table.rows.size()))
+    printLine(stdout, QStringLiteral("Tableau des plieurs du %1 : %2\nFichier écrit : %3")
+                          .arg(dayText(table.latest),
+                               frenchCount(qint64(table.rows.size()), u"plieur", u"plieurs"))
                           .arg(QDir::toNativeSeparators(csvPath)));
     return kProgressionWritten;
 }
