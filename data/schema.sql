@@ -70,6 +70,7 @@ CREATE TABLE parms (
     url_equipes  TEXT,              -- where the team summary is fetched; NULL: the official one
     jours_cache  INTEGER DEFAULT 7, -- days a downloaded file stays in the cache
     jours_sans_points INTEGER DEFAULT 2, -- history days without points that make a member idle
+    sous_equipes TEXT,              -- the pattern whose capture names a member's sub-team; NULL: none
     releves_gardes INTEGER DEFAULT 14 -- « Relevés gardés »: the latest days whose every update stays
 );
 

@@ -7,6 +7,7 @@
 #include "store/database_files.h"
 #include "store/open_failure.h"
 #include "store/store_error.h"
+#include "teams/team_crossings.h"
 #include "teams/team_csv.h"
 #include "teams/team_figures.h"
 
@@ -16,7 +17,8 @@
 
 namespace vemo {
 
-int runHeadlessTeams(const QString& dbPath, const QString& csvPath, std::optional<quint32> team) {
+int runHeadlessTeams(const QString& dbPath, const QString& csvPath, std::optional<quint32> team,
+                     bool allCrossings) {
     std::unique_ptr<Database> db;
     try {
         db = Database::open(dbPath);
@@ -35,8 +37,12 @@ int runHeadlessTeams(const QString& dbPath, const QString& csvPath, std::optiona
                               .arg(QDir::toNativeSeparators(dbPath), error.describe()));
         return kProgressionDatabaseFailed;
     }
+    const std::vector<TeamLine> crossings =
+        allCrossings ? teamCrossings(history) : std::vector<TeamLine>();
     QString why;
-    if (!writeFileSafely(csvPath, teamRadarCsv(figures), databaseFiles(dbPath), &why)) {
+    if (!writeFileSafely(csvPath,
+                         allCrossings ? teamCrossingsCsv(crossings) : teamRadarCsv(figures),
+                         databaseFiles(dbPath), &why)) {
         printLine(stderr, QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
                               .arg(QDir::toNativeSeparators(csvPath), why));
         return kProgressionFileFailed;
@@ -57,13 +63,16 @@ int runHeadlessTeams(const QString& dbPath, const QString& csvPath, std::optiona
                               .arg(figures.latest.toString(QStringLiteral("dd/MM/yyyy"))));
         return kProgressionNothingToCompare;
     }
-    printLine(stdout, QStringLiteral("Équipes du %1 : l'équipe %2 au rang %3 sur %4\nFichier "
-                                     "écrit : %5")
+    const QString crossed = allCrossings ? QStringLiteral(", %1 équipes la croisent dans l'année")
+                                               .arg(qulonglong(crossings.size() - 1))
+                                         : QString();
+    printLine(stdout, QStringLiteral("Équipes du %1 : l'équipe %2 au rang %3 sur %4%5\nFichier "
+                                     "écrit : %6")
                           .arg(figures.latest.toString(QStringLiteral("dd/MM/yyyy")))
                           .arg(history.team)
                           .arg(figures.own.rank)
                           .arg(figures.teamCount)
-                          .arg(QDir::toNativeSeparators(csvPath)));
+                          .arg(crossed, QDir::toNativeSeparators(csvPath)));
     if (!figures.consistency.isEmpty())
         printLine(stderr, figures.consistency);
     return kProgressionWritten;

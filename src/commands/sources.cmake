@@ -5,9 +5,11 @@ target_sources(vemo_core PRIVATE
     src/commands/command_file.cpp src/commands/command_file.h
     src/commands/headless_chart.cpp src/commands/headless_chart.h
     src/commands/headless_fetch.cpp src/commands/headless_fetch.h
+    src/commands/headless_goal.cpp src/commands/headless_goal.h
     src/commands/headless_history.cpp src/commands/headless_history.h
     src/commands/headless_import.cpp src/commands/headless_import.h
     src/commands/headless_json.cpp src/commands/headless_json.h
+    src/commands/headless_month.cpp src/commands/headless_month.h
     src/commands/headless_progression.cpp src/commands/headless_progression.h
     src/commands/headless_report.cpp src/commands/headless_report.h
     src/commands/headless_signature.cpp src/commands/headless_signature.h

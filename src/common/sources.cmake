@@ -1,6 +1,7 @@
 target_sources(vemo_core PRIVATE
     src/common/calendar_day.cpp src/common/calendar_day.h
     src/common/catch_up.cpp src/common/catch_up.h
+    src/common/code_point_order.cpp src/common/code_point_order.h
     src/common/console_lines.cpp src/common/console_lines.h
     src/common/csv.cpp src/common/csv.h
     src/common/file_location.cpp src/common/file_location.h
@@ -14,6 +15,7 @@ target_sources(vemo_core PRIVATE
     src/common/progress_throttle.h
     src/common/safe_file_write.cpp src/common/safe_file_write.h
     src/common/search_fold.cpp src/common/search_fold.h
+    src/common/sub_team_pattern.cpp src/common/sub_team_pattern.h
     src/common/table_cells.cpp src/common/table_cells.h
     src/common/text_rules.cpp src/common/text_rules.h
     src/common/whole_number.cpp src/common/whole_number.h

@@ -1,4 +1,5 @@
 target_sources(vemo_core PRIVATE
+    src/history/active_counts.cpp src/history/active_counts.h
     src/history/history_extract.cpp src/history/history_extract.h
     src/history/history_series.cpp src/history/history_series.h
     src/history/member_columns.cpp src/history/member_columns.h
@@ -7,4 +8,5 @@ target_sources(vemo_core PRIVATE
     src/history/milestones.cpp src/history/milestones.h
     src/history/overtake_radar.cpp src/history/overtake_radar.h
     src/history/reference_days.cpp src/history/reference_days.h
+    src/history/sub_teams.cpp src/history/sub_teams.h
 )

@@ -11,6 +11,7 @@
 #include "import/gui/frm_path.h"
 #include "import/gui/window_import.h"
 #include "import/import_run.h"
+#include "month/gui/frm_mois.h"
 #include "progression/gui/frm_progression.h"
 #include "register/gui/frm_plieurs.h"
 #include "register/member_actions.h"
@@ -69,6 +70,7 @@ FrmVemo::FrmVemo(Database& db, QWidget* parent)
     connect(m_ui->mnu_plieur, &QAction::triggered, this, &FrmVemo::showMembers);
     connect(m_ui->mnu_progression, &QAction::triggered, this, &FrmVemo::showProgression);
     connect(m_ui->mnu_historique, &QAction::triggered, this, &FrmVemo::showHistory);
+    connect(m_ui->mnu_mois, &QAction::triggered, this, &FrmVemo::showMonth);
     connect(m_ui->mnu_rapport, &QAction::triggered, this, &FrmVemo::showReport);
     connect(m_ui->mnu_equipes, &QAction::triggered, this, &FrmVemo::showTeams);
     connect(m_ui->mnu_telecharger, &QAction::triggered, this, &FrmVemo::downloadAndImport);
@@ -97,18 +99,19 @@ void FrmVemo::startUp() {
     // The count beside today's grid says what its rows show, from the first start on.
     setNotFoundCount(int(qMin<qint64>(countTodayNamesNotFound(m_db), INT_MAX)));
     const Settings settings = readSettings(m_db);
-    if (settings.path == kPathNotSet) {
-        updateAlertCount();
-        showMessage(this, QStringLiteral("Veillez spécifier le chemin des vemo du jour."));
-        showSettings();
-        return;
-    }
+    // The rankings the base holds, whatever the settings: a base filled by the command line
+    // (--historique, --import) before any window was opened has no directory set yet.
     const int pageSize = pageSizeFrom(settings.nbRec);
     m_jour->loadFirstPage(pageSize);
     repaint();
     m_hier->loadFirstPage(pageSize);
     // The alerts read the whole history: counted once both rankings show their first page.
     updateAlertCount();
+    if (settings.path == kPathNotSet) {
+        showMessage(this, QStringLiteral("Veillez spécifier le chemin des vemo du jour."));
+        showSettings();
+        return;
+    }
     raise();
     activateWindow();
 }
@@ -301,6 +304,8 @@ void FrmVemo::reloadAfterImport() {
             m_progression->reload();
         if (m_historique)
             m_historique->reload();
+        if (m_mois)
+            m_mois->reload();
         if (m_rapport)
             m_rapport->reload();
         if (m_equipes)
@@ -325,7 +330,7 @@ void FrmVemo::updateCommands() {
     // Every window of the menus reads the data as it opens.
     for (QAction* menu :
          {m_ui->mnu_parm, m_ui->mnu_plieur, m_ui->mnu_progression, m_ui->mnu_historique,
-          m_ui->mnu_equipes, m_ui->mnu_rapport, m_ui->mnu_telecharger})
+          m_ui->mnu_mois, m_ui->mnu_equipes, m_ui->mnu_rapport, m_ui->mnu_telecharger})
         menu->setEnabled(!busy);
     m_alerts->setEnabled(!busy);
 }
@@ -382,6 +387,12 @@ void FrmVemo::showHistory() {
     showSingle(m_historique, m_db, this);
 }
 
+void FrmVemo::showMonth() {
+    if (openOnceIdle(&FrmVemo::showMonth))
+        return;
+    showSingle(m_mois, m_db, this);
+}
+
 void FrmVemo::showReport() {
     if (openOnceIdle(&FrmVemo::showReport))
         return;
@@ -403,6 +414,10 @@ void FrmVemo::teamDaysChanged() {
         if (m_alertes)
             m_alertes->reload();
     });
+}
+
+FrmMois* FrmVemo::monthWindow() const {
+    return m_mois;
 }
 
 FrmEquipes* FrmVemo::teamsWindow() const {

@@ -20,6 +20,7 @@ namespace vemo {
 class Database;
 class FrmAlertes;
 class FrmEquipes;
+class FrmMois;
 class FrmHistorique;
 class FrmParm;
 class FrmPath;
@@ -60,6 +61,8 @@ public:
     void showImportChooser();
     void showProgression();
     void showHistory();
+    // « Classement du mois », from the menu « Historique ».
+    void showMonth();
     void showReport();
     void showTeams();
     // Fetches the day's summaries behind frm_telechargement, then imports each new one as
@@ -77,6 +80,7 @@ public:
     FrmHistorique* historyWindow() const;
     FrmRapport* reportWindow() const;
     FrmEquipes* teamsWindow() const;
+    FrmMois* monthWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,6 +111,7 @@ private:
     QPointer<FrmHistorique> m_historique;
     QPointer<FrmRapport> m_rapport;
     QPointer<FrmEquipes> m_equipes;
+    QPointer<FrmMois> m_mois;
     QPointer<FrmAlertes> m_alertes;
     QPushButton* m_alerts = nullptr;
 };

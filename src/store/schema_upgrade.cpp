@@ -100,6 +100,7 @@ const Addition kAdditions[] = {
      "    wu     INTEGER NOT NULL,\n"
      "    PRIMARY KEY (jour, equipe)\n"
      ") WITHOUT ROWID"},
+    {"parms", "sous_equipes", "ALTER TABLE parms ADD COLUMN sous_equipes TEXT"},
     {"equipes_suivies", nullptr,
      "CREATE TABLE equipes_suivies (\n"
      "    equipe INTEGER PRIMARY KEY\n"

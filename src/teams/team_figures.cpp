@@ -185,13 +185,7 @@ TeamFigures teamFigures(const TeamHistory& history) {
             continue;
         }
         TeamLine line = lineOf(history, looks, latest.rows[size_t(i)]);
-        const bool ahead = i < index;
-        line.gap = ahead ? line.score - own.score : own.score - line.score;
-        if (own.gain7 && line.gain7)
-            line.close = ahead ? daysToClose(*line.gap, *own.gain7, *line.gain7, looks.span7)
-                               : daysToClose(*line.gap, *line.gain7, *own.gain7, looks.span7);
-        if (line.close.kind == CloseTime::Kind::Days)
-            line.closeDay = latest.head.day.addDays(line.close.days);
+        setAgainstOwn(line, own, i < index, looks.span7, latest.head.day);
         figures.radar.push_back(line);
     }
 
@@ -207,6 +201,34 @@ TeamFigures teamFigures(const TeamHistory& history) {
                      frenchDigits(own.score));
     }
     return figures;
+}
+
+void setAgainstOwn(TeamLine& line, const TeamLine& own, bool ahead, qint64 span7,
+                   const QDate& latest) {
+    line.gap = ahead ? line.score - own.score : own.score - line.score;
+    if (own.gain7 && line.gain7)
+        line.close = ahead ? daysToClose(*line.gap, *own.gain7, *line.gain7, span7)
+                           : daysToClose(*line.gap, *line.gain7, *own.gain7, span7);
+    if (line.close.kind == CloseTime::Kind::Days)
+        line.closeDay = latest.addDays(line.close.days);
+}
+
+LatestTeamLines latestTeamLines(const TeamHistory& history) {
+    LatestTeamLines result;
+    const Looks looks = looksOf(history);
+    if (!looks.latest)
+        return result;
+    result.latest = looks.latest->head.day;
+    result.span7 = looks.span7;
+    result.lines.reserve(looks.latest->rows.size());
+    for (const TeamDayRow& row : looks.latest->rows) {
+        if (row.team == history.team)
+            result.own = int(result.lines.size());
+        result.lines.push_back(lineOf(history, looks, row));
+    }
+    if (result.own >= 0)
+        result.lines[size_t(result.own)].own = true;
+    return result;
 }
 
 QString teamConsistencyWarning(Database& db) {

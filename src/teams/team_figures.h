@@ -84,6 +84,20 @@ std::vector<TeamChartDay> teamChartDays(const TeamHistory& history);
 // figures agree or cannot be compared): what an import of either file says at its end.
 QString teamConsistencyWarning(Database& db);
 
+// Every team kept on the latest day with its figures, in the day's order (gap and close
+// unset), and where the team followed is among them (-1 when not kept).
+struct LatestTeamLines {
+    QDate latest;
+    qint64 span7 = 0; // calendar days from R_7 to the latest day; 0 without R_7
+    std::vector<TeamLine> lines;
+    int own = -1;
+};
+LatestTeamLines latestTeamLines(const TeamHistory& history);
+// Sets line's gap and days to close against the team followed, line ahead of it or behind,
+// as the radar shows them.
+void setAgainstOwn(TeamLine& line, const TeamLine& own, bool ahead, qint64 span7,
+                   const QDate& latest);
+
 // The projected rank of the team on the latest day in days days (exposed for the tests).
 std::optional<qint64> projectedRank(const TeamHistory& history, int days);
 

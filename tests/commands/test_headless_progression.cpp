@@ -294,7 +294,7 @@ void TestHeadlessProgression::refusedTargets() {
     if (wal) {
         reader.reset();
         tmp.exec(QStringLiteral("COMMIT"));
-        QCOMPARE(tmp.dump(QStringLiteral("parms")), QStringLiteral("null|50.0||0|||7|2|14"));
+        QCOMPARE(tmp.dump(QStringLiteral("parms")), QStringLiteral("null|50.0||0|||7|2||14"));
         QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(25));
         QCOMPARE(tmp.count(QStringLiteral("vemo_hier")), qint64(30));
     } else {

@@ -142,7 +142,7 @@ bool done(Action action, FrmVemo& main, test::TempDatabase& tmp) {
     case Action::Settings:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return !main.settingsWindow() &&
-               tmp.dump(QStringLiteral("parms")).endsWith(QLatin1String("|25.0||0|||7|2|14"));
+               tmp.dump(QStringLiteral("parms")).endsWith(QLatin1String("|25.0||0|||7|2||14"));
     case Action::RegisterMember:
         return tmp.count(QStringLiteral("plieurs")) == 2 &&
                tmp.count(QStringLiteral("actifs")) == 1;

@@ -156,7 +156,7 @@ void TestSchemaUpgrade::upgradeAddsInOneTransactionAndKeepsEveryRow() {
     for (const QString& table : fixture::oldTables())
         QCOMPARE(dumpTable(*db, table), before.value(table));
     QCOMPARE(dumpTable(*db, QStringLiteral("parms")),
-             QStringLiteral("D:\\Vemo|25.0|NULL|0|NULL|NULL|7|2|14"));
+             QStringLiteral("D:\\Vemo|25.0|NULL|0|NULL|NULL|7|2|NULL|14"));
     QCOMPARE(readTeamNumber(*db), std::optional<quint32>());
     QCOMPARE(readDaysKept(*db), 0);
     QVERIFY(readHistoryDays(*db).empty());
@@ -222,7 +222,7 @@ void TestSchemaUpgrade::upgradeJoinsTheCallersTransaction() {
     }
     QCOMPARE(readDaysKept(*db), 30);
     QCOMPARE(dumpTable(*db, QStringLiteral("parms")),
-             QStringLiteral("D:\\Vemo|25.0|NULL|30|NULL|NULL|7|2|14"));
+             QStringLiteral("D:\\Vemo|25.0|NULL|30|NULL|NULL|7|2|NULL|14"));
 }
 
 void TestSchemaUpgrade::notUpgradedDatabaseReads() {
@@ -314,7 +314,7 @@ void TestSchemaUpgrade::headlessImportUpgrades() {
     for (const QString& name : kAddedObjects)
         QVERIFY2(hasObject(*db, name), qPrintable(name));
     QCOMPARE(dumpTable(*db, QStringLiteral("parms")),
-             QStringLiteral("D:\\Vemo|25.0|NULL|0|NULL|NULL|7|2|14"));
+             QStringLiteral("D:\\Vemo|25.0|NULL|0|NULL|NULL|7|2|NULL|14"));
     QCOMPARE(dumpTable(*db, QStringLiteral("vemo_hier"), QStringLiteral("plieur, points")),
              QStringLiteral("Zoé|1 234\nBob|999")); // yesterday is the day before's today
 }

@@ -69,7 +69,7 @@ private slots:
 
 void TestStore::deliveredRows() {
     test::TempDatabase tmp;
-    QCOMPARE(tmp.dump(QStringLiteral("parms")), QStringLiteral("null|100.0||0|||7|2|14"));
+    QCOMPARE(tmp.dump(QStringLiteral("parms")), QStringLiteral("null|100.0||0|||7|2||14"));
     QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QString(QStringLiteral("")));
     QCOMPARE(tmp.count(QStringLiteral("date-vemo-j")), 1);
     QCOMPARE(tmp.count(QStringLiteral("date-vemo-j-1")), 1);
