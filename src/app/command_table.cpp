@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/command_runs.h"
+#include "publish/post_service.h"
 
 namespace vemo {
 
@@ -43,6 +44,14 @@ QString checkReport(CommandLine& line) {
     return QString();
 }
 
+// The service --publier names, when it names one.
+QString checkPublish(CommandLine& line) {
+    if (!line.file.isEmpty() && !postServiceNamed(line.file))
+        return QStringLiteral("Service « %1 » inconnu : discord ou telegram est attendu.")
+            .arg(line.file);
+    return QString();
+}
+
 // The statuses of the commands that write a file from the base.
 std::vector<ExitStatus> fileStatuses(const char* empty) {
     return {{0, "écrit"},
@@ -51,135 +60,147 @@ std::vector<ExitStatus> fileStatuses(const char* empty) {
             {3, empty}};
 }
 
-// The table itself: data, read once the program runs.
-const std::vector<Command> kCommands{
-    {"",
-     nullptr,
-     {},
-     widgetsApplication,
-     {{0, "fenêtre fermée"},
-      {1, "la base ne peut pas être ouverte ou créée, ou un autre vemo l'utilise"}},
-     "Sans option, vemo ouvre sa fenêtre principale sur la base « vemo - base.mdb » : "
-     "celle de ~/.local/share/vemo/ quand vemo est installé (créée au premier lancement), "
-     "sinon celle placée à côté du programme.",
-     nullptr,
-     runWindows},
-    {"--import",
-     "FICHIER",
-     {{"--equipe"}, {"--ancien"}},
-     coreApplication,
-     {{0, "réussi"},
-      {1, "fichier refusé (aussi un fichier plus ancien que le classement du jour, ou daté "
-          "de plus d'un jour après l'horloge de l'ordinateur)"},
-      {2, "erreur de la base de données"},
-      {3, "rien de nouveau : le fichier a la date du classement du jour, rien n'a changé"}},
-     "importe le classement du jour sans ouvrir de fenêtre : une liste Vemo, ou le résumé "
-     "quotidien officiel (daily_user_summary.txt, ou .bz2) pour une équipe ; le résumé des "
-     "équipes (daily_team_summary.txt, ou .bz2) va dans l'historique des équipes",
-     nullptr,
-     runImport},
-    {"--historique",
-     "DOSSIER",
-     {{"--equipe"}},
-     coreApplication,
-     {{0, "au moins un jour importé, les fichiers refusés listés"},
-      {1, "aucun jour importé"},
-      {2, "erreur de la base de données"}},
-     "importe chaque fichier quotidien du dossier, dans l'ordre de leurs dates, dans "
-     "l'historique",
-     nullptr,
-     runHistory},
-    {"--progression",
-     "FICHIER.csv",
-     {},
-     coreApplication,
-     fileStatuses("rien à comparer : classement du jour vide, fichier réduit à l'en-tête"),
-     "écrit la progression du jour en CSV sans ouvrir de fenêtre",
-     nullptr,
-     runProgression},
-    {"--tableau",
-     "FICHIER.csv",
-     {},
-     coreApplication,
-     fileStatuses("historique vide, fichier réduit à l'en-tête"),
-     "écrit le tableau des plieurs (gains sur 24 h, 7 et 30 jours, PPD sur 7 jours, "
-     "prochain jalon) en CSV sans ouvrir de fenêtre",
-     nullptr,
-     runMemberTable},
-    {"--equipes",
-     "FICHIER.csv",
-     {{"--equipe"}},
-     coreApplication,
-     fileStatuses("aucun jour d'équipes gardé, ou l'équipe absente du dernier, fichier "
-                  "réduit à l'en-tête"),
-     "écrit le radar de l'équipe parmi toutes les équipes (les 5 équipes devant elle, elle, "
-     "les 5 derrière) en CSV sans ouvrir de fenêtre",
-     nullptr,
-     runTeams},
-    {"--telecharger",
-     nullptr,
-     {{"--equipe"}, {"--url-membres"}, {"--url-equipes"}, {"--delai-reseau"}},
-     coreApplication,
-     {{0, "importé"},
-      {1, "téléchargement ou fichier refusé"},
-      {2, "erreur de la base de données"},
-      {3, "rien de nouveau"}},
-     "télécharge le résumé des équipes et celui des membres (adresses des paramètres), puis "
-     "les importe et affiche les alertes du jour",
-     nullptr,
-     runFetch},
-    {"--rapport",
-     "FICHIER",
-     {{"--equipe"}, {"--format"}, {"--tableaux-bbcode"}},
-     reportApplication,
-     fileStatuses("historique vide, le fichier ne porte que le titre"),
-     "écrit le rapport du jour (points de l'équipe, meilleurs producteurs, paliers, "
-     "arrivées, départs, dépassements)",
-     checkReport,
-     runReport},
-    {"--graphique",
-     "FICHIER.png",
-     {{"--jours"}},
-     guiApplication,
-     fileStatuses("historique vide, aucune image écrite"),
-     "dessine les points gagnés par l'équipe chaque jour (1200\u00a0×\u00a0600) sans "
-     "affichage",
-     nullptr,
-     runChart},
-    {"--json",
-     "FICHIER.json",
-     {{"--equipe"}},
-     coreApplication,
-     fileStatuses("historique vide, fichier réduit à l'en-tête"),
-     "écrit les membres du jour en JSON (matrice des statistiques officielles, étendue)",
-     nullptr,
-     runJson},
-    {"--signature",
-     "FICHIER.png",
-     {{"--equipe"}, {"--couleurs"}},
-     guiApplication,
-     fileStatuses("historique vide, aucune image écrite"),
-     "dessine une bannière de signature de 468\u00a0×\u00a060",
-     nullptr,
-     runSignature},
-    {"--alertes",
-     "FICHIER.txt",
-     {},
-     coreApplication,
-     {{0, "aucune alerte"},
-      {1, "fichier impossible à écrire"},
-      {2, "erreur de la base de données"},
-      {4, "alertes écrites"}},
-     "écrit les alertes du jour (plieurs sans points, reprises, jalons, arrivées et "
-     "départs, points en baisse) sans ouvrir de fenêtre",
-     nullptr,
-     runAlerts},
-};
-
 } // namespace
 
 const std::vector<Command>& commandTable() {
-    return kCommands;
+    static const std::vector<Command> commands{
+        {"",
+         nullptr,
+         {},
+         widgetsApplication,
+         {{0, "fenêtre fermée"},
+          {1, "la base ne peut pas être ouverte ou créée, ou un autre vemo l'utilise"}},
+         "Sans option, vemo ouvre sa fenêtre principale sur la base « vemo - base.mdb » : "
+         "celle de ~/.local/share/vemo/ quand vemo est installé (créée au premier lancement), "
+         "sinon celle placée à côté du programme.",
+         nullptr,
+         runWindows},
+        {"--import",
+         "FICHIER",
+         {{"--equipe"}, {"--ancien"}},
+         coreApplication,
+         {{0, "réussi"},
+          {1, "fichier refusé (aussi un fichier plus ancien que le classement du jour, ou daté "
+              "de plus d'un jour après l'horloge de l'ordinateur)"},
+          {2, "erreur de la base de données"},
+          {3, "rien de nouveau : le fichier a la date du classement du jour, rien n'a changé"}},
+         "importe le classement du jour sans ouvrir de fenêtre : une liste Vemo, ou le résumé "
+         "quotidien officiel (daily_user_summary.txt, ou .bz2) pour une équipe ; le résumé des "
+         "équipes (daily_team_summary.txt, ou .bz2) va dans l'historique des équipes",
+         nullptr,
+         runImport},
+        {"--historique",
+         "DOSSIER",
+         {{"--equipe"}},
+         coreApplication,
+         {{0, "au moins un jour importé, les fichiers refusés listés"},
+          {1, "aucun jour importé"},
+          {2, "erreur de la base de données"}},
+         "importe chaque fichier quotidien du dossier, dans l'ordre de leurs dates, dans "
+         "l'historique",
+         nullptr,
+         runHistory},
+        {"--progression",
+         "FICHIER.csv",
+         {},
+         coreApplication,
+         fileStatuses("rien à comparer : classement du jour vide, fichier réduit à l'en-tête"),
+         "écrit la progression du jour en CSV sans ouvrir de fenêtre",
+         nullptr,
+         runProgression},
+        {"--tableau",
+         "FICHIER.csv",
+         {},
+         coreApplication,
+         fileStatuses("historique vide, fichier réduit à l'en-tête"),
+         "écrit le tableau des plieurs (gains sur 24 h, 7 et 30 jours, PPD sur 7 jours, "
+         "prochain jalon) en CSV sans ouvrir de fenêtre",
+         nullptr,
+         runMemberTable},
+        {"--equipes",
+         "FICHIER.csv",
+         {{"--equipe"}},
+         coreApplication,
+         fileStatuses("aucun jour d'équipes gardé, ou l'équipe absente du dernier, fichier "
+                      "réduit à l'en-tête"),
+         "écrit le radar de l'équipe parmi toutes les équipes (les 5 équipes devant elle, elle, "
+         "les 5 derrière) en CSV sans ouvrir de fenêtre",
+         nullptr,
+         runTeams},
+        {"--telecharger",
+         nullptr,
+         {{"--equipe"}, {"--url-membres"}, {"--url-equipes"}, {"--delai-reseau"}},
+         coreApplication,
+         {{0, "importé"},
+          {1, "téléchargement ou fichier refusé"},
+          {2, "erreur de la base de données"},
+          {3, "rien de nouveau"}},
+         "télécharge le résumé des équipes et celui des membres (adresses des paramètres), puis "
+         "les importe et affiche les alertes du jour",
+         nullptr,
+         runFetch},
+        {"--rapport",
+         "FICHIER",
+         {{"--equipe"}, {"--format"}, {"--tableaux-bbcode"}},
+         reportApplication,
+         fileStatuses("historique vide, le fichier ne porte que le titre"),
+         "écrit le rapport du jour (points de l'équipe, meilleurs producteurs, paliers, "
+         "arrivées, départs, dépassements)",
+         checkReport,
+         runReport},
+        {"--graphique",
+         "FICHIER.png",
+         {{"--jours"}},
+         guiApplication,
+         fileStatuses("historique vide, aucune image écrite"),
+         "dessine les points gagnés par l'équipe chaque jour (1200\u00a0×\u00a0600) sans "
+         "affichage",
+         nullptr,
+         runChart},
+        {"--json",
+         "FICHIER.json",
+         {{"--equipe"}},
+         coreApplication,
+         fileStatuses("historique vide, fichier réduit à l'en-tête"),
+         "écrit les membres du jour en JSON (matrice des statistiques officielles, étendue)",
+         nullptr,
+         runJson},
+        {"--signature",
+         "FICHIER.png",
+         {{"--equipe"}, {"--couleurs"}},
+         guiApplication,
+         fileStatuses("historique vide, aucune image écrite"),
+         "dessine une bannière de signature de 468\u00a0×\u00a060",
+         nullptr,
+         runSignature},
+        {"--alertes",
+         "FICHIER.txt",
+         {},
+         coreApplication,
+         {{0, "aucune alerte"},
+          {1, "fichier impossible à écrire"},
+          {2, "erreur de la base de données"},
+          {4, "alertes écrites"}},
+         "écrit les alertes du jour (plieurs sans points, reprises, jalons, arrivées et "
+         "départs, points en baisse) sans ouvrir de fenêtre",
+         nullptr,
+         runAlerts},
+        {"--publier",
+         "[discord|telegram]",
+         {{"--republier"}},
+         coreApplication,
+         {{0, "publié"},
+          {1, "refusé par le service, ou rien de réglé"},
+          {2, "erreur de la base de données"},
+          {3, "déjà publié, ou rien de nouveau"}},
+         "publie le rapport du dernier jour (et ses alertes, selon les paramètres) sur le salon "
+         "Discord et le groupe Telegram réglés, ou sur le seul service nommé ; réglages et "
+         "secrets dans ~/.config/vemo/publication.ini (mode 600) ; un jour n'est publié qu'une "
+         "fois par service",
+         checkPublish,
+         runPublish},
+    };
+    return commands;
 }
 
 } // namespace vemo

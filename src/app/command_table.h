@@ -51,11 +51,10 @@ struct OptionRule {
     QString (*read)(const QString& value, CommandLine& line);
 };
 
-// The commands (kCommands of command_table.cpp), in the order of --help and of the messages
-// that list them.
+// The commands, in the order of --help and of the messages that list them.
 const std::vector<Command>& commandTable();
-// The options (kOptions of option_table.cpp), in the order of --help: --db first, --help last,
-// the others where the first command that takes them shows them.
+// The options, in the order of --help; --db first, --help last, the others where the first
+// command that takes them shows them.
 const std::vector<OptionRule>& optionTable();
 
 // What the applications below (one per entry) need.

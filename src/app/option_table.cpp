@@ -69,34 +69,38 @@ QString readHelp(const QString&, CommandLine& line) {
     return QString();
 }
 
-const std::vector<OptionRule> kOptions{
-    {"--db", nullptr, "FICHIER", "ouvre cette base de données à la place", readDatabase},
-    {"--equipe", nullptr, "N",
-     "le numéro d'équipe à lire dans un résumé officiel ou dont parlent --equipes, "
-     "--rapport, --json et --signature (sinon celui des paramètres)",
-     readTeam},
-    {"--ancien", nullptr, nullptr,
-     "avec --import : importe quand même un fichier plus ancien que le classement du jour",
-     nullptr},
-    {"--format", nullptr, "F",
-     "bbcode (forum), markdown (Discord, messages de 2\u00a0000 caractères au plus), html "
-     "(page autonome) ou texte ; sinon d'après l'extension : .bbcode, .md, .html, .txt",
-     readFormat},
-    {"--tableaux-bbcode", nullptr, nullptr, "tableaux en [table] plutôt qu'en blocs [code]",
-     nullptr},
-    {"--jours", nullptr, "N", "sur les N derniers jours (30 par défaut)", readDays},
-    {"--couleurs", nullptr, "FOND,TEXTE,ACCENT", "ses couleurs, en #rrvvbb", readColours},
-    {"--url-membres", nullptr, "URL", "l'adresse du résumé des membres, pour cette fois", nullptr},
-    {"--url-equipes", nullptr, "URL", "l'adresse du résumé des équipes, pour cette fois", nullptr},
-    {"--delai-reseau", nullptr, "S",
-     "abandonne un transfert resté S secondes sans recevoir d'octet (60 par défaut)", readStall},
-    {"--help", "-h", nullptr, "affiche cette aide", readHelp},
-};
-
 } // namespace
 
 const std::vector<OptionRule>& optionTable() {
-    return kOptions;
+    static const std::vector<OptionRule> options{
+        {"--db", nullptr, "FICHIER", "ouvre cette base de données à la place", readDatabase},
+        {"--equipe", nullptr, "N",
+         "le numéro d'équipe à lire dans un résumé officiel ou dont parlent --equipes, "
+         "--rapport, --json et --signature (sinon celui des paramètres)",
+         readTeam},
+        {"--ancien", nullptr, nullptr,
+         "avec --import : importe quand même un fichier plus ancien que le classement du jour",
+         nullptr},
+        {"--format", nullptr, "F",
+         "bbcode (forum), markdown (Discord, messages de 2\u00a0000 caractères au plus), html "
+         "(page autonome) ou texte ; sinon d'après l'extension : .bbcode, .md, .html, .txt",
+         readFormat},
+        {"--tableaux-bbcode", nullptr, nullptr, "tableaux en [table] plutôt qu'en blocs [code]",
+         nullptr},
+        {"--jours", nullptr, "N", "sur les N derniers jours (30 par défaut)", readDays},
+        {"--couleurs", nullptr, "FOND,TEXTE,ACCENT", "ses couleurs, en #rrvvbb", readColours},
+        {"--url-membres", nullptr, "URL", "l'adresse du résumé des membres, pour cette fois",
+         nullptr},
+        {"--url-equipes", nullptr, "URL", "l'adresse du résumé des équipes, pour cette fois",
+         nullptr},
+        {"--delai-reseau", nullptr, "S",
+         "abandonne un transfert resté S secondes sans recevoir d'octet (60 par défaut)",
+         readStall},
+        {"--republier", nullptr, nullptr, "avec --publier : publie de nouveau un jour déjà publié",
+         nullptr},
+        {"--help", "-h", nullptr, "affiche cette aide", readHelp},
+    };
+    return options;
 }
 
 } // namespace vemo

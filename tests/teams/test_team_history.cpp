@@ -50,6 +50,12 @@ const TeamDayRow* rowOf(const StoredTeamDay& day, quint32 team) {
     return nullptr;
 }
 
+// A team's rank that day, -1 when the day does not hold it.
+int rankOf(const StoredTeamDay& day, quint32 team) {
+    const TeamDayRow* row = rowOf(day, team);
+    return row ? row->rank : -1;
+}
+
 QString optional(const std::optional<qint64>& value) {
     return value ? QString::number(*value) : QStringLiteral("-");
 }
@@ -133,11 +139,11 @@ void TestTeamHistory::daysKept() {
 void TestTeamHistory::ranksAndTies() {
     const StoredTeamDay latest = readTeamDays(m_base->db()).back();
     // 137 teams above 138 and 160, which tie; 139 then comes third after them.
-    QCOMPARE(rowOf(latest, 138)->rank, 138);
-    QCOMPARE(rowOf(latest, 160)->rank, 138);
-    QCOMPARE(rowOf(latest, 139)->rank, 140);
-    QCOMPARE(rowOf(latest, kTeam)->rank, 143);
-    QCOMPARE(rowOf(latest, 200)->rank, rowOf(latest, 201)->rank);
+    QCOMPARE(rankOf(latest, 138), 138);
+    QCOMPARE(rankOf(latest, 160), 138);
+    QCOMPARE(rankOf(latest, 139), 140);
+    QCOMPARE(rankOf(latest, kTeam), 143);
+    QCOMPARE(rankOf(latest, 200), rankOf(latest, 201));
     QCOMPARE(latest.head.ownPlace, 143);
     // In the day's order: score descending, then number.
     for (size_t i = 1; i < latest.rows.size(); ++i) {
@@ -149,9 +155,9 @@ void TestTeamHistory::ranksAndTies() {
 
 void TestTeamHistory::followedTeams() {
     const StoredTeamDay latest = readTeamDays(m_base->db()).back();
-    QCOMPARE(rowOf(latest, 5)->rank, 5);
+    QCOMPARE(rankOf(latest, 5), 5);
     QCOMPARE(rowOf(latest, 5)->score, 395 * 100000 + 10000 * kLastDay);
-    QCOMPARE(rowOf(latest, 290)->rank, 291); // 300 is above it too
+    QCOMPARE(rankOf(latest, 290), 291); // 300 is above it too
     QCOMPARE(rowOf(latest, 290)->wu, 290 + kLastDay);
 }
 
@@ -343,9 +349,14 @@ void TestTeamHistory::membersAgainstTeam_data() {
     QTest::addColumn<qint64>("memberPoints");
     QTest::addColumn<bool>("sameHour");
     QTest::addColumn<bool>("warned");
-    QTest::newRow("members above the team") << qint64(26320001) << true << true;
+    // The team's score is 26 320 000, its PPD 7 j 30 000: an hour of it is 1 250 points.
+    QTest::newRow("members above the team by one hour and a point")
+        << qint64(26321251) << true << true;
+    QTest::newRow("members above the team by one hour") << qint64(26321250) << true << false;
+    QTest::newRow("members above the team by a minute's points")
+        << qint64(26320001) << true << false;
     QTest::newRow("members equal to the team") << qint64(26320000) << true << false;
-    QTest::newRow("another hour's members") << qint64(26320001) << false << false;
+    QTest::newRow("another hour's members") << qint64(26330000) << false << false;
 }
 
 void TestTeamHistory::membersAgainstTeam() {
@@ -353,7 +364,7 @@ void TestTeamHistory::membersAgainstTeam() {
     QFETCH(bool, sameHour);
     QFETCH(bool, warned);
     test::TempDatabase base;
-    importDays(base, kLastDay, 40);
+    importDays(base, kLastDay, 36); // from the day the PPD 7 j looks back to
     base.exec(QStringLiteral("INSERT INTO historique_jours (num, jour, premiere, lignes, "
                              "points, plieurs) VALUES (1, '2026-08-14', 1, 0, %1, x'')")
                   .arg(memberPoints));
@@ -362,7 +373,10 @@ void TestTeamHistory::membersAgainstTeam() {
     const QString warning = teamConsistencyWarning(base.db());
     QCOMPARE(!warning.isEmpty(), warned);
     if (warned)
-        QVERIFY2(warning.contains(frenchDigits(qint64(26320001))), qPrintable(warning));
+        QVERIFY2(warning.contains(frenchDigits(memberPoints)) &&
+                     warning.contains(frenchCount(memberPoints - 26320000, u"point", u"points") +
+                                      QStringLiteral(" de plus")),
+                 qPrintable(warning));
 }
 
 void TestTeamHistory::refusedFileChangesNothing() {
