@@ -107,6 +107,19 @@ QString findCommand(const ReadArguments& read, CommandLine& line) {
     return QString();
 }
 
+// The arguments that are no option: the operand of a command that takes one, else refused.
+QString takeOperands(const QStringList& operands, CommandLine& line) {
+    if (!line.command->operandName)
+        return operands.isEmpty() ? QString()
+                                  : QStringLiteral("Option inconnue : %1").arg(operands.front());
+    if (operands.size() != 1)
+        return QStringLiteral("%1 attend %2 puis %3.")
+            .arg(QLatin1String(line.command->name), QLatin1String(line.command->valueName),
+                 QLatin1String(line.command->operandName));
+    line.operand = operands.front();
+    return QString();
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPath) {
@@ -114,7 +127,8 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
     line.dbPath = defaultDbPath;
     const std::size_t commandCount = commandTable().size();
     ReadArguments read(commandCount + optionTable().size());
-    line.error = parseOptions(args, parserOptions(read));
+    QStringList operands;
+    line.error = parseOptions(args, parserOptions(read), &operands);
     for (std::size_t i = 0; i < optionTable().size(); ++i) {
         if (read.given(commandCount + i))
             line.options.insert(QLatin1String(optionTable()[i].name),
@@ -124,6 +138,8 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
     if (!line.error.isEmpty())
         return line;
     line.error = findCommand(read, line);
+    if (line.error.isEmpty())
+        line.error = takeOperands(operands, line);
     if (line.error.isEmpty())
         line.error = checkOptionsGoWith(line);
     if (line.error.isEmpty())
