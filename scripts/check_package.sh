@@ -48,6 +48,24 @@ fi
 "$work/usr/bin/vemo" --help >/dev/null ||
     { echo "usr/bin/vemo --help échoue" >&2; exit 1; }
 echo "usr/bin : $executables; rien dans usr/libexec"
+echo "== Depends"
+# Qt's dialogs, buttons and text menus are French only with Qt's translations: the package
+# depends on them, and they are where the program looks for them.
+depends="$(dpkg-deb -f "$deb" Depends)"
+tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qx "qt6-translations-l10n" ||
+    { echo "Le paquet ne dépend pas de qt6-translations-l10n : « $depends »" >&2; exit 1; }
+if dpkg-query -W -f='${Status}' qt6-translations-l10n 2>/dev/null | grep -q "install ok installed"; then
+    dpkg -L qt6-translations-l10n | grep -qx "/usr/share/qt6/translations/qtbase_fr.qm" ||
+        { echo "qt6-translations-l10n n'installe pas qtbase_fr.qm" >&2; exit 1; }
+    # The buttons of a dialog, the file dialog and a text box's menu, read as a window draws
+    # them (tests/main_window), when the tests are built.
+    french="$build_dir/tests/main_window/test_french_windows"
+    if [ -x "$french" ]; then
+        QT_QPA_PLATFORM=offscreen "$french" qtDialogsSpeakFrench >/dev/null ||
+            { echo "Les fenêtres de Qt ne sont pas en français" >&2; exit 1; }
+    fi
+    echo "qt6-translations-l10n : qtbase_fr.qm installé, boutons et menus de Qt en français"
+fi
 echo "== Recommends"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
 grep -qw "fonts-noto-color-emoji" <<<"$recommends" ||

@@ -99,18 +99,19 @@ void FrmVemo::startUp() {
     // The count beside today's grid says what its rows show, from the first start on.
     setNotFoundCount(int(qMin<qint64>(countTodayNamesNotFound(m_db), INT_MAX)));
     const Settings settings = readSettings(m_db);
-    if (settings.path == kPathNotSet) {
-        updateAlertCount();
-        showMessage(this, QStringLiteral("Veillez spécifier le chemin des vemo du jour."));
-        showSettings();
-        return;
-    }
+    // The rankings the base holds, whatever the settings: a base filled by the command line
+    // (--historique, --import) before any window was opened has no directory set yet.
     const int pageSize = pageSizeFrom(settings.nbRec);
     m_jour->loadFirstPage(pageSize);
     repaint();
     m_hier->loadFirstPage(pageSize);
     // The alerts read the whole history: counted once both rankings show their first page.
     updateAlertCount();
+    if (settings.path == kPathNotSet) {
+        showMessage(this, QStringLiteral("Veillez spécifier le chemin des vemo du jour."));
+        showSettings();
+        return;
+    }
     raise();
     activateWindow();
 }

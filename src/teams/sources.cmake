@@ -1,4 +1,5 @@
 target_sources(vemo_core PRIVATE
+    src/teams/followed_teams.cpp src/teams/followed_teams.h
     src/teams/goal_planner.cpp src/teams/goal_planner.h
     src/teams/team_crossings.cpp src/teams/team_crossings.h
     src/teams/team_csv.cpp src/teams/team_csv.h

@@ -124,6 +124,7 @@ class TestImportWindow : public QObject {
 private slots:
     void initTestCase();
     void chooserOpensOnTheSettingsDirectory();
+    void longFileNamesShowWhole();
     void okWithoutAFile();
     void refusedFileChangesNothing_data();
     void refusedFileChangesNothing();
@@ -178,6 +179,34 @@ void TestImportWindow::chooserOpensOnTheSettingsDirectory() {
 
     // Showing it again only brings it forward.
     QCOMPARE(openChooser(window), chooser);
+    QVERIFY(messages.messages().empty());
+}
+
+void TestImportWindow::longFileNamesShowWhole() {
+    Desk desk;
+    const QString name =
+        QStringLiteral("daily_user_summary_equipe_des_plieurs_bretons_2026-12-21_matin.txt");
+    QFile file(QDir(desk.files).filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    MessageRecorder messages;
+    FrmVemo window(desk.tmp.db());
+    window.startUp();
+    FrmPath* chooser = openChooser(window);
+    QVERIFY(QTest::qWaitForWindowExposed(chooser));
+    auto* list = child<QListWidget>(chooser, "vemo_list");
+    const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    // Inside the list, cut in its middle: no part of it beyond the list's edge.
+    const QRect shown = list->visualItemRect(items.front());
+    QVERIFY2(shown.right() <= list->viewport()->rect().right(),
+             qPrintable(QDebug::toString(shown)));
+    QVERIFY(list->fontMetrics().horizontalAdvance(name) > shown.width());
+    QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
+    QCOMPARE(items.front()->toolTip(), name);
+    // A click gives the whole name to the box.
+    clickFile(chooser, name);
+    QCOMPARE(child<QLineEdit>(chooser, "vemo_file")->text(), name);
     QVERIFY(messages.messages().empty());
 }
 

@@ -12,7 +12,10 @@
 
 #include <QChartView>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -175,6 +178,28 @@ void TestFrenchWindows::qtDialogsSpeakFrench() {
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuler"));
     QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text().remove(QLatin1Char('&')),
              QStringLiteral("Oui"));
+    // The menu of every text box.
+    QLineEdit box;
+    box.setText(QStringLiteral("texte"));
+    const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            entries << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    QCOMPARE(entries, (QStringList{"Annuler", "Rétablir", "Couper", "Copier", "Coller", "Supprimer",
+                                   "Tout sélectionner"}));
+    // The file dialog Qt draws itself (the one a desktop without its own shows).
+    QFileDialog dialog(nullptr, QStringLiteral("Enregistrer"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList labels;
+    for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+        labels << child<QLabel>(&dialog, name)->text().remove(QLatin1Char('&'));
+    const auto* dialogButtons = child<QDialogButtonBox>(&dialog, "buttonBox");
+    for (const QAbstractButton* button : dialogButtons->buttons())
+        labels << button->text().remove(QLatin1Char('&'));
+    QCOMPARE(labels, (QStringList{"Voir dans :", "Nom de fichier :", "Fichiers de type :",
+                                  "Enregistrer", "Annuler"}));
 }
 
 void TestFrenchWindows::captions() {

@@ -77,7 +77,8 @@ private slots:
     void waitWindowAndBusyCommands();
     void reloadAfterImport_data();
     void reloadAfterImport();
-    void nullPathStopsStartUp();
+    void nullPathStillShowsTheRankings();
+    void eachStartShowsTheRankings();
     void engineErrorDuringNextPage();
 };
 
@@ -346,9 +347,12 @@ void TestRankingPaging::reloadAfterImport() {
     QCOMPARE(messages.messages().size(), size_t(nullPath ? 1 : 0));
 }
 
-void TestRankingPaging::nullPathStopsStartUp() {
+void TestRankingPaging::nullPathStillShowsTheRankings() {
+    // A base filled by the command line before any window was opened: its rankings at the
+    // first start, then the question of the directory.
     test::TempDatabase tmp;
     tmp.fillRanking(QStringLiteral("vemo_jour"), 5);
+    tmp.fillRanking(QStringLiteral("vemo_hier"), 4);
     MessageRecorder messages;
     FrmVemo window(tmp.db());
     window.startUp();
@@ -357,7 +361,6 @@ void TestRankingPaging::nullPathStopsStartUp() {
              QStringList{QStringLiteral("Veillez spécifier le chemin des vemo du jour.")});
     QCOMPARE(messages.messages().front().icon, MessageIcon::None);
     QVERIFY(window.settingsWindow() != nullptr);
-    // Both grids are headed even though nothing is loaded: titles and widths.
     for (Grid* grid : {c.jour, c.hier}) {
         QCOMPARE(grid->cols(), 6);
         for (int col = 0; col < 6; ++col)
@@ -366,17 +369,35 @@ void TestRankingPaging::nullPathStopsStartUp() {
         QCOMPARE(grid->colWidthTwips(3), 2700);
         QVERIFY(grid->columnWidth(5) > QFontMetrics(grid->font()).horizontalAdvance("3927"));
     }
-    QCOMPARE(c.jour->rows(), 3); // no row loaded
+    QCOMPARE(c.jour->rows(), 1 + 5);
+    QCOMPARE(c.hier->rows(), 1 + 4);
+    QCOMPARE(c.jour->textAt(1, 0), QStringLiteral("1"));
+    QCOMPARE(c.cptJour->text(), QStringLiteral("5"));
+    QCOMPARE(c.cptHier->text(), QStringLiteral("4"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Folding@Home - Données de Vemo - V1.1"));
-
-    // "Suivants" has no first page to continue from: it does nothing.
-    QVERIFY(c.next->isEnabled());
-    c.next->click();
-    QCOMPARE(c.jour->rows(), 3);
-    QCOMPARE(c.jour->textAt(1, 0), QString());
-    QCOMPARE(c.cptJour->text(), QStringLiteral("0"));
-    QCOMPARE(c.dateJour->text(), QString()); // never the designer's placeholder
     QCOMPARE(messages.messages().size(), size_t(1));
+}
+
+void TestRankingPaging::eachStartShowsTheRankings() {
+    // The same base started twice: the same rows both times.
+    test::TempDatabase tmp;
+    tmp.fillRanking(QStringLiteral("vemo_jour"), 5);
+    tmp.fillRanking(QStringLiteral("vemo_hier"), 4);
+    MessageRecorder messages;
+    QStringList first;
+    for (int start = 0; start < 2; ++start) {
+        FrmVemo window(tmp.db());
+        window.startUp();
+        MainControls c(window);
+        QStringList shown;
+        for (Grid* grid : {c.jour, c.hier})
+            for (int r = 1; r < grid->rows(); ++r)
+                shown << grid->textAt(r, 3);
+        QCOMPARE(shown.size(), 9);
+        if (start == 0)
+            first = shown;
+        QCOMPARE(shown, first);
+    }
 }
 
 void TestRankingPaging::engineErrorDuringNextPage() {

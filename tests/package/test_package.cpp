@@ -197,6 +197,9 @@ void TestPackage::controlFields() {
     const QString depends = field("Depends");
     for (const char* library : {"libqt6widgets6", "libqt6charts6", "libsqlite3-0"})
         QVERIFY2(depends.contains(QLatin1String(library)), qPrintable(depends));
+    // Qt's dialogs, buttons and menus in French: the translations are a dependency.
+    const QStringList dependencies = depends.split(QStringLiteral(", "));
+    QVERIFY2(dependencies.contains(QStringLiteral("qt6-translations-l10n")), qPrintable(depends));
     // Emoji in members' names drawn in colour, not as empty boxes.
     QCOMPARE(field("Recommends"), QStringLiteral("fonts-noto-color-emoji"));
     QVERIFY2(

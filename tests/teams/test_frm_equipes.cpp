@@ -76,6 +76,7 @@ private slots:
     void headerClickSorts();
     void chart();
     void followedTeams();
+    void followedTeamMissingFromTheLatestDay();
     void emptyHistory();
     void refreshedAfterAnImport();
     void escapeCloses();
@@ -259,6 +260,27 @@ void TestFrmEquipes::followedTeams() {
     QCOMPARE(readFollowedTeams(tmp.db()), (std::vector<quint32>{5, 290, 4294967295u}));
     QCOMPARE(edit->text(), QStringLiteral("5, 290, 4294967295"));
     QCOMPARE(child<QListWidget>(&window, "liste_suivies")->count(), 3);
+}
+
+void TestFrmEquipes::followedTeamMissingFromTheLatestDay() {
+    // 5 kept up to day 1 only (its rows of day 2 gone), 999999 never in any team file.
+    test::TempDatabase tmp;
+    tmp.exec(QStringLiteral("INSERT INTO equipes_suivies VALUES (5), (999999)"));
+    writeTeamDays(tmp, 2);
+    tmp.exec(QStringLiteral("DELETE FROM equipes_lignes WHERE equipe = 5 AND jour = "
+                            "(SELECT num FROM equipes_jours WHERE jour = '2026-07-03')"));
+    MessageRecorder messages;
+    FrmEquipes window(tmp.db(), nullptr);
+    auto* list = child<QListWidget>(&window, "liste_suivies");
+    QCOMPARE(list->count(), 2);
+    const QString name = QString::fromUtf8(nameOf(5));
+    QCOMPARE(list->item(0)->text(),
+             QStringLiteral("5 : %1 : inconnue le 03/07/2026, vue pour la dernière fois le "
+                            "02/07/2026 (rang %2)")
+                 .arg(name, grouped(5)));
+    QCOMPARE(list->item(1)->text(),
+             QStringLiteral("999999 : inconnue, jamais vue dans l'historique des équipes"));
+    QVERIFY(messages.messages().empty());
 }
 
 void TestFrmEquipes::emptyHistory() {

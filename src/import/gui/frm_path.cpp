@@ -98,8 +98,13 @@ void FrmPath::showDirectory(const QString& directory) {
     }
 
     m_ui->vemo_list->clear();
-    m_ui->vemo_list->addItems(
-        current.entryList(kFilePatterns, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    for (const QString& name :
+         current.entryList(kFilePatterns, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        // A long name is cut in its middle, where dated names differ least; the whole of it
+        // shows under the pointer.
+        auto* item = new QListWidgetItem(name, m_ui->vemo_list);
+        item->setToolTip(name);
+    }
 
     const int drive = m_ui->vemo_drive->findData(chain.front());
     if (drive >= 0)

@@ -6,6 +6,7 @@
 #include "grid/grid_heading.h"
 #include "store/store_error.h"
 #include "store/team_store.h"
+#include "teams/followed_teams.h"
 #include "teams/gui/team_chart.h"
 #include "teams/team_csv.h"
 #include "ui_frm_equipes.h"
@@ -343,20 +344,20 @@ void FrmEquipes::fillFollowed() {
     QStringList numbers;
     QListWidget* list = m_ui->liste_suivies;
     list->clear();
-    const StoredTeamDay* latest = m_history.empty() ? nullptr : &m_history.days.back();
-    for (const quint32 team : m_history.followed) {
-        numbers << QString::number(team);
-        QString text = QString::number(team);
-        if (const QString name = m_history.names.value(team); !name.isEmpty())
-            text += QStringLiteral(" : ") + shownName(name);
-        if (latest) {
-            for (const TeamDayRow& row : latest->rows) {
-                if (row.team == team) {
-                    text += QStringLiteral(" (rang %1)").arg(frenchDigits(row.rank));
-                    break;
-                }
-            }
-        }
+    for (const FollowedTeam& team : followedTeams(m_history)) {
+        numbers << QString::number(team.team);
+        QString text = QString::number(team.team);
+        if (!team.name.isEmpty())
+            text += QStringLiteral(" : ") + shownName(team.name);
+        if (team.inLatestDay)
+            text += QStringLiteral(" (rang %1)").arg(frenchDigits(team.lastRank));
+        else if (team.lastSeen)
+            // Gone from the latest team day: where and when it was last.
+            text += QStringLiteral(" : inconnue le %1, vue pour la dernière fois le %2 (rang %3)")
+                        .arg(m_history.days.back().head.day.toString(kDayFormat),
+                             team.lastSeen->toString(kDayFormat), frenchDigits(team.lastRank));
+        else if (!m_history.empty())
+            text += QStringLiteral(" : inconnue, jamais vue dans l'historique des équipes");
         list->addItem(text);
     }
     m_ui->txt_equipes_suivies->setText(numbers.join(QStringLiteral(", ")));
