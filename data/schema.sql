@@ -96,8 +96,10 @@ CREATE TABLE historique_jours (
     premiere INTEGER NOT NULL,     -- historique_lignes.num of the day's first row
     lignes   INTEGER NOT NULL,     -- how many rows the day has
     points   INTEGER NOT NULL,     -- the points of its rows added up
-    plieurs  BLOB NOT NULL         -- historique_noms.num of each row in row order, 4 bytes each,
+    plieurs  BLOB NOT NULL,        -- historique_noms.num of each row in row order, 4 bytes each,
                                    -- little-endian: who was there, read in one go
+    officiel INTEGER NOT NULL DEFAULT 0 -- 1: an official summary, whose rows' folding is the
+                                        -- donor's rank among all donors
 );
 
 CREATE TABLE historique_lignes (
@@ -179,6 +181,16 @@ CREATE TABLE equipes_releves (
     points  INTEGER NOT NULL,
     wu      INTEGER NOT NULL
 );
+
+-- What went out of a day's post, part by part, to each service: a part is never sent twice.
+-- Neither the webhook address nor the bot token is kept in the base.
+CREATE TABLE publications (
+    jour    TEXT NOT NULL,         -- the history day posted, yyyy-MM-dd
+    service TEXT NOT NULL,         -- 'discord' or 'telegram'
+    partie  INTEGER NOT NULL,      -- from 1, in sending order
+    envoye  TEXT NOT NULL,         -- when the service took it, UTC, ISO 8601
+    PRIMARY KEY (jour, service, partie)
+) WITHOUT ROWID;
 
 INSERT INTO parms (path, nb_rec) VALUES ('null', 100);
 INSERT INTO "date-vemo-j" (date) VALUES ('');

@@ -105,6 +105,8 @@ const Addition kAdditions[] = {
      "CREATE TABLE equipes_suivies (\n"
      "    equipe INTEGER PRIMARY KEY\n"
      ")"},
+    {"historique_jours", "officiel",
+     "ALTER TABLE historique_jours ADD COLUMN officiel INTEGER NOT NULL DEFAULT 0"},
     // The updates: each official summary kept with its instant (seconds since 1970, UTC);
     // its rows hold only the members whose points or work units changed since the update
     // before it.
@@ -134,6 +136,14 @@ const Addition kAdditions[] = {
      "    points  INTEGER NOT NULL,\n"
      "    wu      INTEGER NOT NULL\n"
      ")"},
+    {"publications", nullptr,
+     "CREATE TABLE publications (\n"
+     "    jour    TEXT NOT NULL,\n"
+     "    service TEXT NOT NULL,\n"
+     "    partie  INTEGER NOT NULL,\n"
+     "    envoye  TEXT NOT NULL,\n"
+     "    PRIMARY KEY (jour, service, partie)\n"
+     ") WITHOUT ROWID"},
 };
 
 std::vector<const Addition*> missingAdditions(Database& db) {

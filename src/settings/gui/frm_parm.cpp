@@ -50,6 +50,7 @@ FrmParm::FrmParm(Database& db, QWidget* parent)
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmParm::updateCommands);
     updateCommands();
     load();
+    loadPublication();
 }
 
 FrmParm::~FrmParm() = default;
@@ -86,8 +87,10 @@ void FrmParm::accept() {
                            m_ui->txt_jours_cache->text(), m_ui->txt_jours_sans_points->text());
     const QString pattern = m_ui->txt_sous_equipes->text();
     const SubTeamPattern subTeams = compileSubTeamPattern(pattern);
-    for (const QString& refusal : {check.refusal, team.refusal, days.refusal, updates.refusal,
-                                   fetch.refusal, subTeams.problem}) {
+    const PublicationSettings publication = typedPublication();
+    for (const QString& refusal :
+         {check.refusal, team.refusal, days.refusal, updates.refusal, fetch.refusal,
+          subTeams.problem, publicationRefusal(publication)}) {
         if (!refusal.isEmpty()) {
             showMessage(this, refusal, MessageIcon::Warning);
             return;
@@ -100,6 +103,8 @@ void FrmParm::accept() {
         showMessage(this, describeWithAdvice(error), MessageIcon::Error);
         return;
     }
+    if (!savePublication(publication))
+        return;
     close();
 }
 
