@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/active_counts.h"
+#include "history/gui/hourly_tab.h"
 #include "history/history_series.h"
 #include "history/member_columns.h"
 #include "history/member_table.h"
@@ -86,6 +87,9 @@ private:
     QPointer<FrmObjectif> m_goal;
     std::vector<TeamDay> m_team;
     std::vector<MemberDay> m_chosenDays;
+    std::vector<HourlyGain> m_hourlyTeam;
+    std::vector<HourlyGain> m_hourlyChosen;
+    std::unique_ptr<HourlyTab> m_hourly;
     std::optional<MemberSorter> m_sorter;
     // Every row of m_table in the sort's order, and the rows the filter and the search keep,
     // in the order shown: the grid asks for the texts of the rows in view only.
