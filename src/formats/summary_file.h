@@ -50,6 +50,7 @@ public:
     QString refusalReason() const override;
     qint64 refusalLine() const override { return m_faultLine; }
     QString date() const override { return m_date; }
+    bool ranksAllDonors() const override { return true; }
     QDateTime instant() const override { return m_instant; }
     qint64 skippedRows() const override { return m_scan.skippedRows(); }
     qint64 firstSkippedLine() const override { return m_scan.firstSkippedLine(); }
