@@ -39,11 +39,12 @@ measure() {
         'BEGIN { printf "%7.1f MB %8.2f s", kb / 1024, us / 1e6 }'
 }
 row() { # label, command, ceiling in MB, baseline command
-    local mine base
+    local mine base said
     mine="$(measure "$2")"
+    said="$(sed -n '1,2p' "$work/out" | cut -c1-160)"
     base="$(measure "$4")"
     printf '%-44s %s   (plafond %s MB)   à côté : %s\n' "$1" "$mine" "$3" "$base"
-    sed -n '1,2p' "$work/out" | cut -c1-160 | sed 's/^/    /'
+    printf '%s\n' "$said" | sed 's/^/    /'
 }
 vemo="'$build/vemo' --db '$work/run.mdb'"
 echo "Entrée                                       vemo               plafond         outil du système"
