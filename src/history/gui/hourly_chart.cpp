@@ -15,32 +15,9 @@ namespace vemo {
 
 namespace {
 
-constexpr qint64 kHour = 3600;
 constexpr qsizetype kMostLabels = 6;
 
-QString labelAt(qint64 instant) {
-    return QDateTime::fromSecsSinceEpoch(instant, Qt::UTC)
-        .toLocalTime()
-        .toString(QStringLiteral("dd/MM HH:mm"));
-}
-
 } // namespace
-
-QStringList hourlyLabels(const std::vector<HourlyGain>& gains,
-                         const std::vector<HourlySlot>& places) {
-    QStringList labels;
-    QSet<QString> seen;
-    qint64 last = 0;
-    for (const HourlySlot& slot : places) {
-        last = slot.gain ? gains[*slot.gain].instant : last + kHour;
-        QString label = labelAt(last);
-        while (seen.contains(label))
-            label += QChar(0x2032); // ′: the same hour again, the clocks gone back
-        seen.insert(label);
-        labels << label;
-    }
-    return labels;
-}
 
 bool hourlyChartHasBars(const std::vector<HourlyGain>& gains) {
     for (const HourlyGain& gain : gains) {

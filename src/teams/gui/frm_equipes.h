@@ -1,6 +1,7 @@
 #pragma once
 
 #include "teams/team_figures.h"
+#include "teams/team_hourly.h"
 
 #include <QWidget>
 #include <memory>
@@ -44,6 +45,7 @@ private:
     void fillCard();
     void fillGrid();
     void fillChart();
+    void fillHourlyRanks();
     void fillFollowed();
     void headerClicked(int column);
     void updateCommands();
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<Ui::FrmEquipes> m_ui;
     TeamHistory m_history;
     TeamFigures m_figures;
+    HourlyRanks m_hourlyRanks;
     std::vector<size_t> m_order; // radar lines in the order shown
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
