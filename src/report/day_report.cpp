@@ -1,4 +1,5 @@
 #include "report/day_report.h"
+#include "report/report_month_parts.h"
 
 #include "common/points_per_day.h"
 #include "history/milestones.h"
@@ -274,8 +275,10 @@ DayReport readDayReport(Database& db, ReportTeam team) {
     if (!team.number)
         team.number = readTeamNumber(db);
     addTeamStanding(db, team, table.latest);
-    return buildReport(extract, table, units, donorRanks, readTeamPointsPerDay(db),
-                       std::move(team));
+    DayReport report =
+        buildReport(extract, table, units, donorRanks, readTeamPointsPerDay(db), std::move(team));
+    addMonthParts(db, report, table, days);
+    return report;
 }
 
 } // namespace vemo

@@ -458,6 +458,7 @@ void TestReportFormats::jsonShape() {
     QVERIFY2(json.startsWith("{\"equipe\": 51234, \"nom\": \"\", \"date\": \"2024-04-09\", "
                              "\"points\": 6559500, \"source_points\": \"total des membres\", "
                              "\"gain_24h\": 5100, \"ppd_7j\": 133038, \"rang\": null, "
+                             "\"actifs_7j\": 6, \"actifs_50j\": null, \"nouveaux_30j\": 2, "
                              "\"membres\": [[\"name\",\"id\",\"rank\",\"score\",\"wus\","
                              "\"team_rank\",\"qv_ref\",\"gain_24h\",\"gain_7d\",\"ppd_7d\"],"),
              json.constData());

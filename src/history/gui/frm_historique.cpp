@@ -9,10 +9,13 @@
 #include "grid/ranking_columns.h"
 #include "grid/row_copy.h"
 #include "history/gui/history_chart.h"
+#include "history/gui/sub_team_tab.h"
 #include "history/milestones.h"
 #include "history/overtake_radar.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
+#include "store/sub_team_setting.h"
+#include "teams/gui/frm_objectif.h"
 #include "ui_frm_historique.h"
 #include "widgets/busy_state.h"
 #include "widgets/design_font.h"
@@ -143,6 +146,7 @@ FrmHistorique::FrmHistorique(Database& db, QWidget* parent)
     connect(m_ui->liste_jalons, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { milestoneClicked(item->data(Qt::UserRole).toInt()); });
     connect(m_ui->bt_actualiser, &QPushButton::clicked, this, &FrmHistorique::reload);
+    connect(m_ui->bt_objectif, &QPushButton::clicked, this, &FrmHistorique::showGoal);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmHistorique::updateCommands);
     reload();
 }
@@ -171,6 +175,9 @@ void FrmHistorique::setUpGrids() {
     m_hourly = std::make_unique<HourlyTab>(m_ui->chart_horaire, m_ui->chart_horaire_plieur,
                                            m_ui->lbl_horaire_vide);
     enableRowCopy(m_ui->liste_jalons);
+    m_subTeams = new SubTeamTab({m_ui->lbl_sous_equipes, m_ui->grille_sous_equipes,
+                                 m_ui->lbl_membres_sous_equipe, m_ui->liste_membres_sous_equipe},
+                                this);
     // A member's name in the sentence is text, never markup.
     m_ui->lbl_radar->setTextFormat(Qt::PlainText);
 }
@@ -193,10 +200,13 @@ void FrmHistorique::reload() {
         try {
             m_table = readMemberTable(m_db);
             m_team = readTeamPointsPerDay(m_db);
+            m_counts = readActiveCounts(m_db, m_table);
+            m_subTeamPattern = readSubTeamPattern(m_db);
             m_hourlyTeam = teamHourlyGains(m_db, readTeamNumber(m_db), kHourlyHours);
         } catch (const StoreError& error) {
             m_table = MemberTable();
             m_team.clear();
+            m_counts = ActiveCounts();
             m_hourlyTeam.clear();
             showTable();
             showMessage(this,
@@ -233,6 +243,7 @@ void FrmHistorique::showTable() {
     fillMilestones();
     fillRadar();
     fillChart();
+    m_subTeams->show(m_table, m_subTeamPattern);
     m_ui->cadre_filtre->setEnabled(!empty);
     m_ui->txt_recherche->setEnabled(!empty);
 }
@@ -245,6 +256,7 @@ void FrmHistorique::fillSummary() {
             .arg(dayText(m_table.day1), dayText(m_table.day7), dayText(m_table.day30)));
     m_ui->nb_plieurs->setText(frenchDigits(qint64(m_table.rows.size())));
     m_ui->nb_partis->setText(frenchDigits(qint64(m_table.left.size())));
+    m_ui->lbl_membres_actifs->setText(activeCountsText(m_counts));
 }
 
 void FrmHistorique::headerClicked(int column) {
@@ -348,6 +360,8 @@ void FrmHistorique::chooseMember(int row) {
         return;
     m_chosen = row;
     fillRadar();
+    if (m_goal)
+        m_goal->setSubject(goalSubject());
     // While an import replaces the data, the member's days are read once it is over: read now,
     // they could be those of a day half written.
     const QString name = m_table.rows[size_t(row)].plieur;
@@ -466,8 +480,38 @@ void FrmHistorique::fillChart() {
     delete previous;
 }
 
+GoalSubject FrmHistorique::goalSubject() const {
+    GoalSubject subject;
+    if (m_chosen < 0)
+        return subject;
+    const MemberRow& member = m_table.rows[size_t(m_chosen)];
+    subject.who = member.plieur;
+    subject.points = member.points.value_or(0);
+    subject.ppd7 = member.ppd7;
+    subject.latest = m_table.latest;
+    return subject;
+}
+
+void FrmHistorique::showGoal() {
+    if (m_chosen < 0)
+        return;
+    if (!m_goal) {
+        m_goal = new FrmObjectif(goalSubject(), this);
+        m_goal->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_goal->show();
+    m_goal->raise();
+    m_goal->activateWindow();
+}
+
+FrmObjectif* FrmHistorique::goalWindow() const {
+    return m_goal;
+}
+
 void FrmHistorique::updateCommands() {
-    m_ui->bt_actualiser->setEnabled(!BusyState::instance().busy());
+    const bool busy = BusyState::instance().busy();
+    m_ui->bt_actualiser->setEnabled(!busy);
+    m_ui->bt_objectif->setEnabled(!busy && !m_table.empty());
 }
 
 } // namespace vemo

@@ -8,8 +8,10 @@
 #include "store/store_error.h"
 #include "store/team_store.h"
 #include "teams/followed_teams.h"
+#include "teams/gui/frm_objectif.h"
 #include "teams/gui/hourly_rank_chart.h"
 #include "teams/gui/team_chart.h"
+#include "teams/team_crossings.h"
 #include "teams/team_csv.h"
 #include "ui_frm_equipes.h"
 #include "widgets/busy_state.h"
@@ -20,6 +22,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListWidget>
@@ -184,6 +187,9 @@ FrmEquipes::FrmEquipes(Database& db, QWidget* parent)
     setUpGrid();
     connect(m_ui->grille_equipes, &Grid::headerClicked, this, &FrmEquipes::headerClicked);
     connect(m_ui->bt_actualiser, &QPushButton::clicked, this, &FrmEquipes::reload);
+    connect(m_ui->bt_objectif, &QPushButton::clicked, this, &FrmEquipes::showGoal);
+    connect(m_ui->chk_toutes, &QCheckBox::toggled, this,
+            [this] { sortBy(m_sortColumn, m_sortOrder); });
     connect(m_ui->bt_enregistrer_suivies, &QPushButton::clicked, this,
             &FrmEquipes::saveFollowedTeams);
     connect(m_ui->txt_equipes_suivies, &QLineEdit::returnPressed, this,
@@ -208,7 +214,7 @@ void FrmEquipes::setUpGrid() {
     grid->horizontalHeader()->setSortIndicatorShown(true);
     grid->setForegroundSource([this](int row, int) {
         const size_t i = size_t(row - 1);
-        return i < m_order.size() && m_figures.radar[m_order[i]].own ? kOwnColour : QColor();
+        return i < m_order.size() && shownLines()[m_order[i]].own ? kOwnColour : QColor();
     });
     m_ui->chart_equipes->setRenderHint(QPainter::Antialiasing);
     m_ui->chart_rang_horaire->setRenderHint(QPainter::Antialiasing);
@@ -220,10 +226,12 @@ void FrmEquipes::reload() {
     try {
         m_history = readTeamHistory(m_db);
         m_figures = teamFigures(m_history);
+        m_crossings = teamCrossings(m_history);
         m_hourlyRanks = readHourlyRanks(m_db, readTeamNumber(m_db), kHourlyRankHours);
     } catch (const StoreError& error) {
         m_history = TeamHistory();
         m_figures = TeamFigures();
+        m_crossings.clear();
         m_hourlyRanks = HourlyRanks();
         showMessage(this,
                     QStringLiteral("Impossible de lire l'historique des équipes dans la base\n\n%1")
@@ -236,6 +244,8 @@ void FrmEquipes::reload() {
     fillHourlyRanks();
     fillFollowed();
     updateCommands();
+    if (m_goal)
+        m_goal->setSubject(goalSubject());
 }
 
 void FrmEquipes::fillHourlyRanks() {
@@ -310,7 +320,12 @@ void FrmEquipes::headerClicked(int column) {
 void FrmEquipes::sortBy(int column, Qt::SortOrder order) {
     m_sortColumn = column >= 0 && column < Count ? column : -1;
     m_sortOrder = order;
-    const std::vector<TeamLine>& radar = m_figures.radar;
+    const bool all = m_ui->chk_toutes->isChecked();
+    m_ui->lbl_radar->setText(all ? QStringLiteral("Toutes les équipes qui croisent l'équipe dans "
+                                                  "l'année, par jours")
+                                 : QStringLiteral("Radar : les équipes juste devant et juste "
+                                                  "derrière"));
+    const std::vector<TeamLine>& radar = shownLines();
     m_order.resize(radar.size());
     for (size_t i = 0; i < radar.size(); ++i)
         m_order[i] = i;
@@ -341,9 +356,8 @@ void FrmEquipes::fillGrid() {
     Grid* grid = m_ui->grille_equipes;
     const int count = int(m_order.size());
     grid->setRows(count + 1);
-    grid->fillRows(1, count, [this](int i, int col) {
-        return cell(m_figures.radar[m_order[size_t(i)]], col);
-    });
+    grid->fillRows(1, count,
+                   [this](int i, int col) { return cell(shownLines()[m_order[size_t(i)]], col); });
     grid->setTopRow(1);
     grid->sourcesChanged();
 }
@@ -427,7 +441,7 @@ bool FrmEquipes::saveFollowedTeams() {
 
 bool FrmEquipes::showTeam(quint32 team) {
     for (size_t i = 0; i < m_order.size(); ++i) {
-        if (m_figures.radar[m_order[i]].team != team)
+        if (shownLines()[m_order[i]].team != team)
             continue;
         Grid* grid = m_ui->grille_equipes;
         const QModelIndex index = grid->model()->index(int(i), Name);
@@ -439,10 +453,43 @@ bool FrmEquipes::showTeam(quint32 team) {
     return false;
 }
 
+const std::vector<TeamLine>& FrmEquipes::shownLines() const {
+    return m_ui->chk_toutes->isChecked() ? m_crossings : m_figures.radar;
+}
+
+FrmObjectif* FrmEquipes::goalWindow() const {
+    return m_goal;
+}
+
+GoalSubject FrmEquipes::goalSubject() const {
+    GoalSubject subject;
+    if (!m_figures.known)
+        return subject;
+    subject.who = QStringLiteral("l'équipe %1 (%2)")
+                      .arg(m_figures.own.team)
+                      .arg(shownName(m_figures.own.name));
+    subject.points = m_figures.own.score;
+    subject.ppd7 = m_figures.own.ppd7;
+    subject.latest = m_figures.latest;
+    subject.teams = latestTeamLines(m_history);
+    return subject;
+}
+
+void FrmEquipes::showGoal() {
+    if (!m_goal) {
+        m_goal = new FrmObjectif(goalSubject(), this);
+        m_goal->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_goal->show();
+    m_goal->raise();
+    m_goal->activateWindow();
+}
+
 void FrmEquipes::updateCommands() {
     const bool busy = BusyState::instance().busy();
     m_ui->bt_actualiser->setEnabled(!busy);
     m_ui->bt_enregistrer_suivies->setEnabled(!busy);
+    m_ui->bt_objectif->setEnabled(!busy && m_figures.known);
 }
 
 } // namespace vemo
