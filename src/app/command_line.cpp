@@ -56,7 +56,7 @@ QString readOptionValues(CommandLine& line) {
     for (const OptionRule& rule : optionTable()) {
         if (!rule.read || !line.given(rule.name))
             continue;
-        if (const QString problem = rule.read(line.value(rule.name), line); !problem.isEmpty())
+        if (QString problem = rule.read(line.value(rule.name), line); !problem.isEmpty())
             return problem;
     }
     return line.command->check ? line.command->check(line) : QString();
@@ -70,15 +70,21 @@ struct ReadArguments {
     bool given(std::size_t i) const { return flags[i] || !values[i].isEmpty(); }
 };
 
+// A command whose value is in brackets ("[discord|telegram]") may be given without it.
+bool valueOptional(const Command& command) {
+    return command.valueName && command.valueName[0] == '[';
+}
+
 std::vector<Option> parserOptions(ReadArguments& read) {
     std::vector<Option> options;
     std::size_t i = 0;
     for (const Command& command : commandTable()) {
+        const bool value = command.valueName && !valueOptional(command);
         if (*command.name)
             options.push_back({QLatin1String(command.name),
                                {},
-                               command.valueName ? &read.values[i] : nullptr,
-                               command.valueName ? nullptr : &read.flags[i]});
+                               value ? &read.values[i] : nullptr,
+                               value ? nullptr : &read.flags[i]});
         ++i;
     }
     for (const OptionRule& rule : optionTable()) {
@@ -107,14 +113,36 @@ QString findCommand(const ReadArguments& read, CommandLine& line) {
     return QString();
 }
 
+// The arguments that are no option: the operand of a command that takes one, else refused.
+QString takeOperands(const QStringList& operands, CommandLine& line) {
+    if (!line.command->operandName)
+        return operands.isEmpty() ? QString()
+                                  : QStringLiteral("Option inconnue : %1").arg(operands.front());
+    if (operands.size() != 1)
+        return QStringLiteral("%1 attend %2 puis %3.")
+            .arg(QLatin1String(line.command->name), QLatin1String(line.command->valueName),
+                 QLatin1String(line.command->operandName));
+    line.operand = operands.front();
+    return QString();
+}
+
 } // namespace
 
-CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPath) {
+CommandLine parseCommandLine(const QStringList& givenArgs, const QString& defaultDbPath) {
     CommandLine line;
     line.dbPath = defaultDbPath;
     const std::size_t commandCount = commandTable().size();
     ReadArguments read(commandCount + optionTable().size());
-    line.error = parseOptions(args, parserOptions(read));
+    // An optional value is the word right after its command, when that word is no option.
+    QStringList args = givenArgs;
+    for (std::size_t i = 0; i < commandCount; ++i) {
+        const qsizetype at = args.indexOf(QLatin1String(commandTable()[i].name));
+        if (valueOptional(commandTable()[i]) && at >= 0 && at + 1 < args.size() &&
+            !args.at(at + 1).startsWith(QLatin1Char('-')))
+            read.values[i] = args.takeAt(at + 1);
+    }
+    QStringList operands;
+    line.error = parseOptions(args, parserOptions(read), &operands);
     for (std::size_t i = 0; i < optionTable().size(); ++i) {
         if (read.given(commandCount + i))
             line.options.insert(QLatin1String(optionTable()[i].name),
@@ -124,6 +152,8 @@ CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPa
     if (!line.error.isEmpty())
         return line;
     line.error = findCommand(read, line);
+    if (line.error.isEmpty())
+        line.error = takeOperands(operands, line);
     if (line.error.isEmpty())
         line.error = checkOptionsGoWith(line);
     if (line.error.isEmpty())
