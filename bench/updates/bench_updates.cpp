@@ -22,17 +22,14 @@ namespace {
 constexpr quint32 kTeam = 223518;
 
 QByteArray line1(const QDateTime& utc) {
-    return QLocale::c()
-        .toString(utc, QStringLiteral("ddd MMM dd HH:mm:ss 'GMT' yyyy"))
-        .toLatin1();
+    return QLocale::c().toString(utc, QStringLiteral("ddd MMM dd HH:mm:ss 'GMT' yyyy")).toLatin1();
 }
 
 // One member in every this many gains each hour (1: all of them).
 int g_every = 3;
 
 // Hour h of the race: one member in g_every gains each hour, each its own amount.
-void writeMembersFile(const QString& path, const QDateTime& at, int hour, int members,
-                      int others) {
+void writeMembersFile(const QString& path, const QDateTime& at, int hour, int members, int others) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
@@ -44,8 +41,8 @@ void writeMembersFile(const QString& path, const QDateTime& at, int hour, int me
                  QByteArray::number(100 + gains) + '\t' + QByteArray::number(kTeam) + '\n';
     }
     for (int i = 0; i < others; ++i)
-        bytes += "autre_" + QByteArray::number(i) + "\t5\t1\t" + QByteArray::number(7 + i % 50) +
-                 '\n';
+        bytes +=
+            "autre_" + QByteArray::number(i) + "\t5\t1\t" + QByteArray::number(7 + i % 50) + '\n';
     file.write(bytes);
 }
 
@@ -58,8 +55,7 @@ void writeTeamFile(const QString& path, const QDateTime& at, int hour) {
         const qint64 score = t == 150 ? 0 : 40000000000LL - 100000000LL * t + 1000LL * hour * t;
         bytes += QByteArray::number(t == 150 ? kTeam : quint32(t)) + "\tequipe " +
                  QByteArray::number(t) + '\t' +
-                 QByteArray::number(t == 150 ? 25000000000LL + 3000000LL * hour : score) +
-                 "\t1\n";
+                 QByteArray::number(t == 150 ? 25000000000LL + 3000000LL * hour : score) + "\t1\n";
     }
     file.write(bytes);
 }
