@@ -185,7 +185,7 @@ void TestReportFormats::golden() {
 }
 
 void TestReportFormats::content() {
-    // L is 9 April, compared with 8 April.
+    // The latest day is 9 April, compared with 8 April.
     QCOMPARE(m_report.day, QDate(2024, 4, 9));
     QCOMPARE(m_report.previousDay, QDate(2024, 4, 8));
     QCOMPARE(m_report.team.number, std::optional<quint32>(51234));

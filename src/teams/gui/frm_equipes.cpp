@@ -57,6 +57,7 @@ std::vector<GridColumn> radarColumns() {
                                              {QStringLiteral("00/00/0000")}};
     const QStringList headers = teamRadarHeaders();
     std::vector<GridColumn> columns;
+    columns.reserve(Count);
     for (int c = 0; c < Count; ++c)
         columns.push_back({headers.at(c), kColumnTwips[c], false, widest[size_t(c)]});
     return columns;
