@@ -164,9 +164,10 @@ FetchRun::FetchRun(std::vector<DownloadRequest> requests, FetchOptions options, 
 
 FetchRun::~FetchRun() {
     joinCheck();
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
+    // The pointer read once: each read of a QPointer may find the reply gone.
+    if (QNetworkReply* reply = m_reply) {
+        reply->disconnect(this);
+        reply->abort();
     }
 }
 
@@ -210,8 +211,8 @@ void FetchRun::cancel() {
         return;
     m_cancelled = true;
     m_pause.stop();
-    if (m_reply) {
-        m_reply->abort(); // finished() comes from the reply
+    if (QNetworkReply* reply = m_reply) {
+        reply->abort(); // finished() comes from the reply
         return;
     }
     joinCheck();
@@ -284,11 +285,12 @@ void FetchRun::startAttempt() {
 }
 
 void FetchRun::stopAttempt(const QString& cause, bool retryable) {
-    if (!m_reply || !m_stopCause.isEmpty())
+    QNetworkReply* reply = m_reply;
+    if (!reply || !m_stopCause.isEmpty())
         return;
     m_stopCause = cause;
     m_stopRetryable = retryable;
-    m_reply->abort();
+    reply->abort();
 }
 
 void FetchRun::onMetaData() {

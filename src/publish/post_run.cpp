@@ -32,9 +32,10 @@ PostRun::PostRun(PostTarget target, QStringList parts, std::vector<int> numbers,
 }
 
 PostRun::~PostRun() {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
+    // The pointer read once: each read of a QPointer may find the reply gone.
+    if (QNetworkReply* reply = m_reply) {
+        reply->disconnect(this);
+        reply->abort();
     }
 }
 
