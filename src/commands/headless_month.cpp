@@ -66,8 +66,8 @@ int runHeadlessMonth(const QString& dbPath, const QDate& month, const QString& c
     if (!writeCommandFile(dbPath, csvPath, monthCsv(ranking)))
         return kProgressionFileFailed;
     if (!ranking.known) {
-        printLine(stderr, QStringLiteral("L'historique ne tient aucune journée de %1.\nLe "
-                                         "fichier ne contient que la ligne d'en-tête.")
+        printLine(stderr, QStringLiteral("L'historique n'a aucune journée en %1.\nLe fichier "
+                                         "ne contient que la ligne d'en-tête.")
                               .arg(monthName(ranking.month)));
         return kProgressionNothingToCompare;
     }

@@ -61,7 +61,7 @@ int unendedLine(QByteArrayView start) {
 // gives (damaged: the stream could not give its first two lines).
 QByteArray startOf(QIODevice& device, bool& compressed, bool& damaged) {
     // Only peeked: a pipe is read once, and its reader takes it from its first byte.
-    const QByteArray head = device.peek(kStartBytes);
+    QByteArray head = device.peek(kStartBytes);
     compressed = isBzip2(head);
     damaged = false;
     if (!compressed)

@@ -129,7 +129,7 @@ void TestFrmRapport::copyAndSave() {
 
     // Saved where the chooser says, starting beside the base with the day in the name.
     QString suggested;
-    const QString path = QDir(tmp.dir()).filePath(QStringLiteral("rapport.txt"));
+    QString path = QDir(tmp.dir()).filePath(QStringLiteral("rapport.txt"));
     window.setFileChooser([&](QWidget*, const QString& start) {
         suggested = start;
         return path;

@@ -185,7 +185,7 @@ void TestReportFormats::golden() {
 }
 
 void TestReportFormats::content() {
-    // L is 9 April, compared with 8 April.
+    // The latest day is 9 April, compared with 8 April.
     QCOMPARE(m_report.day, QDate(2024, 4, 9));
     QCOMPARE(m_report.previousDay, QDate(2024, 4, 8));
     QCOMPARE(m_report.team.number, std::optional<quint32>(51234));
@@ -458,6 +458,7 @@ void TestReportFormats::jsonShape() {
     QVERIFY2(json.startsWith("{\"equipe\": 51234, \"nom\": \"\", \"date\": \"2024-04-09\", "
                              "\"points\": 6559500, \"source_points\": \"total des membres\", "
                              "\"gain_24h\": 5100, \"ppd_7j\": 133038, \"rang\": null, "
+                             "\"actifs_7j\": 6, \"actifs_50j\": null, \"nouveaux_30j\": 2, "
                              "\"membres\": [[\"name\",\"id\",\"rank\",\"score\",\"wus\","
                              "\"team_rank\",\"qv_ref\",\"gain_24h\",\"gain_7d\",\"ppd_7d\"],"),
              json.constData());

@@ -9,9 +9,13 @@
 #include "grid/ranking_columns.h"
 #include "grid/row_copy.h"
 #include "history/gui/history_chart.h"
+#include "history/gui/sub_team_tab.h"
 #include "history/milestones.h"
 #include "history/overtake_radar.h"
+#include "store/settings_store.h"
 #include "store/store_error.h"
+#include "store/sub_team_setting.h"
+#include "teams/gui/frm_objectif.h"
 #include "ui_frm_historique.h"
 #include "widgets/busy_state.h"
 #include "widgets/design_font.h"
@@ -34,14 +38,14 @@ namespace {
 
 const QString kWindowName = QStringLiteral("frm_historique");
 const QString kDayFormat = QStringLiteral("dd/MM/yyyy");
-const int kColumnTwips[kMemberColumnCount] = {700, 2700, 700,  1400, 1300, 1300, 1300,
-                                              900, 800,  1200, 1100, 1400, 900};
+const int kColumnTwips[kMemberColumnCount] = {700, 2700, 700,  1400, 1300, 1300, 1300, 900,
+                                              800, 1200, 1100, 1400, 900,  1900, 1300};
 
 // The widest values each column may show: seven-digit positions, points of thirteen digits
 // and losses as long, a move of seven places either way.
 std::vector<GridColumn> memberGridColumns() {
-    const QString pos = widestPosition();
-    const QString points = widestPoints();
+    const QString& pos = widestPosition();
+    const QString& points = widestPoints();
     const QString loss = QLatin1Char('-') + points;
     const std::vector<QStringList> widest = {{pos},
                                              {},
@@ -55,7 +59,9 @@ std::vector<GridColumn> memberGridColumns() {
                                              {QStringLiteral("00/00/0000")},
                                              {loss},
                                              {points},
-                                             {points}};
+                                             {points},
+                                             {loss},
+                                             {loss}};
     return gridColumns(memberHeaders(), kColumnTwips, widest);
 }
 
@@ -140,6 +146,7 @@ FrmHistorique::FrmHistorique(Database& db, QWidget* parent)
     connect(m_ui->liste_jalons, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { milestoneClicked(item->data(Qt::UserRole).toInt()); });
     connect(m_ui->bt_actualiser, &QPushButton::clicked, this, &FrmHistorique::reload);
+    connect(m_ui->bt_objectif, &QPushButton::clicked, this, &FrmHistorique::showGoal);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmHistorique::updateCommands);
     reload();
 }
@@ -165,7 +172,12 @@ void FrmHistorique::setUpGrids() {
     m_ui->grille_radar->setRows(1);
     headGrid(*m_ui->grille_radar, radarGridColumns());
     m_ui->chart_historique->setRenderHint(QPainter::Antialiasing);
+    m_hourly = std::make_unique<HourlyTab>(m_ui->chart_horaire, m_ui->chart_horaire_plieur,
+                                           m_ui->lbl_horaire_vide);
     enableRowCopy(m_ui->liste_jalons);
+    m_subTeams = new SubTeamTab({m_ui->lbl_sous_equipes, m_ui->grille_sous_equipes,
+                                 m_ui->lbl_membres_sous_equipe, m_ui->liste_membres_sous_equipe},
+                                this);
     // A member's name in the sentence is text, never markup.
     m_ui->lbl_radar->setTextFormat(Qt::PlainText);
 }
@@ -183,13 +195,19 @@ void FrmHistorique::reload() {
         m_sorter.reset();
         m_chosen = -1;
         m_chosenDays.clear();
+        m_hourlyChosen.clear();
         m_ui->grille_historique->setRows(1);
         try {
             m_table = readMemberTable(m_db);
             m_team = readTeamPointsPerDay(m_db);
+            m_counts = readActiveCounts(m_db, m_table);
+            m_subTeamPattern = readSubTeamPattern(m_db);
+            m_hourlyTeam = teamHourlyGains(m_db, readTeamNumber(m_db), kHourlyHours);
         } catch (const StoreError& error) {
             m_table = MemberTable();
             m_team.clear();
+            m_counts = ActiveCounts();
+            m_hourlyTeam.clear();
             showTable();
             showMessage(this,
                         QStringLiteral("Impossible de lire l'historique dans la base\n\n%1")
@@ -225,6 +243,7 @@ void FrmHistorique::showTable() {
     fillMilestones();
     fillRadar();
     fillChart();
+    m_subTeams->show(m_table, m_subTeamPattern);
     m_ui->cadre_filtre->setEnabled(!empty);
     m_ui->txt_recherche->setEnabled(!empty);
 }
@@ -237,6 +256,7 @@ void FrmHistorique::fillSummary() {
             .arg(dayText(m_table.day1), dayText(m_table.day7), dayText(m_table.day30)));
     m_ui->nb_plieurs->setText(frenchDigits(qint64(m_table.rows.size())));
     m_ui->nb_partis->setText(frenchDigits(qint64(m_table.left.size())));
+    m_ui->lbl_membres_actifs->setText(activeCountsText(m_counts));
 }
 
 void FrmHistorique::headerClicked(int column) {
@@ -340,6 +360,8 @@ void FrmHistorique::chooseMember(int row) {
         return;
     m_chosen = row;
     fillRadar();
+    if (m_goal)
+        m_goal->setSubject(goalSubject());
     // While an import replaces the data, the member's days are read once it is over: read now,
     // they could be those of a day half written.
     const QString name = m_table.rows[size_t(row)].plieur;
@@ -371,8 +393,11 @@ bool FrmHistorique::showMember(const QString& plieur) {
 void FrmHistorique::readChosenDays() {
     try {
         m_chosenDays = readMemberPointsPerDay(m_db, m_table.rows[size_t(m_chosen)].plieur);
+        m_hourlyChosen =
+            memberHourlyGains(m_db, m_table.rows[size_t(m_chosen)].plieur, kHourlyHours);
     } catch (const StoreError& error) {
         m_chosenDays.clear();
+        m_hourlyChosen.clear();
         showMessage(this,
                     QStringLiteral("Impossible de lire l'historique dans la base\n\n%1")
                         .arg(error.describe()),
@@ -431,6 +456,7 @@ void FrmHistorique::fillRadar() {
 void FrmHistorique::fillChart() {
     const bool empty = m_table.empty();
     const QString plieur = m_chosen >= 0 ? m_table.rows[size_t(m_chosen)].plieur : QString();
+    m_hourly->show(m_hourlyTeam, plieur, m_hourlyChosen);
     // One day is a lone dot, not a line: said in words as well.
     const bool drawn = m_team.size() > 1 && historyChartHasPoints(m_team, m_chosenDays);
     if (!empty && !drawn)
@@ -454,8 +480,38 @@ void FrmHistorique::fillChart() {
     delete previous;
 }
 
+GoalSubject FrmHistorique::goalSubject() const {
+    GoalSubject subject;
+    if (m_chosen < 0)
+        return subject;
+    const MemberRow& member = m_table.rows[size_t(m_chosen)];
+    subject.who = member.plieur;
+    subject.points = member.points.value_or(0);
+    subject.ppd7 = member.ppd7;
+    subject.latest = m_table.latest;
+    return subject;
+}
+
+void FrmHistorique::showGoal() {
+    if (m_chosen < 0)
+        return;
+    if (!m_goal) {
+        m_goal = new FrmObjectif(goalSubject(), this);
+        m_goal->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_goal->show();
+    m_goal->raise();
+    m_goal->activateWindow();
+}
+
+FrmObjectif* FrmHistorique::goalWindow() const {
+    return m_goal;
+}
+
 void FrmHistorique::updateCommands() {
-    m_ui->bt_actualiser->setEnabled(!BusyState::instance().busy());
+    const bool busy = BusyState::instance().busy();
+    m_ui->bt_actualiser->setEnabled(!busy);
+    m_ui->bt_objectif->setEnabled(!busy && !m_table.empty());
 }
 
 } // namespace vemo

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "history/active_counts.h"
+#include "history/gui/hourly_tab.h"
 #include "history/history_series.h"
 #include "history/member_columns.h"
 #include "history/member_table.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -18,7 +21,10 @@ class QModelIndex;
 namespace vemo {
 
 class Database;
+class FrmObjectif;
 class Grid;
+class SubTeamTab;
+struct GoalSubject;
 
 // Every day kept: the members of the latest day with their gains over 24 hours, 7 and 30 days,
 // the team's and a member's points day after day, the milestones of the day and who the
@@ -42,6 +48,11 @@ public:
     // The member the radar and the chart follow, an index into table().rows; -1 for none.
     int chosenMember() const { return m_chosen; }
     void chooseMember(int row);
+    // « Objectif » for the chosen member, opened once.
+    void showGoal();
+    FrmObjectif* goalWindow() const;
+    SubTeamTab* subTeamTab() const { return m_subTeams; }
+    const ActiveCounts& activeCounts() const { return m_counts; }
     // Chooses the member of that name and brings its row in view, the filter and the search
     // cleared when they hide it; false when the latest day does not list the name.
     bool showMember(const QString& plieur);
@@ -65,12 +76,20 @@ private:
     void milestoneClicked(int row);
     void updateCommands();
     MemberFilter currentFilter() const;
+    GoalSubject goalSubject() const;
 
     Database& m_db;
     std::unique_ptr<Ui::FrmHistorique> m_ui;
     MemberTable m_table;
+    ActiveCounts m_counts;
+    QString m_subTeamPattern;
+    SubTeamTab* m_subTeams = nullptr;
+    QPointer<FrmObjectif> m_goal;
     std::vector<TeamDay> m_team;
     std::vector<MemberDay> m_chosenDays;
+    std::vector<HourlyGain> m_hourlyTeam;
+    std::vector<HourlyGain> m_hourlyChosen;
+    std::unique_ptr<HourlyTab> m_hourly;
     std::optional<MemberSorter> m_sorter;
     // Every row of m_table in the sort's order, and the rows the filter and the search keep,
     // in the order shown: the grid asks for the texts of the rows in view only.

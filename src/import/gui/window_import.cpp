@@ -73,7 +73,7 @@ Outcome WindowRun::run(const QString& startTime) {
         return {QString(), MessageIcon::Information, true};
     ImportResult result;
     try {
-        const Outcome early = importBehindWaitWindow(*source, result);
+        Outcome early = importBehindWaitWindow(*source, result);
         if (!early.text.isEmpty())
             return early;
     } catch (const ImportFailure& failure) {

@@ -44,9 +44,9 @@ const int kDepartedTwips[] = {700, 2700, 1400};
 // The widest values each column may show: a new member's "nouveau" or a move of seven digits
 // in Évol., losses and gains of thirteen digits, work units of ten.
 std::vector<QStringList> widestProgressionValues() {
-    const QString pos = widestPosition();
-    const QString points = widestPoints();
-    const QString wu = widestWorkUnits();
+    const QString& pos = widestPosition();
+    const QString& points = widestPoints();
+    const QString& wu = widestWorkUnits();
     return {{pos},    {QStringLiteral("nouveau"), QLatin1Char('+') + pos, QLatin1Char('-') + pos},
             {},       {},
             {points}, {QLatin1Char('-') + points},
