@@ -4,6 +4,7 @@
 #include "commands/headless_progression.h"
 #include "commands/writable_base.h"
 #include "common/console_lines.h"
+#include "common/inert_text.h"
 #include "history/member_csv.h"
 #include "history/member_table.h"
 #include "import/directory_import.h"
@@ -66,10 +67,9 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
     for (const DayFileImported& day : run.imported)
         printLine(stdout,
                   QStringLiteral("%1 : %2, %3 lignes, %4 noms introuvables%5%6")
-                      .arg(dayText(day.day), day.file)
-                      .arg(day.lines)
-                      .arg(day.namesNotFound)
-                      .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString(),
+                      .arg(dayText(day.day), inertLine(day.file), QString::number(day.lines),
+                           QString::number(day.namesNotFound),
+                           day.replaced ? QStringLiteral(" (journée remplacée)") : QString(),
                            kept.contains(day.day)
                                ? QString()
                                : QStringLiteral(" ; retirée aussitôt de l'historique : plus "
@@ -78,10 +78,9 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
     for (const TeamFileImported& day : run.teamDays)
         printLine(stdout,
                   QStringLiteral("%1 : %2, rang de l'équipe %3, %4 équipes gardées%5")
-                      .arg(dayText(day.day), day.file)
-                      .arg(day.rank)
-                      .arg(day.rowsKept)
-                      .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString()));
+                      .arg(dayText(day.day), inertLine(day.file), QString::number(day.rank),
+                           QString::number(day.rowsKept),
+                           day.replaced ? QStringLiteral(" (journée remplacée)") : QString()));
     for (const DayFileLeftOut& file : run.superseded)
         printLine(stdout, file.reason);
     if (run.historyOnly && !run.imported.empty())

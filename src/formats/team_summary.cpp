@@ -462,7 +462,11 @@ bool TeamSummaryFile::read(std::optional<quint32> ownTeam, const Progress& progr
     const SummaryFirstLine first = summaryFirstLine(bytes);
     if (!first.instant) {
         refuse(TeamSummaryFault::NotTimestamp, 1,
-               bytes.isEmpty() ? QStringLiteral("le fichier est vide") : quoted(first.text));
+               bytes.isEmpty() ? QStringLiteral("le fichier est vide")
+               : isTeamSummaryHeader(first.text)
+                   ? QStringLiteral("la ligne de date manque : le fichier commence par la ligne "
+                                    "d'en-tête")
+                   : quoted(first.text));
         return false;
     }
     m_instant = *first.instant;

@@ -41,9 +41,8 @@ QString reasonText(const FileRefusal& refusal) {
             .arg(quoted(refusal.detail));
     case RefusalReason::NameTooLong:
         return QStringLiteral("le nom du plieur %1 a %2 caractères (%3 au plus)")
-            .arg(quoted(refusal.detail))
-            .arg(characterCount(refusal.detail))
-            .arg(kMaxNameLength);
+            .arg(quoted(refusal.detail), QString::number(characterCount(refusal.detail)),
+                 QString::number(kMaxNameLength));
     case RefusalReason::LineTooLong:
         return QStringLiteral("la ligne dépasse %1 octets").arg(kMaxLineBytes);
     case RefusalReason::EmptyList:
