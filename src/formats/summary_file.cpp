@@ -31,9 +31,9 @@ constexpr int kQuotedLength = 60;
 QString quoted(const QByteArray& bytes) {
     QString text = QString::fromUtf8(bytes);
     text.replace(QLatin1Char('\t'), QStringLiteral("⇥"));
-    if (text.size() <= kQuotedLength)
+    if (characterCount(text) <= kQuotedLength)
         return QStringLiteral("« %1 »").arg(text);
-    return QStringLiteral("« %1… »").arg(text.left(kQuotedLength));
+    return QStringLiteral("« %1… »").arg(cutToCharacters(text, kQuotedLength));
 }
 
 QString reasonText(SummaryFault fault, const QString& detail) {

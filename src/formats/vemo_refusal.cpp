@@ -1,6 +1,7 @@
 #include "formats/vemo_refusal.h"
 
 #include "common/file_names.h"
+#include "common/text_rules.h"
 #include "formats/line_reader.h"
 #include "formats/refusal_text.h"
 #include "formats/vemo_file.h"
@@ -13,9 +14,9 @@ namespace {
 constexpr int kQuotedLength = 40;
 
 QString quoted(const QString& text) {
-    if (text.size() <= kQuotedLength)
+    if (characterCount(text) <= kQuotedLength)
         return QStringLiteral("« %1 »").arg(text);
-    return QStringLiteral("« %1… »").arg(text.left(kQuotedLength));
+    return QStringLiteral("« %1… »").arg(cutToCharacters(text, kQuotedLength));
 }
 
 // What is wrong, in the words of the message's "Ligne N : ..." line.
