@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
 
     size_t memberCount = 0;
     const double base =
-        medianMs(path, [&](Database& db) { members = readMemberTable(db).rows.size(); });
+        medianMs(path, [&](Database& db) { memberCount = readMemberTable(db).rows.size(); });
     QDate latest;
     {
         std::unique_ptr<Database> db = Database::open(path);
