@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage : bench_month BASE\n");
         return 2;
     }
-    const QString path = args.at(1);
+    const QString& path = args.at(1);
     MessageRecorder messages;
 
     size_t memberCount = 0;

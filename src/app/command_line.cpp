@@ -56,7 +56,7 @@ QString readOptionValues(CommandLine& line) {
     for (const OptionRule& rule : optionTable()) {
         if (!rule.read || !line.given(rule.name))
             continue;
-        if (const QString problem = rule.read(line.value(rule.name), line); !problem.isEmpty())
+        if (QString problem = rule.read(line.value(rule.name), line); !problem.isEmpty())
             return problem;
     }
     return line.command->check ? line.command->check(line) : QString();

@@ -165,6 +165,7 @@ std::vector<ReportOvertake> overtakes(const MemberTable& table, const std::vecto
         lowestAbove[k + 1] = std::max(lowestAbove[k], table.rows[size_t(byBefore[k])].pos);
     }
     std::vector<ReportOvertake> found;
+    found.reserve(std::min(gainers.size(), size_t(DayReport::kOvertakes)));
     for (const int mover : gainers) {
         if (found.size() >= size_t(DayReport::kOvertakes))
             break;

@@ -78,7 +78,7 @@ void TestMonthFigures::initTestCase() {
 }
 
 void TestMonthFigures::months() {
-    std::vector<QDate> dates = monthfixture::days();
+    const std::vector<QDate>& dates = monthfixture::days();
     const std::vector<QDate> expected = {QDate(2025, 1, 1), QDate(2025, 2, 1), QDate(2025, 3, 1)};
     QCOMPARE(historyMonths(dates), expected);
     QCOMPARE(monthName(QDate(2025, 2, 1)), QStringLiteral("février 2025"));
@@ -201,7 +201,7 @@ void TestMonthFigures::codePointTies() {
 }
 
 void TestMonthFigures::activeCounts() {
-    // L 10 March; R_7 3 March; R_30 5 February; R_50 12 January.
+    // The latest day 10 March; day7 3 March; day30 5 February; day50 12 January.
     const ActiveCounts counts = readActiveCounts(m_tmp.db(), m_table);
     QCOMPARE(counts.members, 10);
     QCOMPARE(counts.active7, std::optional<qint64>(7));  // all but dédé, twin and ivan
@@ -229,7 +229,8 @@ void TestMonthFigures::subTeams() {
     const SubTeamPattern pattern = compileSubTeamPattern(QStringLiteral("^\\[(\\w+)\\]"));
     QVERIFY2(pattern.expression, qPrintable(pattern.problem));
     const std::vector<SubTeam> teams = vemo::subTeams(m_table, *pattern.expression);
-    // ÉTÉ: ugo, new on L, counts in the points but in neither gain; 200 ÷ 7 is 28.6: 29.
+    // ÉTÉ: ugo, new on the latest day, counts in the points but in neither gain; 200 ÷ 7
+    // is 28.6: 29.
     QCOMPARE(subTeamCsv(teams),
              csv("Rang;Sous-équipe;Membres;Actifs 7 j;Points;Gain 24 h;Gain 7 j;PPD 7 j\n"
                  "1;ABC;3;2;9800;500;500;71\n"

@@ -46,8 +46,8 @@ const int kColumnTwips[kMemberColumnCount] = {700, 2700, 700,  1400, 1300, 1300,
 // The widest values each column may show: seven-digit positions, points of thirteen digits
 // and losses as long, a move of seven places either way.
 std::vector<GridColumn> memberGridColumns() {
-    const QString pos = widestPosition();
-    const QString points = widestPoints();
+    const QString& pos = widestPosition();
+    const QString& points = widestPoints();
     const QString loss = QLatin1Char('-') + points;
     const std::vector<QStringList> widest = {{pos},
                                              {},

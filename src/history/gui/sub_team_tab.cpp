@@ -28,7 +28,7 @@ const int kColumnTwips[Count] = {700, 1600, 900, 900, 1500, 1300, 1300, 1100};
 
 std::vector<GridColumn> subTeamColumns() {
     const QString count = frenchDigits(qint64(9999999));
-    const QString points = widestPoints();
+    const QString& points = widestPoints();
     const QString loss = QLatin1Char('-') + points;
     return gridColumns(subTeamHeaders(), kColumnTwips,
                        {{count}, {}, {count}, {count}, {points}, {loss}, {loss}, {loss}});

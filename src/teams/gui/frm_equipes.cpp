@@ -4,10 +4,12 @@
 #include "common/french_digits.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
+#include "store/settings_store.h"
 #include "store/store_error.h"
 #include "store/team_store.h"
 #include "teams/followed_teams.h"
 #include "teams/gui/frm_objectif.h"
+#include "teams/gui/hourly_rank_chart.h"
 #include "teams/gui/team_chart.h"
 #include "teams/team_crossings.h"
 #include "teams/team_csv.h"
@@ -55,6 +57,7 @@ std::vector<GridColumn> radarColumns() {
                                              {QStringLiteral("00/00/0000")}};
     const QStringList headers = teamRadarHeaders();
     std::vector<GridColumn> columns;
+    columns.reserve(Count);
     for (int c = 0; c < Count; ++c)
         columns.push_back({headers.at(c), kColumnTwips[c], false, widest[size_t(c)]});
     return columns;
@@ -215,6 +218,7 @@ void FrmEquipes::setUpGrid() {
         return i < m_order.size() && shownLines()[m_order[i]].own ? kOwnColour : QColor();
     });
     m_ui->chart_equipes->setRenderHint(QPainter::Antialiasing);
+    m_ui->chart_rang_horaire->setRenderHint(QPainter::Antialiasing);
 }
 
 void FrmEquipes::reload() {
@@ -224,10 +228,12 @@ void FrmEquipes::reload() {
         m_history = readTeamHistory(m_db);
         m_figures = teamFigures(m_history);
         m_crossings = teamCrossings(m_history);
+        m_hourlyRanks = readHourlyRanks(m_db, readTeamNumber(m_db), kHourlyRankHours);
     } catch (const StoreError& error) {
         m_history = TeamHistory();
         m_figures = TeamFigures();
         m_crossings.clear();
+        m_hourlyRanks = HourlyRanks();
         showMessage(this,
                     QStringLiteral("Impossible de lire l'historique des équipes dans la base\n\n%1")
                         .arg(error.describe()),
@@ -236,10 +242,36 @@ void FrmEquipes::reload() {
     fillCard();
     sortBy(m_sortColumn, m_sortOrder);
     fillChart();
+    fillHourlyRanks();
     fillFollowed();
     updateCommands();
     if (m_goal)
         m_goal->setSubject(goalSubject());
+}
+
+void FrmEquipes::fillHourlyRanks() {
+    const bool drawn = hourlyRankChartDrawn(m_hourlyRanks);
+    m_ui->lbl_rang_horaire_vide->setText(
+        m_hourlyRanks.labels.isEmpty()
+            ? QStringLiteral("Aucun relevé horaire des équipes : chaque résumé des équipes "
+                             "importé, daté à l'heure, en donne un.")
+            : QStringLiteral("Rien à tracer : un seul relevé des équipes dans les %1 dernières "
+                             "heures.")
+                  .arg(kHourlyRankHours));
+    QWidget* shown =
+        drawn ? static_cast<QWidget*>(m_ui->chart_rang_horaire) : m_ui->lbl_rang_horaire_vide;
+    QWidget* hidden =
+        drawn ? static_cast<QWidget*>(m_ui->lbl_rang_horaire_vide) : m_ui->chart_rang_horaire;
+    hidden->setVisible(false);
+    shown->setVisible(true);
+    if (!drawn)
+        return;
+    QChart* chart = hourlyRankChart(m_hourlyRanks);
+    chart->setTitle(
+        QStringLiteral("Rang de l'équipe, relevé par relevé (%1 h)").arg(kHourlyRankHours));
+    QChart* previous = m_ui->chart_rang_horaire->chart();
+    m_ui->chart_rang_horaire->setChart(chart);
+    delete previous;
 }
 
 void FrmEquipes::fillCard() {

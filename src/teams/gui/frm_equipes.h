@@ -1,6 +1,7 @@
 #pragma once
 
 #include "teams/team_figures.h"
+#include "teams/team_hourly.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -52,6 +53,7 @@ private:
     void fillCard();
     void fillGrid();
     void fillChart();
+    void fillHourlyRanks();
     void fillFollowed();
     void headerClicked(int column);
     void updateCommands();
@@ -62,6 +64,7 @@ private:
     TeamHistory m_history;
     TeamFigures m_figures;
     std::vector<TeamLine> m_crossings;
+    HourlyRanks m_hourlyRanks;
     std::vector<size_t> m_order; // shown lines in the order shown
     QPointer<FrmObjectif> m_goal;
     int m_sortColumn = -1;
