@@ -20,10 +20,10 @@ namespace vemo {
 namespace {
 
 constexpr int kLongestPauseSeconds = 10;
-// What the network side may hold before this side has written it to the cache: a real file
-// whole (about 40 MB), so that a server closing at the end of its body loses nothing, yet a
-// flood does not grow without bound.
-constexpr qint64 kReadBufferBytes = qint64(64) << 20;
+// What the network side may hold before this side has written it to the cache: most of a real
+// file (about 40 MB), so that a server closing at the end of its body loses nothing while this
+// side keeps up, yet a flood does not grow without bound.
+constexpr qint64 kReadBufferBytes = qint64(32) << 20;
 const QString kCancelledText = QStringLiteral("Téléchargement annulé.");
 
 QString shownUrl(const QUrl& url) {
