@@ -84,11 +84,18 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
                       .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString()));
     for (const DayFileLeftOut& file : run.superseded)
         printLine(stdout, file.reason);
-    if (run.historyOnly && !run.imported.empty())
+    if (run.historyOnly && !run.imported.empty() && !run.yesterdayFromHistory)
         printLine(stdout, QStringLiteral("La base tient déjà une journée plus récente que tous "
                                          "les fichiers : le classement du jour et celui de la "
                                          "veille restent tels quels, les fichiers complètent "
                                          "l'historique."));
+    if (run.historyOnly && run.yesterdayFromHistory)
+        printLine(stdout, QStringLiteral("La base tient déjà une journée plus récente que tous "
+                                         "les fichiers : le classement du jour reste tel quel, "
+                                         "les fichiers complètent l'historique, et le "
+                                         "classement de la veille est celui du %1, la journée "
+                                         "de l'historique la plus récente avant celle du jour.")
+                              .arg(dayText(*run.yesterdayFromHistory)));
     if (!run.imported.empty())
         printLine(stdout,
                   QStringLiteral("Historique : %1 journée(s) importée(s), du %2 au %3 ; "

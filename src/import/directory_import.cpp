@@ -8,6 +8,7 @@
 #include "import/history_recorder.h"
 #include "import/import_run.h"
 #include "import/team_import.h"
+#include "import/yesterday_backfill.h"
 #include "register/name_key.h"
 #include "store/day_dates.h"
 #include "store/member_register.h"
@@ -229,6 +230,22 @@ ImportResult importFile(Database& db, const DayFile& file, std::optional<quint32
     return imported;
 }
 
+// The days the run wrote may give the previous day's ranking a more recent day than it had.
+void backfillYesterdayAfter(Database& db, HistoryImport& result) {
+    std::vector<ListedDay> listed;
+    listed.reserve(result.imported.size());
+    for (const DayFileImported& day : result.imported)
+        listed.push_back(ListedDay{day.day, day.dateText});
+    try {
+        result.yesterdayFromHistory = backfillYesterday(db, listed);
+    } catch (const StoreError& error) {
+        if (result.failure.isEmpty())
+            result.failure = QStringLiteral("Le classement de la veille n'a pas pu être refait à "
+                                            "partir de l'historique :\n%1")
+                                 .arg(error.describe());
+    }
+}
+
 } // namespace
 
 HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::optional<quint32> team,
@@ -345,6 +362,8 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
         }
     }
     result.historyOnly = historyOnly;
+    if (historyOnly && !result.imported.empty())
+        backfillYesterdayAfter(db, result);
     if (result.failure.isEmpty())
         importTeamFiles(db, std::move(teamFiles), team, result);
     std::sort(result.refused.begin(), result.refused.end(),
