@@ -9,7 +9,10 @@ namespace vemo {
 namespace {
 
 Span userSpan(const QString& text) {
-    return Span{inertLine(text), Tone::Plain, true};
+    // A TAB too: the text formats align their columns with blanks.
+    QString shown = inertLine(text);
+    shown.replace(QLatin1Char('\t'), QChar(0xFFFD));
+    return Span{shown, Tone::Plain, true};
 }
 
 Tone toneOf(qint64 value) {

@@ -116,6 +116,12 @@ void TestApp::wrongArguments_data() {
     QTest::newRow("a goal's date that is no date")
         << QStringList{"--objectif", "rang=3", "--date", "2030-01-01"}
         << "Date « 2030-01-01 » non valable : JJ/MM/AAAA est attendu.";
+    QTest::newRow("hours that are no number")
+        << QStringList{"--releves", "releves.csv", "--heures", "deux"}
+        << "Nombre d'heures « deux » non valable : un nombre entier de 1 à 87840 est attendu.";
+    QTest::newRow("no hour") << QStringList{"--releves", "releves.csv", "--heures", "0"}
+                             << "Nombre d'heures « 0 » non valable : un nombre entier de 1 à "
+                                "87840 est attendu.";
     QTest::newRow("a member's goal in ranks")
         << QStringList{"--objectif", "rang=3", "--date", "01/01/2030", "--plieur", "Zoé"}
         << "Un rang parmi toutes les équipes est un objectif d'équipe : --plieur va avec "

@@ -1,6 +1,7 @@
 // The day's report in every format: exact texts for a forty-day history (golden files in
 // tests/data/report), with and without the team's standing among teams; names that look like
 // markup shown as themselves in each format; the Discord cut at 2,000 characters; the JSON feed.
+#include "common/text_rules.h"
 #include "report/day_report.h"
 #include "report/report_document.h"
 #include "report/report_formats.h"
@@ -126,6 +127,8 @@ private slots:
     void hostileNames_data();
     void hostileNames();
     void discordCut();
+    void discordCountsCodePoints_data();
+    void discordCountsCodePoints();
     void controlCharactersInert_data();
     void controlCharactersInert();
     void wideNamesStayAligned_data();
@@ -358,6 +361,43 @@ void TestReportFormats::wideNamesStayAligned() {
                                            {false, true}, {{name, "7"}, {"Bob", "12"}});
     QCOMPARE(lines, (QStringList{QStringLiteral("Plieur  Points"), line,
                                  QStringLiteral("Bob") + QString(9, QLatin1Char(' ')) + "12"}));
+}
+
+void TestReportFormats::discordCountsCodePoints_data() {
+    QTest::addColumn<QString>("unit"); // the team's name is this, many times over
+    QTest::addColumn<int>("times");
+    QTest::newRow("emoji") << QStringLiteral("\U0001F600") << 3000;
+    QTest::newRow("emoji of a skin tone") << QStringLiteral("\U0001F44D\U0001F3FD") << 1500;
+    QTest::newRow("a flag") << QStringLiteral("\U0001F1EB\U0001F1F7") << 1500;
+    QTest::newRow("a letter and its accent") << QStringLiteral("e\u0301") << 1500;
+    // Under the limit in code points but not in UTF-16 units: no cut at all.
+    QTest::newRow("emoji within the limit") << QStringLiteral("\U0001F600") << 1500;
+}
+
+void TestReportFormats::discordCountsCodePoints() {
+    // A title too long for a message: the name is cut between grapheme clusters, the bold
+    // markup around it kept, each message counted in code points as Discord counts it.
+    QFETCH(QString, unit);
+    QFETCH(int, times);
+    DayReport report;
+    report.day = QDate(2024, 5, 2);
+    report.team.name = unit.repeated(times);
+    const QStringList messages = discordMessages(reportDocument(report));
+    for (const QString& message : messages)
+        QVERIFY(characterCount(message) <= kDiscordMessageLimit);
+    const QString title = messages.front().section(QLatin1Char('\n'), 0, 0);
+    QVERIFY(title.startsWith(QStringLiteral("**Équipe ") + unit));
+    QVERIFY2(title.endsWith(QStringLiteral("**")), qPrintable(title.right(20)));
+    const bool cut = characterCount(report.team.name) > kDiscordMessageLimit - 40;
+    QCOMPARE(title.contains(QStringLiteral("… — journée du 02/05/2024**")), cut);
+    if (!cut)
+        QVERIFY(title.contains(report.team.name));
+    // Whole clusters only: what is left of the name is the unit, whole, some number of times.
+    const qsizetype from = title.indexOf(unit);
+    const qsizetype to = title.indexOf(cut ? QStringLiteral("…") : QStringLiteral(" — "));
+    const QString kept = title.mid(from, to - from);
+    QCOMPARE(kept.size() % unit.size(), 0);
+    QCOMPARE(kept, unit.repeated(kept.size() / unit.size()));
 }
 
 void TestReportFormats::discordCut() {
