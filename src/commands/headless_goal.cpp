@@ -22,7 +22,8 @@ QString dayText(const QDate& day) {
 
 QString goalHead(const Goal& goal) {
     return goal.kind == Goal::Kind::Points
-               ? QStringLiteral("%1 points le %2").arg(frenchDigits(goal.value), dayText(goal.date))
+               ? QStringLiteral("%1 le %2")
+                     .arg(frenchCount(goal.value, u"point", u"points"), dayText(goal.date))
                : QStringLiteral("rang %1 le %2").arg(goal.value).arg(dayText(goal.date));
 }
 

@@ -83,11 +83,12 @@ void printImported(const HistoryImport& run, const QSet<QDate>& kept) {
                               .arg(dayText(*run.yesterdayFromHistory)));
     if (!run.imported.empty())
         printLine(stdout,
-                  QStringLiteral("Historique : %1 journée(s) importée(s), du %2 au %3 ; "
-                                 "%4 fichier(s) refusé(s).")
-                      .arg(qulonglong(run.imported.size()))
-                      .arg(dayText(run.imported.front().day), dayText(run.imported.back().day))
-                      .arg(qulonglong(run.refused.size())));
+                  QStringLiteral("Historique : %1, du %2 au %3 ; %4.")
+                      .arg(frenchCount(qint64(run.imported.size()), u"journée importée",
+                                       u"journées importées"),
+                           dayText(run.imported.front().day), dayText(run.imported.back().day),
+                           frenchCount(qint64(run.refused.size()), u"fichier refusé",
+                                       u"fichiers refusés")));
 }
 
 // The files left out and the failure, if any, on standard error; the exit status.

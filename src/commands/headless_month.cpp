@@ -29,8 +29,9 @@ QString dayText(const QDate& day) {
 QString teamMonthText(const MonthRanking& ranking) {
     const TeamMonth& team = ranking.team;
     QString text =
-        QStringLiteral("Équipe : %1 points du mois%2")
-            .arg(team.points ? frenchDigits(*team.points) : QStringLiteral("—"),
+        QStringLiteral("Équipe : %1 du mois%2")
+            .arg(team.points ? frenchCount(*team.points, u"point", u"points")
+                             : QStringLiteral("— points"),
                  team.pointsFromMembers ? QStringLiteral(" (somme des plieurs)") : QString());
     if (team.rank) {
         text += QStringLiteral(", rang %1").arg(*team.rank);
@@ -75,8 +76,10 @@ int runHeadlessMonth(const QString& dbPath, const QDate& month, const QString& c
                        .arg(monthName(ranking.month), dayText(ranking.base), dayText(ranking.end));
     if (ranking.partial)
         head += QStringLiteral(" (%1)").arg(partialText(ranking));
-    printLine(stdout, QStringLiteral("%1 : %2 plieurs classés\n%3\nFichier écrit : %4")
-                          .arg(head, QString::number(qulonglong(ranking.lines.size())),
+    printLine(stdout, QStringLiteral("%1 : %2\n%3\nFichier écrit : %4")
+                          .arg(head,
+                               frenchCount(qint64(ranking.lines.size()), u"plieur classé",
+                                           u"plieurs classés"),
                                teamMonthText(ranking), QDir::toNativeSeparators(csvPath)));
     return kProgressionWritten;
 }

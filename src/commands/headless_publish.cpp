@@ -4,6 +4,7 @@
 #include "commands/exit_status.h"
 #include "commands/writable_base.h"
 #include "common/console_lines.h"
+#include "common/french_digits.h"
 #include "publish/post_parts.h"
 #include "publish/post_run.h"
 #include "report/day_report.h"
@@ -111,10 +112,12 @@ int publishTo(Database& db, const QString& dbPath, const PostTarget& target, con
                                                            "les parties restantes."));
         return kPublishRefused;
     }
-    printLine(stdout, QStringLiteral("%1 : le %2 est publié (%3 sur %4 messages envoyés).")
-                          .arg(name, reportDate(post.report.day))
-                          .arg(outcome.sent)
-                          .arg(parts.size()));
+    printLine(stdout,
+              QStringLiteral("%1 : le %2 est publié (%3 sur %4 %5).")
+                  .arg(name, reportDate(post.report.day))
+                  .arg(outcome.sent)
+                  .arg(parts.size())
+                  .arg(frenchPlural(qint64(parts.size()), u"message envoyé", u"messages envoyés")));
     return kPublished;
 }
 

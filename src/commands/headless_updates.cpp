@@ -3,6 +3,7 @@
 #include "commands/command_file.h"
 #include "commands/exit_status.h"
 #include "common/console_lines.h"
+#include "common/french_digits.h"
 #include "history/update_lines.h"
 #include "store/settings_store.h"
 
@@ -26,10 +27,14 @@ int runHeadlessUpdates(const QString& dbPath, const QString& csvPath, int hours)
                                          "ne contient que la ligne d'en-tête."));
         return kProgressionNothingToCompare;
     }
-    printLine(stdout, QStringLiteral("Relevés des %1 dernières heures : %2\nFichier écrit : %3")
-                          .arg(hours)
-                          .arg(qulonglong(lines.size()))
-                          .arg(QDir::toNativeSeparators(csvPath)));
+    printLine(
+        stdout,
+        QStringLiteral("Relevés %1 : %2\nFichier écrit : %3")
+            .arg(hours == 1
+                     ? QStringLiteral("de la dernière heure")
+                     : QStringLiteral("des %1 dernières heures").arg(frenchDigits(qint64(hours))))
+            .arg(qulonglong(lines.size()))
+            .arg(QDir::toNativeSeparators(csvPath)));
     return kProgressionWritten;
 }
 

@@ -129,7 +129,8 @@ QString statusCause(QNetworkReply& reply, int status) {
 QString tooLargeText(qint64 maxBytes) {
     return maxBytes == kMaxDownloadBytes
                ? QStringLiteral("le fichier dépasse 1 Gio, bien plus qu'aucun résumé quotidien")
-               : QStringLiteral("le fichier dépasse %1 octets").arg(frenchDigits(maxBytes));
+               : QStringLiteral("le fichier dépasse %1")
+                     .arg(frenchCount(maxBytes, u"octet", u"octets"));
 }
 
 void useSystemProxy() {
@@ -351,8 +352,9 @@ qint64 FetchRun::wholeSeconds() const {
 
 void FetchRun::onDeadline() {
     // Not tried again: a server that trickles would hold the run for as long again.
-    stopAttempt(QStringLiteral("fichier toujours incomplet après %1 s : %2 octets reçus")
-                    .arg(frenchDigits(wholeSeconds()), frenchDigits(m_written)),
+    stopAttempt(QStringLiteral("fichier toujours incomplet après %1 s : %2")
+                    .arg(frenchDigits(wholeSeconds()),
+                         frenchCount(m_written, u"octet reçu", u"octets reçus")),
                 false);
 }
 
@@ -425,10 +427,13 @@ void FetchRun::onFinished() {
     }
     const qint64 expected = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (reply->error() != QNetworkReply::NoError || (expected > 0 && m_written < expected)) {
-        fail(expected > 0 ? QStringLiteral("téléchargement coupé : %1 octets reçus sur %2")
-                                .arg(QString::number(m_written), QString::number(expected))
-                          : QStringLiteral("téléchargement coupé après %1 octets")
-                                .arg(QString::number(m_written)),
+        fail(expected > 0 ? QStringLiteral("téléchargement coupé : %1 %2 sur %3")
+                                .arg(QString::number(m_written),
+                                     frenchPlural(m_written, u"octet reçu", u"octets reçus"),
+                                     QString::number(expected))
+                          : QStringLiteral("téléchargement coupé après %1 %2")
+                                .arg(QString::number(m_written),
+                                     frenchPlural(m_written, u"octet", u"octets")),
              true);
         return;
     }

@@ -105,8 +105,8 @@ void TestHeadlessHistory::importsByDateNotByName() {
     QCOMPARE(out.at(35),
              QStringLiteral("Le fichier « zz_9_avril_tot.txt » donne la même journée (09/04/2024) "
                             "que « jour_23.txt », plus récent, importé à sa place."));
-    QCOMPARE(out.at(36), QStringLiteral("Historique : 35 journée(s) importée(s), du 01/03/2024 "
-                                        "au 09/04/2024 ; 0 fichier(s) refusé(s)."));
+    QCOMPARE(out.at(36), QStringLiteral("Historique : 35 journées importées, du 01/03/2024 "
+                                        "au 09/04/2024 ; 0 fichier refusé."));
 
     QCOMPARE(historyDays(m_tmp).size(), 35);
     QCOMPARE(historyDays(m_tmp).first(), QStringLiteral("2024-03-01"));

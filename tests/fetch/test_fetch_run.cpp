@@ -139,6 +139,22 @@ private slots:
         unannounced.zeros = 100 * 1024;
         QTest::newRow("a body over the limit, without a length")
             << unannounced << QStringLiteral("le fichier dépasse 20\u202F000 octets") << 1;
+        // The count's word follows the French rule: singular for 0 and 1.
+        const QByteArray small = file.left(2000);
+        const QString whole = QString::number(small.size());
+        const struct {
+            const char* row;
+            qsizetype at;
+            QString said;
+        } cuts[] = {{"cut before the first byte", 0, QStringLiteral("0 octet reçu sur ")},
+                    {"cut after one byte", 1, QStringLiteral("1 octet reçu sur ")},
+                    {"cut after two bytes", 2, QStringLiteral("2 octets reçus sur ")}};
+        for (const auto& cut : cuts) {
+            HttpAnswer answer{200, small};
+            answer.cutAt = cut.at;
+            QTest::newRow(cut.row)
+                << answer << QStringLiteral("téléchargement coupé : ") + cut.said + whole << 3;
+        }
         HttpAnswer gzip{200, file.left(2000)};
         gzip.headers = "Content-Encoding: gzip\r\n";
         QTest::newRow("a content encoding not asked for")

@@ -154,6 +154,9 @@ void TestHeadlessMonth::goals_data() {
         << QStringList{"--objectif", "points=5000", "--date", "20/03/2025", "--plieur", "dédé"} << 0
         << QStringLiteral("Objectif de dédé, 5\u202F000 points le 20/03/2025 : 100 PPD requis "
                           "(PPD 7 j inconnu)\n");
+    QTest::newRow("plieur, un point")
+        << QStringList{"--objectif", "points=1", "--date", "20/03/2025", "--plieur", "dédé"} << 0
+        << QStringLiteral("Objectif de dédé, 1 point le 20/03/2025 : déjà atteint\n");
     QTest::newRow("plieur absent")
         << QStringList{"--objectif", "points=5000", "--date", "20/03/2025", "--plieur", "Éric"} << 3
         << QString();

@@ -114,8 +114,8 @@ void SubTeamTab::show(const MemberTable& table, const QString& pattern) {
         m_widgets.title->setText(
             table.empty()
                 ? QStringLiteral("L'historique est vide.")
-                : QStringLiteral("%1 sous-équipes le %2, selon le motif « %3 »")
-                      .arg(frenchDigits(qint64(m_teams.size())),
+                : QStringLiteral("%1 le %2, selon le motif « %3 »")
+                      .arg(frenchCount(qint64(m_teams.size()), u"sous-équipe", u"sous-équipes"),
                            table.latest.toString(QStringLiteral("dd/MM/yyyy")), oneLine(pattern)));
     }
     sortBy(m_sortColumn, m_sortOrder);
@@ -192,9 +192,10 @@ void SubTeamTab::fillMembers() {
     for (int row : team.rows) {
         const MemberRow& member = m_table->rows[size_t(row)];
         const QString text =
-            QStringLiteral("%1. %2 : %3 points")
+            QStringLiteral("%1. %2 : %3")
                 .arg(QString::number(member.pos), member.plieur,
-                     member.points ? frenchDigits(*member.points) : QStringLiteral("—"));
+                     member.points ? frenchCount(*member.points, u"point", u"points")
+                                   : QStringLiteral("— points"));
         auto* item = new QListWidgetItem(oneLine(text), list);
         item->setData(kExactTextRole, text);
     }

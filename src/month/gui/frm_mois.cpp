@@ -227,8 +227,9 @@ void FrmMois::fillTeamLine() {
     m_ui->lbl_periode->setText(period);
     const TeamMonth& team = r.team;
     QString text =
-        QStringLiteral("Équipe : %1 points du mois%2")
-            .arg(team.points ? frenchDigits(*team.points) : QStringLiteral("—"),
+        QStringLiteral("Équipe : %1 du mois%2")
+            .arg(team.points ? frenchCount(*team.points, u"point", u"points")
+                             : QStringLiteral("— points"),
                  team.pointsFromMembers ? QStringLiteral(" (somme des plieurs)") : QString());
     if (team.rank) {
         text += QStringLiteral(" · rang %1").arg(frenchDigits(*team.rank));

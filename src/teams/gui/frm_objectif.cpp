@@ -57,8 +57,8 @@ void FrmObjectif::setSubject(GoalSubject subject) {
         m_ui->date_objectif->setMinimumDate(m_subject.latest.addDays(1));
     m_ui->lbl_objectif_sujet->setText(
         m_subject.latest.isValid()
-            ? QStringLiteral("Objectif de %1 : %2 points, PPD 7 j %3, le %4")
-                  .arg(oneLine(m_subject.who), frenchDigits(m_subject.points),
+            ? QStringLiteral("Objectif de %1 : %2, PPD 7 j %3, le %4")
+                  .arg(oneLine(m_subject.who), frenchCount(m_subject.points, u"point", u"points"),
                        m_subject.ppd7 ? frenchDigits(*m_subject.ppd7) : QStringLiteral("—"),
                        m_subject.latest.toString(QStringLiteral("dd/MM/yyyy")))
             : QStringLiteral("Rien à viser : l'historique n'a pas encore de jour."));
