@@ -150,6 +150,16 @@ Key keyOf(const TeamLine& line, int column) {
     return Key{};
 }
 
+// The followed teams but the team itself, whose line is drawn already.
+std::vector<FollowedTeam> followedBesides(const TeamHistory& history) {
+    std::vector<FollowedTeam> teams = followedTeams(history);
+    teams.erase(
+        std::remove_if(teams.begin(), teams.end(),
+                       [&history](const FollowedTeam& t) { return t.team == history.team; }),
+        teams.end());
+    return teams;
+}
+
 // Numbers typed for the followed teams: whole numbers from 0 to 4294967295, separated by
 // blanks, commas or semicolons. The first one that is not, in bad.
 std::optional<std::vector<quint32>> parseTeams(const QString& text, QString& bad) {
@@ -333,7 +343,7 @@ void FrmEquipes::fillChart() {
     shown->setVisible(true);
     if (!drawn)
         return;
-    QChart* chart = teamChart(days);
+    QChart* chart = teamChart(days, followedBesides(m_history));
     chart->setTitle(QStringLiteral("Rang et points gagnés jour après jour"));
     QChart* previous = m_ui->chart_equipes->chart();
     m_ui->chart_equipes->setChart(chart);
@@ -357,7 +367,7 @@ void FrmEquipes::fillFollowed() {
                         .arg(m_history.days.back().head.day.toString(kDayFormat),
                              team.lastSeen->toString(kDayFormat), frenchDigits(team.lastRank));
         else if (!m_history.empty())
-            text += QStringLiteral(" : inconnue, jamais vue dans l'historique des équipes");
+            text += QStringLiteral(" : inconnue, jamais vue");
         list->addItem(text);
     }
     m_ui->txt_equipes_suivies->setText(numbers.join(QStringLiteral(", ")));
