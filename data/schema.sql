@@ -96,8 +96,10 @@ CREATE TABLE historique_jours (
     premiere INTEGER NOT NULL,     -- historique_lignes.num of the day's first row
     lignes   INTEGER NOT NULL,     -- how many rows the day has
     points   INTEGER NOT NULL,     -- the points of its rows added up
-    plieurs  BLOB NOT NULL         -- historique_noms.num of each row in row order, 4 bytes each,
+    plieurs  BLOB NOT NULL,        -- historique_noms.num of each row in row order, 4 bytes each,
                                    -- little-endian: who was there, read in one go
+    officiel INTEGER NOT NULL DEFAULT 0 -- 1: an official summary, whose rows' folding is the
+                                        -- donor's rank among all donors
 );
 
 CREATE TABLE historique_lignes (

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/daily_format.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -14,12 +16,6 @@ struct SummaryCheck {
     QString fault;    // the French cause when the file cannot be imported; empty when sound
     QString dateText; // the listing's date as today's date row stores it
 };
-
-// The decoded bytes a downloaded file may give (the real day's summary gives about 80 MB):
-// past it, the file is a compression bomb, not a summary.
-constexpr qint64 kMaxDecodedBytes = qint64(8) << 30;
-// A summary's first line (its date) and its header end within this many bytes.
-constexpr qsizetype kMaxHeadLineBytes = 4 * 1024;
 
 // Compressed bytes read of total; false stops the check (the file is then refused).
 using CheckProgress = std::function<bool(qint64 read, qint64 total)>;

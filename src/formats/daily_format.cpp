@@ -41,6 +41,22 @@ DailyFormat formatOfStart(const QByteArray& start, DailyFormat otherwise,
     return otherwise;
 }
 
+// The first of lines 1 and 2 that runs past kMaxHeadLineBytes without its end; 0 when both
+// end in time (or the text ends first).
+int unendedLine(QByteArrayView start) {
+    qsizetype from = 0;
+    for (int line = 1; line <= 2; ++line) {
+        const qsizetype lf = start.indexOf('\n', from);
+        const qsizetype length = (lf < 0 ? start.size() : lf) - from;
+        if (length > kMaxHeadLineBytes)
+            return line;
+        if (lf < 0)
+            return 0;
+        from = lf + 1;
+    }
+    return 0;
+}
+
 // The start of a file's text, by peeking only: its first bytes, or those its compressed stream
 // gives (damaged: the stream could not give its first two lines).
 QByteArray startOf(QIODevice& device, bool& compressed, bool& damaged) {
@@ -71,6 +87,11 @@ DailyHead readDailyHead(QIODevice& device) {
     DailyHead head;
     if (damaged) {
         head.format = DailyFormat::Summary;
+        return head;
+    }
+    if (const int line = unendedLine(start); line > 0) {
+        head.format = DailyFormat::Unended;
+        head.unendedLine = line;
         return head;
     }
     head.format = formatOfStart(start, compressed ? DailyFormat::Unknown : DailyFormat::VemoList,

@@ -14,7 +14,15 @@ enum class DailyFormat {
     Summary,     // the official Folding@Home daily user summary, plain or compressed
     Unknown,     // a compressed file that is not a summary
     TeamSummary, // the official Folding@Home daily team summary, plain or compressed
+    Unended,     // line 1 or line 2 not ended within kMaxHeadLineBytes: no daily file at all
 };
+
+// Line 1 (a summary's date) and line 2 (its header) of every daily file end within this many
+// bytes; past them, the file is refused at once (a device such as /dev/zero, a bomb).
+constexpr qsizetype kMaxHeadLineBytes = 4 * 1024;
+// The decoded bytes a compressed daily file may give (the real day's summary gives about 80 MB):
+// past them, the file is a compression bomb, not a summary.
+constexpr qint64 kMaxDecodedBytes = qint64(8) << 30;
 
 // Which reader takes a daily file, from its content whatever its name: a bzip2 file (its
 // magic) is decoded at its start; a summary has its date and time on line 1 or one of its
@@ -32,6 +40,7 @@ DailyFormat dailyFormat(QIODevice& device);
 struct DailyHead {
     DailyFormat format = DailyFormat::VemoList;
     std::optional<QDateTime> summaryInstant;
+    int unendedLine = 0; // Unended: the line (1 or 2)
 };
 DailyHead readDailyHead(const QString& path);
 DailyHead readDailyHead(QIODevice& device);

@@ -52,6 +52,10 @@ public:
     // and the caller hands the file to the team import instead.
     virtual bool isTeamSummary() const { return false; }
 
+    // Whether a row's folding is the donor's rank among all donors (an official summary); a
+    // Vemo list's second number is the list's own.
+    virtual bool ranksAllDonors() const { return false; }
+
     // Rows the format lets the import step over (an official summary's unreadable rows), and
     // the first such line; 0 for a Vemo list, which refuses the file instead.
     virtual qint64 skippedRows() const { return 0; }

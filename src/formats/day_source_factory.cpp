@@ -1,6 +1,7 @@
 #include "formats/day_source_factory.h"
 
 #include "common/file_names.h"
+#include "common/french_digits.h"
 #include "formats/daily_format.h"
 #include "formats/summary_file.h"
 #include "formats/vemo_list_source.h"
@@ -49,6 +50,18 @@ QString noTeamNumberMessage(const QString& path) {
                           "les paramètres (« Numéro d'équipe ») ou, sans fenêtre, par l'option "
                           "--equipe N.")
         .arg(shown(path));
+}
+
+QString unendedLineText(const QString& path, int line) {
+    const QString length = frenchDigits(kMaxHeadLineBytes);
+    return line != 2 ? QStringLiteral("Le fichier « %1 » n'a pas été importé : la première ligne "
+                                      "n'est pas une date (aucune fin de ligne dans ses %2 "
+                                      "premiers octets).")
+                           .arg(shown(path), length)
+                     : QStringLiteral("Le fichier « %1 » n'a pas été importé : la ligne "
+                                      "d'en-tête (ligne 2) ne se termine pas dans ses %2 "
+                                      "premiers octets.")
+                           .arg(shown(path), length);
 }
 
 // The team summary: not a ranking of members, the team import reads it.
@@ -101,7 +114,8 @@ std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quin
     QString why;
     if (fileKind(path) != FileKind::Other || !openForReading(*file, path, why))
         return std::make_unique<VemoListSource>(path); // which says why
-    switch (format ? *format : dailyFormat(*file)) {
+    const DailyHead head = format ? DailyHead{*format, {}, 0} : readDailyHead(*file);
+    switch (head.format) {
     case DailyFormat::Summary:
         if (!team)
             return std::make_unique<RefusedSource>(noTeamNumberMessage(path));
@@ -113,6 +127,8 @@ std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quin
                 .arg(shown(path)));
     case DailyFormat::TeamSummary:
         return std::make_unique<TeamSummaryRefused>(teamSummaryNotRankingMessage(path));
+    case DailyFormat::Unended:
+        return std::make_unique<RefusedSource>(unendedLineText(path, head.unendedLine));
     case DailyFormat::VemoList:
         break;
     }

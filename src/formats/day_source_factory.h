@@ -17,6 +17,9 @@ namespace vemo {
 std::unique_ptr<DaySource> openDaySource(const QString& path, std::optional<quint32> team,
                                          std::optional<DailyFormat> format = std::nullopt);
 
+// The refusal of a file whose line 1 (line is 1) or line 2 runs past kMaxHeadLineBytes.
+QString unendedLineText(const QString& path, int line);
+
 // The refusal of a summary read without a team number: where to give one.
 QString noTeamNumberMessage(const QString& path);
 

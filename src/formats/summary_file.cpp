@@ -1,5 +1,7 @@
 #include "formats/summary_file.h"
 
+#include "formats/daily_format.h"
+
 #include "common/file_names.h"
 #include "common/text_rules.h"
 #include "formats/refusal_text.h"
@@ -62,6 +64,9 @@ QString reasonText(SummaryFault fault, const QString& detail) {
             .arg(detail);
     case SummaryFault::NoTeamRows:
         return QStringLiteral("le fichier se termine sans aucune ligne de l'équipe %1").arg(detail);
+    case SummaryFault::TooLarge:
+        return QStringLiteral("décompressé, le fichier dépasse 8 Gio, bien plus qu'un résumé "
+                              "quotidien (bombe de décompression ?)");
     case SummaryFault::None:
     case SummaryFault::CannotOpen:
     case SummaryFault::ReadError:
@@ -172,7 +177,13 @@ void SummarySource::reportBytes(qint64 done) {
 bool SummarySource::readInOnePass() {
     QByteArrayView chunk;
     bool going = true;
+    qint64 decoded = 0;
     while (going && m_chunks->next(chunk)) {
+        decoded += chunk.size();
+        if (decoded > kMaxDecodedBytes) {
+            refuse(SummaryFault::TooLarge, m_scan.lines() + 1);
+            return false;
+        }
         going = m_scan.feed(chunk);
         reportBytes(m_chunks->bytesRead());
     }

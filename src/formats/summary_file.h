@@ -26,6 +26,7 @@ enum class SummaryFault {
     Damaged,      // the compressed stream is damaged or cut short
     TooManyRows,  // more rows than 32-bit positions can number
     NoTeamRows,
+    TooLarge, // a compressed file giving more than kMaxDecodedBytes
 };
 
 // The official Folding@Home daily user summary, plain or compressed with bzip2 (recognised by
@@ -49,6 +50,7 @@ public:
     QString refusalReason() const override;
     qint64 refusalLine() const override { return m_faultLine; }
     QString date() const override { return m_date; }
+    bool ranksAllDonors() const override { return true; }
     QDateTime instant() const override { return m_instant; }
     qint64 skippedRows() const override { return m_scan.skippedRows(); }
     qint64 firstSkippedLine() const override { return m_scan.firstSkippedLine(); }

@@ -406,6 +406,10 @@ bool TeamSummaryFile::readBytes(const Progress& progress) {
     if (!m_compressed && total > 0) {
         // A plain file is read in one go.
         const qint64 size = total - m_device->pos();
+        if (size > kMaxTeamSummaryBytes) {
+            refuse(TeamSummaryFault::TooLarge, 0);
+            return false;
+        }
         m_bytes.resize(size);
         const qint64 got = m_device->read(m_bytes.data(), size);
         if (got != size) {
@@ -427,6 +431,12 @@ bool TeamSummaryFile::readBytes(const Progress& progress) {
         chunks = std::make_unique<ParallelBzip2Chunks>(*m_device, threads);
     QByteArrayView chunk;
     while (chunks->next(chunk)) {
+        if (m_bytes.size() + chunk.size() > kMaxTeamSummaryBytes) {
+            m_bytes.clear();
+            m_bytes.squeeze();
+            refuse(TeamSummaryFault::TooLarge, 0);
+            return false;
+        }
         m_bytes.append(chunk.data(), chunk.size());
         if (progress)
             progress(chunks->bytesRead(), total);
@@ -535,6 +545,11 @@ QString TeamSummaryFile::refusalReason() const {
             QStringLiteral("le fichier se termine sans la ligne de l'équipe %1 ; vérifiez le "
                            "numéro d'équipe des paramètres ou de l'option --equipe")
                 .arg(m_faultDetail));
+    case TeamSummaryFault::TooLarge:
+        return QStringLiteral("Le fichier « %1 » n'a pas été importé : décompressé, il dépasse "
+                              "%2 Mio, bien plus qu'un résumé quotidien des équipes (bombe de "
+                              "décompression ?).")
+            .arg(shownFileName(m_name), QString::number(kMaxTeamSummaryBytes >> 20));
     case TeamSummaryFault::NoTeamRank:
         return QStringLiteral("Le fichier « %1 » est le résumé quotidien des équipes, mais "
                               "l'équipe 0 (sans équipe) n'y a pas de rang.\nIndiquez le numéro "

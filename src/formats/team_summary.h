@@ -64,7 +64,12 @@ enum class TeamSummaryFault {
     Damaged,      // the compressed stream is damaged or cut short
     NoOwnTeam,    // the team followed is not in the file
     NoTeamRank,   // the team followed is team 0, which has no rank
+    TooLarge,     // more decoded bytes than kMaxTeamSummaryBytes
 };
+
+// The decoded bytes a team summary may hold (the real one holds about ten megabytes): it is
+// read whole, so a larger one (a compression bomb) is refused before memory runs out.
+constexpr qint64 kMaxTeamSummaryBytes = qint64(32) << 20;
 
 // The official Folding@Home daily team summary (daily_team_summary.txt, plain or compressed
 // with bzip2, recognised by its content), read whole in one pass: the instant of line 1 and

@@ -201,7 +201,7 @@ ImportResult recordHistoryOnly(Database& db, DaySource& source, const ImportProg
             result.refused = true;
             return result;
         }
-        result.history = history.finish(source.date());
+        result.history = history.finish(source.date(), source.ranksAllDonors());
         transaction.commit();
     } catch (const StoreError& error) {
         throw ImportFailure(error, line);

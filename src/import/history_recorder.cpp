@@ -2,6 +2,7 @@
 
 #include "common/calendar_day.h"
 #include "common/grouped_number.h"
+#include "store/report_queries.h"
 #include "store/settings_store.h"
 #include "store/team_store.h"
 
@@ -14,7 +15,7 @@ void HistoryRecorder::add(const DayRow& row) {
                  readGroupedNumber(row.wu));
 }
 
-HistoryRecorded HistoryRecorder::finish(const QString& dateText) {
+HistoryRecorded HistoryRecorder::finish(const QString& dateText, bool ranksAllDonors) {
     HistoryRecorded recorded;
     const std::optional<QDate> day = calendarDayOf(dateText);
     if (!day) {
@@ -23,6 +24,8 @@ HistoryRecorded HistoryRecorder::finish(const QString& dateText) {
         return recorded;
     }
     const HistoryDayWritten written = m_writer.finish(*day);
+    if (ranksAllDonors)
+        markHistoryDayOfficial(m_db, *day);
     recorded.written = true;
     recorded.replaced = written.replaced;
     recorded.rows = written.rows;

@@ -27,7 +27,8 @@ public:
     // Writes the day under the calendar day of the listing's date text, then removes the days
     // older than "Jours gardés" keeps (team days too). A date text with no calendar day writes
     // nothing.
-    HistoryRecorded finish(const QString& dateText);
+    // ranksAllDonors: the rows' folding is the rank among all donors (an official summary).
+    HistoryRecorded finish(const QString& dateText, bool ranksAllDonors = false);
 
 private:
     Database& m_db;

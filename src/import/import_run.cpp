@@ -3,6 +3,7 @@
 #include "store/row_batches.h"
 
 #include "common/calendar_day.h"
+#include "members/member_changes.h"
 #include "register/name_key.h"
 #include "store/bulk_load.h"
 #include "store/database.h"
@@ -234,9 +235,9 @@ bool conclude(Database& db, DaySource& source, const ImportDateRules& dates,
     prepared->todayIndexes->rebuild();
     prepared->missingIndexes->rebuild();
     writeDayDate(db, Day::Today, source.date());
-    result.history = history.finish(source.date());
+    result.history = history.finish(source.date(), source.ranksAllDonors());
     result.updatesRemoved = updates.finish(db, instant, result.listingDate);
-    result.members = countMemberChanges(db);
+    result.members = countMembersComeAndGone(db);
     prepared->transaction->commit();
     return true;
 }

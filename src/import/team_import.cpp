@@ -205,6 +205,17 @@ TeamImportResult runTeamImport(Database& db, TeamSummaryFile& file, quint32 team
         result.refusal = undatedTeamFileMessage(file.name(), result.dateText);
         return result;
     }
+    // The rule of the members' file: more than a day after the clock is no real day yet.
+    const QDateTime clock = QDateTime::currentDateTime();
+    if (file.instant() > clock.addDays(1)) {
+        ImportResult dated;
+        dated.dateRefusal = DateRefusal::Future;
+        dated.listingDate = result.dateText;
+        dated.clock = clock;
+        result.refused = true;
+        result.refusal = dateRefusalMessage(file.name(), dated);
+        return result;
+    }
     result.day = *day;
     result.skipped = file.skippedRecords();
     result.firstSkippedLine = file.firstSkippedLine();

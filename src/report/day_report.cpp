@@ -267,8 +267,10 @@ DayReport readDayReport(Database& db, ReportTeam team) {
     const MemberTable table = buildMemberTable(extract);
     std::vector<std::optional<qint64>> units;
     std::vector<std::optional<qint64>> donorRanks;
-    if (extract.reference.latest)
+    if (extract.reference.latest) {
         units = readHistoryDayWorkUnits(db, days[size_t(*extract.reference.latest)]);
+        donorRanks = readHistoryDayDonorRanks(db, days[size_t(*extract.reference.latest)]);
+    }
     if (!team.number)
         team.number = readTeamNumber(db);
     addTeamStanding(db, team, table.latest);

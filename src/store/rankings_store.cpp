@@ -121,9 +121,13 @@ MemberChanges countMemberChanges(Database& db) {
                                               : compareNames(today, yesterday);
         if (order < 0) {
             ++changes.arrived;
+            if (!today.isBlob())
+                changes.arrivedNames.push_back(QString::fromUtf8(today.bytes()));
             today.skipName();
         } else if (order > 0) {
             ++changes.left;
+            if (!yesterday.isBlob())
+                changes.leftNames.push_back(QString::fromUtf8(yesterday.bytes()));
             yesterday.skipName();
         } else {
             today.skipName();
@@ -131,6 +135,13 @@ MemberChanges countMemberChanges(Database& db) {
         }
     }
     return changes;
+}
+
+bool rankingHasName(Database& db, Day day, const QString& plieur) {
+    Statement select = db.prepare(
+        QStringLiteral("SELECT 1 FROM %1 WHERE plieur = ?1 LIMIT 1").arg(rankingTable(day)));
+    select.bind(1, plieur);
+    return select.step();
 }
 
 void rollOverRankings(Database& db, RankingOrder order) {

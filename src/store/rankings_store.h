@@ -32,12 +32,17 @@ std::vector<RankingRow> readRanking(Database& db, Day day, RankingOrder order, q
 qint64 countRanking(Database& db, Day day);
 
 // Members by name as written: those of today's ranking the previous day lacks, and those of
-// the previous day today's lacks (a name given twice in one day counts once).
+// the previous day today's lacks (a name given twice in one day counts once), with those names
+// (the texts; a name the engine holds as bytes is counted, not listed).
 struct MemberChanges {
     qint64 arrived = 0;
     qint64 left = 0;
+    std::vector<QString> arrivedNames;
+    std::vector<QString> leftNames;
 };
 MemberChanges countMemberChanges(Database& db);
+// Whether that day's ranking has a row with that name exactly as written.
+bool rankingHasName(Database& db, Day day, const QString& plieur);
 
 // The day roll-over: the previous day's ranking becomes a copy of today's (in the given order),
 // its date takes today's date, and today's ranking is emptied. Runs inside the caller's

@@ -105,6 +105,8 @@ const Addition kAdditions[] = {
      "CREATE TABLE equipes_suivies (\n"
      "    equipe INTEGER PRIMARY KEY\n"
      ")"},
+    {"historique_jours", "officiel",
+     "ALTER TABLE historique_jours ADD COLUMN officiel INTEGER NOT NULL DEFAULT 0"},
     // The updates: each official summary kept with its instant (seconds since 1970, UTC);
     // its rows hold only the members whose points or work units changed since the update
     // before it.

@@ -200,6 +200,20 @@ std::optional<StoredTeamDay> readLatestTeamDay(Database& db) {
     return std::move(days.front());
 }
 
+std::vector<StoredTeamDay> readTeamDaysOn(Database& db, const std::vector<QDate>& days) {
+    if (!hasTeamHistory(db))
+        return {};
+    std::vector<StoredTeamDay> heads = readTeamDayHeads(db, QString(), -1);
+    heads.erase(std::remove_if(heads.begin(), heads.end(),
+                               [&days](const StoredTeamDay& day) {
+                                   return std::find(days.begin(), days.end(), day.head.day) ==
+                                          days.end();
+                               }),
+                heads.end());
+    readTeamDayRows(db, heads);
+    return heads;
+}
+
 std::vector<QDate> readTeamDayDates(Database& db) {
     std::vector<QDate> days;
     if (!hasTeamHistory(db))

@@ -58,6 +58,8 @@ int pruneTeamDays(Database& db, int daysKept);
 std::vector<StoredTeamDay> readTeamDays(Database& db);
 // The latest of them alone, with its rows.
 std::optional<StoredTeamDay> readLatestTeamDay(Database& db);
+// The days of these calendar days the team history holds, oldest first, with their rows.
+std::vector<StoredTeamDay> readTeamDaysOn(Database& db, const std::vector<QDate>& days);
 // Whether a team day was imported from a file of this date (as TeamDayHead::dateText): the
 // same file fetched again brings nothing new.
 bool teamDayDated(Database& db, const QString& dateText);

@@ -87,6 +87,25 @@ bool ordersBefore(const TeamDayRow& a, const TeamDayRow& b) {
     return a.score != b.score ? a.score > b.score : a.team < b.team;
 }
 
+// The two official files are published about a minute apart, the team's first: the members
+// may have gained a little more by theirs. Only more than 1 000 points over the team's score,
+// and more than an hour of its production (its PPD 7 j / 24), says that a file was misread.
+QString consistencyWarning(const TeamHistory& history, const StoredTeamDay& latest,
+                           const TeamLine& own) {
+    if (!history.memberPoints || history.todayDate.left(13) != latest.head.dateText.left(13))
+        return QString();
+    const qint64 excess = *history.memberPoints - own.score;
+    const qint64 hour = own.ppd7 ? *own.ppd7 / 24 : 0;
+    if (excess <= kConsistencyMargin || excess <= hour)
+        return QString();
+    return QStringLiteral("Les plieurs de l'équipe totalisent %1 le %2, %3 de plus que les %4 "
+                          "que le résumé des équipes donne à l'équipe : l'un des deux fichiers a "
+                          "peut-être été mal lu.")
+        .arg(frenchCount(*history.memberPoints, u"point", u"points"),
+             latest.head.day.toString(QStringLiteral("dd/MM/yyyy")),
+             frenchCount(excess, u"point", u"points"), frenchCount(own.score, u"point", u"points"));
+}
+
 } // namespace
 
 TeamHistory readTeamHistory(Database& db, std::optional<quint32> team) {
@@ -189,17 +208,7 @@ TeamFigures teamFigures(const TeamHistory& history) {
         figures.radar.push_back(line);
     }
 
-    // Both files of one hour: the members cannot have more points than their team.
-    if (history.memberPoints && history.todayDate.left(13) == latest.head.dateText.left(13) &&
-        *history.memberPoints > own.score) {
-        figures.consistency =
-            QStringLiteral("Les plieurs de l'équipe totalisent %1 points le %2, plus que les %3 "
-                           "points que le résumé des équipes donne à l'équipe : l'un des deux "
-                           "fichiers a peut-être été mal lu.")
-                .arg(frenchDigits(*history.memberPoints),
-                     latest.head.day.toString(QStringLiteral("dd/MM/yyyy")),
-                     frenchDigits(own.score));
-    }
+    figures.consistency = consistencyWarning(history, latest, own);
     return figures;
 }
 
@@ -232,16 +241,22 @@ LatestTeamLines latestTeamLines(const TeamHistory& history) {
 }
 
 QString teamConsistencyWarning(Database& db) {
-    // The latest team day alone: the check after every import must not read the whole team
-    // history.
-    std::optional<StoredTeamDay> latest = readLatestTeamDay(db);
-    if (!latest)
+    // The latest team day and the one its PPD 7 j looks back to, alone: the check after every
+    // import must not read the whole team history.
+    const std::vector<QDate> dates = readTeamDayDates(db);
+    const ReferenceDays reference = referenceDays(dates);
+    if (!reference.latest)
         return QString();
+    std::vector<QDate> wanted{dates[size_t(*reference.latest)]};
+    if (reference.day7)
+        wanted.push_back(dates[size_t(*reference.day7)]);
     TeamHistory history;
-    history.team = readTeamNumber(db).value_or(latest->head.ownTeam);
+    history.days = readTeamDaysOn(db, wanted);
+    if (history.days.empty())
+        return QString();
+    history.team = readTeamNumber(db).value_or(history.days.back().head.ownTeam);
     history.todayDate = readDayDate(db, Day::Today);
-    history.memberPoints = memberPointsOfDay(db, latest->head.day);
-    history.days.push_back(std::move(*latest));
+    history.memberPoints = memberPointsOfDay(db, history.days.back().head.day);
     return teamFigures(history).consistency;
 }
 

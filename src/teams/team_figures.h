@@ -66,6 +66,10 @@ struct TeamFigures {
     QString consistency;
 };
 
+// The members' points may pass their team's score by this much before the figures disagree
+// (and by more than an hour of the team's production).
+constexpr qint64 kConsistencyMargin = 1000;
+
 // How many teams the radar shows on each side.
 constexpr int kTeamRadarSide = 5;
 

@@ -226,6 +226,58 @@ private slots:
                  server.url(kTeams) + QStringLiteral("|\"t\"|"));
     }
 
+    void aTeamFileDatedAheadIsRefused() {
+        // The members' rule: more than a day after the clock is refused, with both dates.
+        TempDatabase tmp;
+        const QDateTime at = QDateTime::currentDateTimeUtc().addDays(5);
+        const QByteArray stamp =
+            QLocale::c().toString(at, QStringLiteral("ddd MMM dd hh:mm:ss 'GMT' yyyy")).toLatin1();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("daily_team_summary.txt.bz2"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(teamSummary(stamp));
+        file.close();
+        const Run run = runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--import"),
+                                 path, QStringLiteral("--equipe"), QString::number(kFetchTeam)});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("plus d'un jour après l'horloge")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(at.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"))),
+                 qPrintable(run.err));
+        QCOMPARE(tmp.count(QStringLiteral("equipes_jours")), qint64(0));
+    }
+
+    void filesWithoutEndAreRefusedAtOnce_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero")
+                                   << QStringLiteral("la première ligne n'est pas une date");
+        QTest::newRow("a team file decoding past its limit")
+            << QStringLiteral("bombe") << QStringLiteral("bombe de décompression");
+    }
+
+    void filesWithoutEndAreRefusedAtOnce() {
+        QFETCH(QString, path);
+        QFETCH(QString, cause);
+        TempDatabase tmp;
+        QTemporaryDir dir;
+        if (path == QStringLiteral("bombe")) {
+            path = dir.filePath(QStringLiteral("daily_team_summary.txt.bz2"));
+            QByteArray text = kStampApril1 + "\nteam\tteamname\tscore\twu\n123\tx\t5\t5\n";
+            text += QByteArray(33 << 20, '\n');
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bzip2Compress(text, 9));
+            file.close();
+        }
+        const Run run = runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--import"),
+                                 path, QStringLiteral("--equipe"), QString::number(kFetchTeam)});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(cause), qPrintable(run.err));
+        QCOMPARE(tmp.count(QStringLiteral("equipes_jours")), qint64(0));
+    }
+
     void anAddressWithAUserIsNeverShownWithIt() {
         TempDatabase tmp;
         HttpServer server;

@@ -47,16 +47,23 @@ private slots:
 void TestTeamConsistency::membersBeyondTheirTeam_data() {
     QTest::addColumn<bool>("sameHour");
     QTest::addColumn<int>("second"); // the second member's points; the team has 1 000
-    QTest::addColumn<bool>("warned");
-    QTest::newRow("more than the team, same hour") << true << 600 << true;
-    QTest::newRow("as much as the team") << true << 500 << false;
-    QTest::newRow("more, but another hour") << false << 600 << false;
+    QTest::addColumn<QString>("warning");
+    // One team day, no PPD: over the team by more than 1 000 points only.
+    QTest::newRow("more than the team by 1 001, same hour")
+        << true << 1501
+        << "Les plieurs de l'équipe totalisent 2\u202F001 points le 01/08/2026, 1\u202F001 points "
+           "de plus que les 1\u202F000 points que le résumé des équipes donne à l'équipe : l'un "
+           "des deux fichiers a peut-être été mal lu.";
+    QTest::newRow("more by 1 000") << true << 1500 << "";
+    QTest::newRow("more by 1, the minute between the files") << true << 501 << "";
+    QTest::newRow("as much as the team") << true << 500 << "";
+    QTest::newRow("more, but another hour") << false << 1600 << "";
 }
 
 void TestTeamConsistency::membersBeyondTheirTeam() {
     QFETCH(bool, sameHour);
     QFETCH(int, second);
-    QFETCH(bool, warned);
+    QFETCH(QString, warning);
     test::TempDatabase tmp;
     QVERIFY(teamConsistencyWarning(tmp.db()).isEmpty()); // no team day yet
     QTemporaryDir dir;
@@ -77,11 +84,7 @@ void TestTeamConsistency::membersBeyondTheirTeam() {
     VemoListSource source(list);
     QVERIFY(!runImport(tmp.db(), source, RankingOrder::ByPos).refused);
 
-    const QString warning = teamConsistencyWarning(tmp.db());
-    QCOMPARE(!warning.isEmpty(), warned);
-    if (warned)
-        QVERIFY2(warning.startsWith(QStringLiteral("Les plieurs de l'équipe totalisent 1")),
-                 qPrintable(warning));
+    QCOMPARE(teamConsistencyWarning(tmp.db()), warning);
 }
 
 QTEST_MAIN(TestTeamConsistency)

@@ -343,9 +343,14 @@ void TestTeamHistory::membersAgainstTeam_data() {
     QTest::addColumn<qint64>("memberPoints");
     QTest::addColumn<bool>("sameHour");
     QTest::addColumn<bool>("warned");
-    QTest::newRow("members above the team") << qint64(26320001) << true << true;
+    // The team's score is 26 320 000, its PPD 7 j 30 000: an hour of it is 1 250 points.
+    QTest::newRow("members above the team by one hour and a point")
+        << qint64(26321251) << true << true;
+    QTest::newRow("members above the team by one hour") << qint64(26321250) << true << false;
+    QTest::newRow("members above the team by a minute's points")
+        << qint64(26320001) << true << false;
     QTest::newRow("members equal to the team") << qint64(26320000) << true << false;
-    QTest::newRow("another hour's members") << qint64(26320001) << false << false;
+    QTest::newRow("another hour's members") << qint64(26330000) << false << false;
 }
 
 void TestTeamHistory::membersAgainstTeam() {
@@ -353,7 +358,7 @@ void TestTeamHistory::membersAgainstTeam() {
     QFETCH(bool, sameHour);
     QFETCH(bool, warned);
     test::TempDatabase base;
-    importDays(base, kLastDay, 40);
+    importDays(base, kLastDay, 36); // from the day the PPD 7 j looks back to
     base.exec(QStringLiteral("INSERT INTO historique_jours (num, jour, premiere, lignes, "
                              "points, plieurs) VALUES (1, '2026-08-14', 1, 0, %1, x'')")
                   .arg(memberPoints));
@@ -362,7 +367,10 @@ void TestTeamHistory::membersAgainstTeam() {
     const QString warning = teamConsistencyWarning(base.db());
     QCOMPARE(!warning.isEmpty(), warned);
     if (warned)
-        QVERIFY2(warning.contains(frenchDigits(qint64(26320001))), qPrintable(warning));
+        QVERIFY2(warning.contains(frenchDigits(memberPoints)) &&
+                     warning.contains(frenchCount(memberPoints - 26320000, u"point", u"points") +
+                                      QStringLiteral(" de plus")),
+                 qPrintable(warning));
 }
 
 void TestTeamHistory::refusedFileChangesNothing() {

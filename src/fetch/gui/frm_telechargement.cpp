@@ -36,6 +36,14 @@ FrmTelechargement::FrmTelechargement(std::vector<DownloadRequest> requests, Fetc
         m_ui->lbl_octets->setText(
             QStringLiteral("Erreur réseau : nouvel essai dans %1 s").arg(pause));
     });
+    // The whole-stream check runs on a thread of its own: the bar goes on with it.
+    connect(m_run, &FetchRun::checking, this, [this](int index, qint64 read, qint64 total) {
+        showFile(index);
+        m_ui->barre_octets->setRange(0, 1000);
+        m_ui->barre_octets->setValue(
+            total > 0 ? int(qBound(qint64(0), read * 1000 / total, qint64(1000))) : 0);
+        m_ui->lbl_octets->setText(QStringLiteral("Vérification du fichier reçu"));
+    });
     connect(m_run, &FetchRun::finished, this, [this] {
         if (m_run->failure())
             QDialog::reject();
