@@ -392,7 +392,9 @@ void TestFrmEquipes::windowPlaceKept() {
     {
         FrmEquipes window(tmp.db(), nullptr);
         window.show();
-        QCOMPARE(window.size(), QSize(1180, 860));
+        // Its design size, wider when the radar's columns need it.
+        QCOMPARE(window.height(), 860);
+        QVERIFY(window.width() >= 1180);
         window.setGeometry(QRect(60, 40, 900, 700));
         placed = window.frameGeometry();
     }

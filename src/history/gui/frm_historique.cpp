@@ -142,6 +142,8 @@ FrmHistorique::FrmHistorique(Database& db, QWidget* parent)
     connect(m_ui->bt_actualiser, &QPushButton::clicked, this, &FrmHistorique::reload);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmHistorique::updateCommands);
     reload();
+    // Every column of the member table in view when the screen has the room.
+    growToWhatItShows(this, kWindowName);
 }
 
 FrmHistorique::~FrmHistorique() {
@@ -159,6 +161,7 @@ void FrmHistorique::setUpGrids() {
     Grid* grid = m_ui->grille_historique;
     grid->setRows(1);
     headGrid(*grid, memberGridColumns());
+    grid->askForWholeColumns(true);
     showInOrder(*grid, m_order, [this](int item, int col) {
         return memberCell(m_table.rows[size_t(item)], MemberColumn(col), NumberStyle::Grouped);
     });

@@ -198,6 +198,8 @@ FrmEquipes::FrmEquipes(Database& db, QWidget* parent)
             &FrmEquipes::saveFollowedTeams);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmEquipes::updateCommands);
     reload();
+    // Every row and column of the radar in view when the screen has the room.
+    growToWhatItShows(this, kWindowName);
 }
 
 FrmEquipes::~FrmEquipes() {
@@ -212,6 +214,7 @@ void FrmEquipes::setUpGrid() {
     Grid* grid = m_ui->grille_equipes;
     grid->setRows(1);
     headGrid(*grid, radarColumns());
+    grid->askForWholeColumns(true);
     grid->setHeaderClickable(true);
     grid->horizontalHeader()->setSortIndicatorShown(true);
     grid->setForegroundSource([this](int row, int) {
@@ -320,6 +323,7 @@ void FrmEquipes::fillGrid() {
     Grid* grid = m_ui->grille_equipes;
     const int count = int(m_order.size());
     grid->setRows(count + 1);
+    grid->askForRows(count);
     grid->fillRows(1, count, [this](int i, int col) {
         return cell(m_figures.radar[m_order[size_t(i)]], col);
     });
