@@ -80,9 +80,10 @@ install(FILES "${vemo_packaging_dir}/man/fr/man1/vemo.1.gz"
     "${vemo_packaging_dir}/man/fr/man1/vemo_mkdb.1.gz"
     DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man1)
 # The daily run, a user service and its timer; not enabled: the user turns it on with
-# systemctl --user enable --now vemo-quotidien.timer.
+# systemctl --user enable --now vemo-quotidien.timer. The day's publication follows it.
 install(FILES "${vemo_source_packaging}/systemd/vemo-quotidien.service"
     "${vemo_source_packaging}/systemd/vemo-quotidien.timer"
+    "${vemo_source_packaging}/systemd/vemo-publication.service"
     DESTINATION lib/systemd/user)
 install(FILES "${vemo_source_packaging}/copyright" "${vemo_packaging_dir}/changelog.gz"
     DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -182,6 +182,16 @@ CREATE TABLE equipes_releves (
     wu      INTEGER NOT NULL
 );
 
+-- What went out of a day's post, part by part, to each service: a part is never sent twice.
+-- Neither the webhook address nor the bot token is kept in the base.
+CREATE TABLE publications (
+    jour    TEXT NOT NULL,         -- the history day posted, yyyy-MM-dd
+    service TEXT NOT NULL,         -- 'discord' or 'telegram'
+    partie  INTEGER NOT NULL,      -- from 1, in sending order
+    envoye  TEXT NOT NULL,         -- when the service took it, UTC, ISO 8601
+    PRIMARY KEY (jour, service, partie)
+) WITHOUT ROWID;
+
 INSERT INTO parms (path, nb_rec) VALUES ('null', 100);
 INSERT INTO "date-vemo-j" (date) VALUES ('');
 INSERT INTO "date-vemo-j-1" (date) VALUES ('');

@@ -70,15 +70,21 @@ struct ReadArguments {
     bool given(std::size_t i) const { return flags[i] || !values[i].isEmpty(); }
 };
 
+// A command whose value is in brackets ("[discord|telegram]") may be given without it.
+bool valueOptional(const Command& command) {
+    return command.valueName && command.valueName[0] == '[';
+}
+
 std::vector<Option> parserOptions(ReadArguments& read) {
     std::vector<Option> options;
     std::size_t i = 0;
     for (const Command& command : commandTable()) {
+        const bool value = command.valueName && !valueOptional(command);
         if (*command.name)
             options.push_back({QLatin1String(command.name),
                                {},
-                               command.valueName ? &read.values[i] : nullptr,
-                               command.valueName ? nullptr : &read.flags[i]});
+                               value ? &read.values[i] : nullptr,
+                               value ? nullptr : &read.flags[i]});
         ++i;
     }
     for (const OptionRule& rule : optionTable()) {
@@ -109,11 +115,19 @@ QString findCommand(const ReadArguments& read, CommandLine& line) {
 
 } // namespace
 
-CommandLine parseCommandLine(const QStringList& args, const QString& defaultDbPath) {
+CommandLine parseCommandLine(const QStringList& givenArgs, const QString& defaultDbPath) {
     CommandLine line;
     line.dbPath = defaultDbPath;
     const std::size_t commandCount = commandTable().size();
     ReadArguments read(commandCount + optionTable().size());
+    // An optional value is the word right after its command, when that word is no option.
+    QStringList args = givenArgs;
+    for (std::size_t i = 0; i < commandCount; ++i) {
+        const qsizetype at = args.indexOf(QLatin1String(commandTable()[i].name));
+        if (valueOptional(commandTable()[i]) && at >= 0 && at + 1 < args.size() &&
+            !args.at(at + 1).startsWith(QLatin1Char('-')))
+            read.values[i] = args.takeAt(at + 1);
+    }
     line.error = parseOptions(args, parserOptions(read));
     for (std::size_t i = 0; i < optionTable().size(); ++i) {
         if (read.given(commandCount + i))

@@ -9,6 +9,7 @@
 #include "commands/headless_import.h"
 #include "commands/headless_json.h"
 #include "commands/headless_progression.h"
+#include "commands/headless_publish.h"
 #include "commands/headless_report.h"
 #include "commands/headless_signature.h"
 #include "commands/headless_teams.h"
@@ -60,6 +61,11 @@ int runSignature(const CommandLine& line) {
 
 int runAlerts(const CommandLine& line) {
     return runHeadlessAlerts(line.dbPath, line.file);
+}
+
+int runPublish(const CommandLine& line) {
+    return runHeadlessPublish(line.dbPath, postServiceNamed(line.file), line.given("--republier"),
+                              publicationSettingsPath());
 }
 
 } // namespace vemo

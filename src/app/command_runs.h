@@ -18,5 +18,6 @@ int runChart(const CommandLine& line);
 int runJson(const CommandLine& line);
 int runSignature(const CommandLine& line);
 int runAlerts(const CommandLine& line);
+int runPublish(const CommandLine& line);
 
 } // namespace vemo

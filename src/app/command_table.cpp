@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/command_runs.h"
+#include "publish/post_service.h"
 
 namespace vemo {
 
@@ -40,6 +41,14 @@ QString checkReport(CommandLine& line) {
     }
     if (line.given("--tableaux-bbcode") && line.reportFormat != ReportFormat::BBCode)
         return QStringLiteral("--tableaux-bbcode va avec le format bbcode.");
+    return QString();
+}
+
+// The service --publier names, when it names one.
+QString checkPublish(CommandLine& line) {
+    if (!line.file.isEmpty() && !postServiceNamed(line.file))
+        return QStringLiteral("Service « %1 » inconnu : discord ou telegram est attendu.")
+            .arg(line.file);
     return QString();
 }
 
@@ -176,6 +185,20 @@ const std::vector<Command>& commandTable() {
          "départs, points en baisse) sans ouvrir de fenêtre",
          nullptr,
          runAlerts},
+        {"--publier",
+         "[discord|telegram]",
+         {{"--republier"}},
+         coreApplication,
+         {{0, "publié"},
+          {1, "refusé par le service, ou rien de réglé"},
+          {2, "erreur de la base de données"},
+          {3, "déjà publié, ou rien de nouveau"}},
+         "publie le rapport du dernier jour (et ses alertes, selon les paramètres) sur le salon "
+         "Discord et le groupe Telegram réglés, ou sur le seul service nommé ; réglages et "
+         "secrets dans ~/.config/vemo/publication.ini (mode 600) ; un jour n'est publié qu'une "
+         "fois par service",
+         checkPublish,
+         runPublish},
     };
     return commands;
 }

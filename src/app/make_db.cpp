@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
     }
     try {
         vemo::Database::createFresh(path);
-    } catch (const vemo::StoreError& error) {
+    } catch (const vemo::StoreError& failure) {
         print(stderr, QStringLiteral("Impossible d'écrire la base de données\n%1\n\n%2\n")
-                          .arg(shown, error.describe()));
+                          .arg(shown, failure.describe()));
         return kWriteFailed;
     }
     return kWritten;

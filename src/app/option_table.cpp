@@ -96,6 +96,8 @@ const std::vector<OptionRule>& optionTable() {
         {"--delai-reseau", nullptr, "S",
          "abandonne un transfert resté S secondes sans recevoir d'octet (60 par défaut)",
          readStall},
+        {"--republier", nullptr, nullptr, "avec --publier : publie de nouveau un jour déjà publié",
+         nullptr},
         {"--help", "-h", nullptr, "affiche cette aide", readHelp},
     };
     return options;

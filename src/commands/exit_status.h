@@ -31,6 +31,12 @@ constexpr int kAlertsFileFailed = 1;
 constexpr int kAlertsDatabaseFailed = 2;
 constexpr int kAlertsListed = 4; // alerts written: a scheduled run mails the file
 
+// --publier
+constexpr int kPublished = 0;
+constexpr int kPublishRefused = 1;        // refused by a service, or nothing (soundly) set
+constexpr int kPublishDatabaseFailed = 2; // the database could not be opened, read or written
+constexpr int kPublishNothingNew = 3;     // already posted whole, or nothing to post
+
 // Wrong options, for every command.
 constexpr int kUsageError = 64;
 

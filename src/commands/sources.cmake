@@ -10,6 +10,7 @@ target_sources(vemo_core PRIVATE
     src/commands/headless_import.cpp src/commands/headless_import.h
     src/commands/headless_json.cpp src/commands/headless_json.h
     src/commands/headless_month.cpp src/commands/headless_month.h
+    src/commands/headless_publish.cpp src/commands/headless_publish.h
     src/commands/headless_progression.cpp src/commands/headless_progression.h
     src/commands/headless_report.cpp src/commands/headless_report.h
     src/commands/headless_signature.cpp src/commands/headless_signature.h

@@ -97,7 +97,7 @@ const ProtectedFile* protectedFileAt(const QString& path,
 }
 
 // Opens a new file of its own beside the target; -1 with errno set when none can be made.
-int createBeside(const QString& target, QString* created) {
+int createBeside(const QString& target, QString* created, mode_t mode) {
     const QFileInfo info(target);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QString name =
@@ -106,7 +106,7 @@ int createBeside(const QString& target, QString* created) {
                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         *created = QDir(info.absolutePath()).filePath(name);
         const int fd = ::open(QFile::encodeName(*created).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -155,7 +155,8 @@ bool writeAllAndSync(int fd, const QByteArray& bytes, QString* why) {
 }
 
 bool writeFileSafely(const QString& path, const QByteArray& bytes,
-                     const std::vector<ProtectedFile>& protectedFiles, QString* why) {
+                     const std::vector<ProtectedFile>& protectedFiles, QString* why,
+                     bool ownerOnly) {
     if (const ProtectedFile* file = protectedFileAt(path, protectedFiles))
         return fail(why, QStringLiteral("Ce fichier est %1 : rien n'y est écrit.").arg(file->what));
 
@@ -171,10 +172,18 @@ bool writeFileSafely(const QString& path, const QByteArray& bytes,
         exists ? QStringLiteral("\nLe fichier déjà présent n'a pas été modifié.") : QString();
 
     QString partial;
-    const int fd = createBeside(target, &partial);
+    const int fd = createBeside(target, &partial, ownerOnly ? 0600 : 0666);
     if (fd < 0)
         return fail(why, systemReason(errno) + keptNote);
-    if (exists) {
+    if (ownerOnly) {
+        // The umask may only take rights away; a secret's file never gets any back.
+        if (::fchmod(fd, 0600) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(QFile::encodeName(partial).constData());
+            return fail(why, systemReason(error) + keptNote);
+        }
+    } else if (exists) {
         // The new file keeps the owner (where the system lets us) and the rights of the old.
         if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
             // Only root may give a file away: it stays the writer's.

@@ -23,8 +23,11 @@ bool writeAllAndSync(int fd, const QByteArray& bytes, QString* why);
 // exists and is not a regular file, that is protected against writing, or that is one of the
 // protected files by whatever path (the same file, not the same name). A symbolic link is
 // followed: the file it leads to is replaced, the link stays.
+// ownerOnly: the file is made readable and writable by its owner alone (0600) from its
+// creation, whatever the rights of the file it replaces, for a file that holds a secret.
 bool writeFileSafely(const QString& path, const QByteArray& bytes,
-                     const std::vector<ProtectedFile>& protectedFiles, QString* why);
+                     const std::vector<ProtectedFile>& protectedFiles, QString* why,
+                     bool ownerOnly = false);
 
 // What every part of the program says when writeFileSafely() refused or failed.
 QString notWrittenMessage(const QString& path, const QString& why);

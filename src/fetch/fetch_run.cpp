@@ -22,6 +22,12 @@ namespace {
 constexpr int kLongestPauseSeconds = 10;
 const QString kCancelledText = QStringLiteral("Téléchargement annulé.");
 
+QString shownUrl(const QUrl& url) {
+    return url.toDisplayString(QUrl::RemoveUserInfo);
+}
+
+} // namespace
+
 bool loopbackOnly() {
     return !qEnvironmentVariableIsEmpty(kLoopbackOnlyVariable);
 }
@@ -40,10 +46,6 @@ QString addressRefusal(const QUrl& url) {
         return QStringLiteral("seule l'adresse 127.0.0.1 est permise ici (%1 est défini)")
             .arg(QLatin1String(kLoopbackOnlyVariable));
     return QString();
-}
-
-QString shownUrl(const QUrl& url) {
-    return url.toDisplayString(QUrl::RemoveUserInfo);
 }
 
 // What a network error means for the user, in French (the toolkit's own texts are English).
@@ -81,6 +83,12 @@ QString networkCause(QNetworkReply& reply) {
         return QStringLiteral("erreur réseau (code %1)").arg(int(reply.error()));
     }
 }
+
+QString programUserAgent() {
+    return QStringLiteral("vemo/%1").arg(QLatin1String(kVersion));
+}
+
+namespace {
 
 bool isFinal(QNetworkReply::NetworkError error) {
     // A refused certificate or redirect does not get better by asking again.
@@ -156,9 +164,10 @@ FetchRun::FetchRun(std::vector<DownloadRequest> requests, FetchOptions options, 
 
 FetchRun::~FetchRun() {
     joinCheck();
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
+    // The pointer read once: each read of a QPointer may find the reply gone.
+    if (QNetworkReply* reply = m_reply) {
+        reply->disconnect(this);
+        reply->abort();
     }
 }
 
@@ -202,8 +211,8 @@ void FetchRun::cancel() {
         return;
     m_cancelled = true;
     m_pause.stop();
-    if (m_reply) {
-        m_reply->abort(); // finished() comes from the reply
+    if (QNetworkReply* reply = m_reply) {
+        reply->abort(); // finished() comes from the reply
         return;
     }
     joinCheck();
@@ -248,8 +257,7 @@ void FetchRun::startAttempt() {
         return;
 
     QNetworkRequest get(url);
-    get.setHeader(QNetworkRequest::UserAgentHeader,
-                  QStringLiteral("vemo/%1").arg(QLatin1String(kVersion)));
+    get.setHeader(QNetworkRequest::UserAgentHeader, programUserAgent());
     // Followed by the toolkit, never from https down to http; each target is also checked
     // below (never away from the loopback address in the tests).
     get.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -277,11 +285,12 @@ void FetchRun::startAttempt() {
 }
 
 void FetchRun::stopAttempt(const QString& cause, bool retryable) {
-    if (!m_reply || !m_stopCause.isEmpty())
+    QNetworkReply* reply = m_reply;
+    if (!reply || !m_stopCause.isEmpty())
         return;
     m_stopCause = cause;
     m_stopRetryable = retryable;
-    m_reply->abort();
+    reply->abort();
 }
 
 void FetchRun::onMetaData() {

@@ -4,6 +4,7 @@
 #include "store/fetch_store.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QSaveFile>
@@ -14,8 +15,6 @@
 #include <memory>
 #include <thread>
 #include <vector>
-
-class QNetworkReply;
 
 namespace vemo {
 
@@ -149,6 +148,18 @@ std::vector<DownloadResult> fetchAndWait(std::vector<DownloadRequest> requests,
                                          const FetchOptions& options,
                                          const FetchProgress& progress = {},
                                          const FetchRetry& retry = {});
+
+// Whether kLoopbackOnlyVariable is set.
+bool loopbackOnly();
+bool isLoopback(const QUrl& url);
+// The address refused before any request goes out (not http or https, or not the loopback one
+// where kLoopbackOnlyVariable is set); empty when it may be asked.
+QString addressRefusal(const QUrl& url);
+// What a reply's network error means for the user, in French (the toolkit's own texts are
+// English).
+QString networkCause(QNetworkReply& reply);
+// "vemo/1.1", the program's name and version in every request.
+QString programUserAgent();
 
 // "Téléchargement de URL impossible : cause.", the address without its user information.
 QString downloadFailureText(const QString& url, const QString& cause);

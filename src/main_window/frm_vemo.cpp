@@ -335,12 +335,12 @@ void FrmVemo::updateCommands() {
     m_alerts->setEnabled(!busy);
 }
 
-bool FrmVemo::openOnceIdle(void (FrmVemo::*show)()) {
+bool FrmVemo::openOnceIdle(void (FrmVemo::*open)()) {
     // A window asked for while an import or a load works on the data opens once it is over,
     // showing what the work left.
     if (!BusyState::instance().busy())
         return false;
-    BusyState::instance().whenIdle(this, [this, show] { (this->*show)(); });
+    BusyState::instance().whenIdle(this, [this, open] { (this->*open)(); });
     return true;
 }
 

@@ -94,7 +94,7 @@ private:
     void loadNextPages();
     void updateCommands();
     // True when show was put off until the data is idle.
-    bool openOnceIdle(void (FrmVemo::*show)());
+    bool openOnceIdle(void (FrmVemo::*open)());
     template <typename W, typename... Args> void showSingle(QPointer<W>& window, Args&&... args);
 
     Database& m_db;

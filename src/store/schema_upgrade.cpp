@@ -136,6 +136,14 @@ const Addition kAdditions[] = {
      "    points  INTEGER NOT NULL,\n"
      "    wu      INTEGER NOT NULL\n"
      ")"},
+    {"publications", nullptr,
+     "CREATE TABLE publications (\n"
+     "    jour    TEXT NOT NULL,\n"
+     "    service TEXT NOT NULL,\n"
+     "    partie  INTEGER NOT NULL,\n"
+     "    envoye  TEXT NOT NULL,\n"
+     "    PRIMARY KEY (jour, service, partie)\n"
+     ") WITHOUT ROWID"},
 };
 
 std::vector<const Addition*> missingAdditions(Database& db) {

@@ -14,6 +14,7 @@ target_sources(vemo_core PRIVATE
     src/store/missing_names.cpp src/store/missing_names.h
     src/store/row_batches.cpp src/store/row_batches.h
     src/store/open_failure.cpp src/store/open_failure.h
+    src/store/publication_store.cpp src/store/publication_store.h
     src/store/progression_queries.cpp src/store/progression_queries.h
     src/store/register_names.cpp src/store/register_names.h
     src/store/rankings_store.cpp src/store/rankings_store.h

@@ -539,7 +539,7 @@ void TestFrmHistorique::escapeCloses() {
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::keyClick(child<QLineEdit>(window, "txt_recherche"), Qt::Key_Escape);
-    QTRY_VERIFY(!window || !window->isVisible());
+    QTRY_VERIFY(test::closedOrGone(window));
 }
 
 void TestFrmHistorique::windowPlaceKept() {

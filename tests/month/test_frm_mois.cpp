@@ -292,7 +292,7 @@ void TestFrmMois::escapeCloses() {
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::keyClick(child<QLineEdit>(window, "txt_recherche"), Qt::Key_Escape);
-    QTRY_VERIFY(!window || !window->isVisible());
+    QTRY_VERIFY(test::closedOrGone(window));
 }
 
 void TestFrmMois::windowPlaceKept() {

@@ -143,6 +143,8 @@ void TestPackage::installedFiles_data() {
                                    << "unit";
     QTest::newRow("daily timer") << "usr/lib/systemd/user/vemo-quotidien.timer"
                                  << "unit";
+    QTest::newRow("daily publication") << "usr/lib/systemd/user/vemo-publication.service"
+                                       << "unit";
     QTest::newRow("changelog") << "usr/share/doc/vemo/changelog.gz"
                                << "gzip";
 }
@@ -173,11 +175,17 @@ void TestPackage::installedFiles() {
         QCOMPARE(start, QByteArray("SQLite format 3\0", 16));
     } else if (kind == QLatin1String("unit")) {
         // The daily run: the download first, persistent across a sleeping machine, and
-        // never enabled by the package itself.
+        // never enabled by the package itself; the publication after it.
         const QByteArray unit = start + file.readAll();
         QVERIFY(unit.startsWith("[Unit]\n"));
+        // The publication after it, skipped (not failed) when no publication file is set.
+        const bool publication = unit.contains("ExecStart=/usr/bin/vemo --publier\n");
         QVERIFY(unit.contains("ExecStart=/usr/bin/vemo --telecharger\n") ||
-                unit.contains("Persistent=true\n"));
+                unit.contains("Persistent=true\n") || publication);
+        if (unit.contains("ExecStart=/usr/bin/vemo --telecharger\n"))
+            QVERIFY(unit.contains("OnSuccess=vemo-publication.service\n"));
+        if (publication)
+            QVERIFY(unit.contains("ConditionPathExists=%E/vemo/publication.ini\n"));
         QVERIFY(!QFileInfo::exists(installed(QStringLiteral("etc/systemd"))));
     }
 }

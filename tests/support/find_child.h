@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
@@ -13,6 +14,12 @@ template <typename T> T* child(QWidget* window, const char* name) {
     if (!found)
         qWarning("no control %s", name);
     return found;
+}
+
+// Whether a window closed, or went: the pointer read once, as it may go between two reads.
+template <typename W> bool closedOrGone(const QPointer<W>& window) {
+    const W* shown = window.data();
+    return !shown || !shown->isVisible();
 }
 
 } // namespace vemo::test

@@ -52,8 +52,10 @@ struct HttpAnswer {
 };
 
 struct HttpRequest {
+    QByteArray method;
     QByteArray path;
     QHash<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;                       // as long as its Content-Length says
 };
 
 // The certificate of tests/data/tls that the test's CA signed, and that CA.
@@ -106,6 +108,14 @@ public:
     void answer(const QByteArray& path, const HttpAnswer& answer) {
         QMutexLocker lock(&m_mutex);
         m_answers.insert(path, answer);
+        m_turns.remove(path);
+    }
+    // The requests to path answered one after the other by these, the last one for every
+    // request after.
+    void answerInTurn(const QByteArray& path, const QList<HttpAnswer>& answers) {
+        QMutexLocker lock(&m_mutex);
+        m_answers.insert(path, answers.last());
+        m_turns.insert(path, answers.mid(0, answers.size() - 1));
     }
     QList<HttpRequest> requests() const {
         QMutexLocker lock(&m_mutex);
@@ -153,11 +163,16 @@ protected:
                         socket->disconnectFromHost();
                         return;
                     }
-                    const qsizetype end = buffer->indexOf("\r\n\r\n");
-                    if (end >= 0) {
+                    // Each whole request answered, its body read as long as announced.
+                    for (qsizetype end = buffer->indexOf("\r\n\r\n"); end >= 0;
+                         end = buffer->indexOf("\r\n\r\n")) {
                         const QByteArray head = buffer->left(end);
-                        buffer->remove(0, end + 4);
-                        respond(*socket, head);
+                        const qsizetype length = contentLength(head);
+                        if (buffer->size() < end + 4 + length)
+                            return;
+                        const QByteArray body = buffer->mid(end + 4, length);
+                        buffer->remove(0, end + 4 + length);
+                        respond(*socket, head, body);
                     }
                 });
             }
@@ -167,11 +182,21 @@ protected:
     }
 
 private:
-    void respond(QTcpSocket& socket, const QByteArray& head) {
+    static qsizetype contentLength(const QByteArray& head) {
+        for (const QByteArray& line : head.split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                return line.mid(15).trimmed().toLongLong();
+        }
+        return 0;
+    }
+
+    void respond(QTcpSocket& socket, const QByteArray& head, const QByteArray& body) {
         const QList<QByteArray> lines = head.split('\n');
         HttpRequest request;
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
         request.path = first.value(1);
+        request.body = body;
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon > 0)
@@ -183,6 +208,8 @@ private:
             QMutexLocker lock(&m_mutex);
             m_requests.append(request);
             answer = m_answers.value(request.path, HttpAnswer{404, "not found", "text/plain"});
+            if (auto turn = m_turns.find(request.path); turn != m_turns.end() && !turn->isEmpty())
+                answer = turn->takeFirst();
         }
         if (!answer.etag.isEmpty() && request.headers.value("if-none-match") == answer.etag)
             answer = HttpAnswer{304, {}, {}, answer.etag};
@@ -201,7 +228,7 @@ private:
         reply += answer.headers;
         if (answer.noLength)
             reply += "Connection: close\r\n";
-        else if (answer.status != 304)
+        else if (answer.status != 304 && answer.status != 204)
             reply += "Content-Length: " +
                      QByteArray::number(answer.announced >= 0 ? answer.announced
                                                               : answer.body.size() + answer.zeros) +
@@ -303,6 +330,8 @@ private:
             return "Found";
         case 304:
             return "Not Modified";
+        case 204:
+            return "No Content";
         case 404:
             return "Not Found";
         case 429:
@@ -321,6 +350,7 @@ private:
     quint16 m_port = 0;
     mutable QMutex m_mutex;
     QHash<QByteArray, HttpAnswer> m_answers;
+    QHash<QByteArray, QList<HttpAnswer>> m_turns;
     QList<HttpRequest> m_requests;
     struct Held {
         QByteArray path;

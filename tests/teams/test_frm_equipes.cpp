@@ -382,7 +382,7 @@ void TestFrmEquipes::escapeCloses() {
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::keyClick(child<QLineEdit>(window, "txt_equipes_suivies"), Qt::Key_Escape);
-    QTRY_VERIFY(!window || !window->isVisible());
+    QTRY_VERIFY(test::closedOrGone(window));
 }
 
 void TestFrmEquipes::windowPlaceKept() {

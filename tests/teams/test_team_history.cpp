@@ -50,6 +50,12 @@ const TeamDayRow* rowOf(const StoredTeamDay& day, quint32 team) {
     return nullptr;
 }
 
+// A team's rank that day, -1 when the day does not hold it.
+int rankOf(const StoredTeamDay& day, quint32 team) {
+    const TeamDayRow* row = rowOf(day, team);
+    return row ? row->rank : -1;
+}
+
 QString optional(const std::optional<qint64>& value) {
     return value ? QString::number(*value) : QStringLiteral("-");
 }
@@ -133,11 +139,11 @@ void TestTeamHistory::daysKept() {
 void TestTeamHistory::ranksAndTies() {
     const StoredTeamDay latest = readTeamDays(m_base->db()).back();
     // 137 teams above 138 and 160, which tie; 139 then comes third after them.
-    QCOMPARE(rowOf(latest, 138)->rank, 138);
-    QCOMPARE(rowOf(latest, 160)->rank, 138);
-    QCOMPARE(rowOf(latest, 139)->rank, 140);
-    QCOMPARE(rowOf(latest, kTeam)->rank, 143);
-    QCOMPARE(rowOf(latest, 200)->rank, rowOf(latest, 201)->rank);
+    QCOMPARE(rankOf(latest, 138), 138);
+    QCOMPARE(rankOf(latest, 160), 138);
+    QCOMPARE(rankOf(latest, 139), 140);
+    QCOMPARE(rankOf(latest, kTeam), 143);
+    QCOMPARE(rankOf(latest, 200), rankOf(latest, 201));
     QCOMPARE(latest.head.ownPlace, 143);
     // In the day's order: score descending, then number.
     for (size_t i = 1; i < latest.rows.size(); ++i) {
@@ -149,9 +155,9 @@ void TestTeamHistory::ranksAndTies() {
 
 void TestTeamHistory::followedTeams() {
     const StoredTeamDay latest = readTeamDays(m_base->db()).back();
-    QCOMPARE(rowOf(latest, 5)->rank, 5);
+    QCOMPARE(rankOf(latest, 5), 5);
     QCOMPARE(rowOf(latest, 5)->score, 395 * 100000 + 10000 * kLastDay);
-    QCOMPARE(rowOf(latest, 290)->rank, 291); // 300 is above it too
+    QCOMPARE(rankOf(latest, 290), 291); // 300 is above it too
     QCOMPARE(rowOf(latest, 290)->wu, 290 + kLastDay);
 }
 

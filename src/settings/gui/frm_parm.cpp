@@ -48,6 +48,7 @@ FrmParm::FrmParm(Database& db, QWidget* parent)
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmParm::updateCommands);
     updateCommands();
     load();
+    loadPublication();
 }
 
 FrmParm::~FrmParm() = default;
@@ -81,8 +82,9 @@ void FrmParm::accept() {
     const FetchSettingsCheck fetch =
         checkFetchSettings(m_ui->txt_url_membres->text(), m_ui->txt_url_equipes->text(),
                            m_ui->txt_jours_cache->text(), m_ui->txt_jours_sans_points->text());
-    for (const QString& refusal :
-         {check.refusal, team.refusal, days.refusal, updates.refusal, fetch.refusal}) {
+    const PublicationSettings publication = typedPublication();
+    for (const QString& refusal : {check.refusal, team.refusal, days.refusal, updates.refusal,
+                                   fetch.refusal, publicationRefusal(publication)}) {
         if (!refusal.isEmpty()) {
             showMessage(this, refusal, MessageIcon::Warning);
             return;
@@ -95,6 +97,8 @@ void FrmParm::accept() {
         showMessage(this, describeWithAdvice(error), MessageIcon::Error);
         return;
     }
+    if (!savePublication(publication))
+        return;
     close();
 }
 
