@@ -79,11 +79,14 @@ install(FILES "${vemo_packaging_dir}/man/man1/vemo.1.gz" "${vemo_packaging_dir}/
 install(FILES "${vemo_packaging_dir}/man/fr/man1/vemo.1.gz"
     "${vemo_packaging_dir}/man/fr/man1/vemo_mkdb.1.gz"
     DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man1)
-# The daily run, a user service and its timer; not enabled: the user turns it on with
-# systemctl --user enable --now vemo-quotidien.timer. The day's publication follows it.
+# The daily run and the hourly one, user services and their timers; not enabled: the user
+# turns one on with systemctl --user enable --now vemo-quotidien.timer (or vemo-horaire.timer).
+# The day's publication follows the daily run.
 install(FILES "${vemo_source_packaging}/systemd/vemo-quotidien.service"
     "${vemo_source_packaging}/systemd/vemo-quotidien.timer"
     "${vemo_source_packaging}/systemd/vemo-publication.service"
+    "${vemo_source_packaging}/systemd/vemo-horaire.service"
+    "${vemo_source_packaging}/systemd/vemo-horaire.timer"
     DESTINATION lib/systemd/user)
 install(FILES "${vemo_source_packaging}/copyright" "${vemo_packaging_dir}/changelog.gz"
     DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/command_table.h"
+#include "commands/headless_updates.h"
 #include "report/report_formats.h"
 #include "report/report_pictures.h"
 
@@ -27,6 +28,7 @@ struct CommandLine {
     int chartDays = ChartPicture::kDefaultDays;     // --jours
     BannerColours bannerColours;                    // --couleurs
     int stallSeconds = 60;                          // --delai-reseau
+    int updateHours = kDefaultUpdateHours;          // --heures
 
     bool given(const char* option) const { return options.contains(QLatin1String(option)); }
     QString value(const char* option) const { return options.value(QLatin1String(option)); }

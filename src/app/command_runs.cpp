@@ -13,6 +13,7 @@
 #include "commands/headless_report.h"
 #include "commands/headless_signature.h"
 #include "commands/headless_teams.h"
+#include "commands/headless_updates.h"
 #include "report/painting/picture_render.h"
 
 namespace vemo {
@@ -31,6 +32,10 @@ int runProgression(const CommandLine& line) {
 
 int runMemberTable(const CommandLine& line) {
     return runHeadlessMemberTable(line.dbPath, line.file);
+}
+
+int runUpdates(const CommandLine& line) {
+    return runHeadlessUpdates(line.dbPath, line.file, line.updateHours);
 }
 
 int runTeams(const CommandLine& line) {

@@ -11,6 +11,7 @@ int runImport(const CommandLine& line);
 int runHistory(const CommandLine& line);
 int runProgression(const CommandLine& line);
 int runMemberTable(const CommandLine& line);
+int runUpdates(const CommandLine& line);
 int runTeams(const CommandLine& line);
 int runFetch(const CommandLine& line);
 int runReport(const CommandLine& line);

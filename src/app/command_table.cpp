@@ -117,6 +117,16 @@ const std::vector<Command>& commandTable() {
          "prochain jalon) en CSV sans ouvrir de fenêtre",
          nullptr,
          runMemberTable},
+        {"--releves",
+         "FICHIER.csv",
+         {{"--heures"}},
+         coreApplication,
+         fileStatuses("aucun relevé dans l'historique, fichier réduit à l'en-tête"),
+         "écrit les relevés horaires des dernières heures en CSV, un par ligne : les points de "
+         "l'équipe, le gain et les membres ayant gagné depuis le relevé précédent, le rang de "
+         "l'équipe",
+         nullptr,
+         runUpdates},
         {"--equipes",
          "FICHIER.csv",
          {{"--equipe"}},

@@ -64,6 +64,16 @@ QString readStall(const QString& value, CommandLine& line) {
     return QString();
 }
 
+QString readHours(const QString& value, CommandLine& line) {
+    const std::optional<qint32> hours = parseWholeNumber(value, Blanks::Spaces);
+    if (!hours || *hours < 1 || *hours > 24 * 3660)
+        return QStringLiteral("Nombre d'heures « %1 » non valable : un nombre entier de 1 à "
+                              "87840 est attendu.")
+            .arg(value);
+    line.updateHours = *hours;
+    return QString();
+}
+
 QString readHelp(const QString&, CommandLine& line) {
     line.help = true;
     return QString();
@@ -88,6 +98,7 @@ const std::vector<OptionRule>& optionTable() {
         {"--tableaux-bbcode", nullptr, nullptr, "tableaux en [table] plutôt qu'en blocs [code]",
          nullptr},
         {"--jours", nullptr, "N", "sur les N derniers jours (30 par défaut)", readDays},
+        {"--heures", nullptr, "N", "les relevés des N dernières heures (48 par défaut)", readHours},
         {"--couleurs", nullptr, "FOND,TEXTE,ACCENT", "ses couleurs, en #rrvvbb", readColours},
         {"--url-membres", nullptr, "URL", "l'adresse du résumé des membres, pour cette fois",
          nullptr},

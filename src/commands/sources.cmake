@@ -17,4 +17,5 @@ target_sources(vemo_core PRIVATE
     src/commands/report_output.cpp src/commands/report_output.h
     src/commands/headless_team_import.cpp src/commands/headless_team_import.h
     src/commands/headless_teams.cpp src/commands/headless_teams.h
+    src/commands/headless_updates.cpp src/commands/headless_updates.h
 )

@@ -49,6 +49,10 @@ std::optional<qint64> numericKey(const MemberRow& row, MemberColumn column) {
     }
     case MemberColumn::Points:
         return row.points;
+    case MemberColumn::LastUpdate:
+        return row.lastUpdate;
+    case MemberColumn::Pace24h:
+        return row.pace24;
     case MemberColumn::Gain24h:
         return row.gain1;
     case MemberColumn::Gain7d:
@@ -78,13 +82,14 @@ std::optional<qint64> numericKey(const MemberRow& row, MemberColumn column) {
 
 const QStringList& memberHeaders() {
     static const QStringList headers{
-        QStringLiteral("Rang"),          QStringLiteral("Plieur"),
-        QStringLiteral("QV-ref"),        QStringLiteral("Points"),
-        QStringLiteral("Gain 24 h"),     QStringLiteral("Gain 7 j"),
-        QStringLiteral("Gain 30 j"),     QStringLiteral("Rang il y a 7 j"),
-        QStringLiteral("Évol. 7 j"),     QStringLiteral("Premier jour"),
-        QStringLiteral("PPD 7 j"),       QStringLiteral("Prochain jalon"),
-        QStringLiteral("Jours au jalon")};
+        QStringLiteral("Rang"),           QStringLiteral("Plieur"),
+        QStringLiteral("QV-ref"),         QStringLiteral("Points"),
+        QStringLiteral("Gain 24 h"),      QStringLiteral("Gain 7 j"),
+        QStringLiteral("Gain 30 j"),      QStringLiteral("Rang il y a 7 j"),
+        QStringLiteral("Évol. 7 j"),      QStringLiteral("Premier jour"),
+        QStringLiteral("PPD 7 j"),        QStringLiteral("Prochain jalon"),
+        QStringLiteral("Jours au jalon"), QStringLiteral("Dernière mise à jour"),
+        QStringLiteral("Rythme 24 h")};
     return headers;
 }
 
@@ -98,6 +103,10 @@ QString memberCell(const MemberRow& row, MemberColumn column, NumberStyle style)
         return row.qvRef;
     case MemberColumn::Points:
         return numberCell(row.points, style);
+    case MemberColumn::LastUpdate:
+        return numberCell(row.lastUpdate, style);
+    case MemberColumn::Pace24h:
+        return numberCell(row.pace24, style);
     case MemberColumn::Gain24h:
         return numberCell(row.gain1, style);
     case MemberColumn::Gain7d:

@@ -23,9 +23,11 @@ enum class MemberColumn {
     FirstDay,
     Ppd7d,
     NextMilestone,
-    DaysToMilestone
+    DaysToMilestone,
+    LastUpdate,
+    Pace24h
 };
-constexpr int kMemberColumnCount = 13;
+constexpr int kMemberColumnCount = 15;
 const QStringList& memberHeaders();
 
 // The cell text: numbers in the given style (Évol. 7 j signed, "+3", on screen only), the first

@@ -2,6 +2,7 @@
 
 #include "common/points_per_day.h"
 #include "history/milestones.h"
+#include "history/update_figures.h"
 #include "members/member_identity.h"
 
 #include <algorithm>
@@ -163,7 +164,10 @@ MemberTable buildMemberTable(const HistoryExtract& extract) {
 }
 
 MemberTable readMemberTable(Database& db) {
-    return buildMemberTable(readHistoryExtract(db));
+    const HistoryExtract extract = readHistoryExtract(db);
+    MemberTable table = buildMemberTable(extract);
+    addUpdateFigures(db, extract, table);
+    return table;
 }
 
 } // namespace vemo

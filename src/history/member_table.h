@@ -38,6 +38,12 @@ struct MemberRow {
     // The 7-day gain per calendar day from day7 to the latest day (pointsPerDay); none
     // without a 7-day gain.
     std::optional<qint64> ppd7;
+    // Points since the update of the history before the latest; none without one, or when it
+    // is more than 3 hours older.
+    std::optional<qint64> lastUpdate;
+    // Points from the update nearest to 24 hours before the latest to the latest, scaled to
+    // 24 hours; none when that span is not 20 to 28 hours.
+    std::optional<qint64> pace24;
 };
 
 // A member of the previous day that the latest day lacks.
@@ -63,7 +69,7 @@ struct MemberTable {
 };
 
 MemberTable buildMemberTable(const HistoryExtract& extract);
-// Read and computed. Throws StoreError.
+// Read and computed, with the figures of the updates. Throws StoreError.
 MemberTable readMemberTable(Database& db);
 
 // The definitions the table applies, for one member.

@@ -8,5 +8,8 @@ target_sources(vemo_core PRIVATE
     src/history/milestones.cpp src/history/milestones.h
     src/history/overtake_radar.cpp src/history/overtake_radar.h
     src/history/reference_days.cpp src/history/reference_days.h
+    src/history/update_figures.cpp src/history/update_figures.h
+    src/history/update_lines.cpp src/history/update_lines.h
+    src/history/hourly_gains.cpp src/history/hourly_gains.h
     src/history/sub_teams.cpp src/history/sub_teams.h
 )

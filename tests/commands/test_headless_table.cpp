@@ -27,7 +27,8 @@ QByteArray readAll(const QString& path) {
 
 const QByteArray kHeader = "\xEF\xBB\xBFRang;Plieur;QV-ref;Points;Gain 24 h;Gain 7 j;Gain 30 j;"
                            "Rang il y a 7 j;\xC3\x89vol. 7 j;Premier jour;PPD 7 j;"
-                           "Prochain jalon;Jours au jalon\r\n";
+                           "Prochain jalon;Jours au jalon;Derni\xC3\xA8re mise \xC3\xA0 jour;"
+                           "Rythme 24 h\r\n";
 
 struct Member {
     const char* name;
@@ -65,13 +66,13 @@ void writeSmallHistory(test::TempDatabase& tmp) {
 }
 
 // PPD over the 7 days from 1 to 8 March, rounded to the nearest (9 000 / 7 is 1 286, -100 / 7
-// is -14); no days to a milestone without a gain.
+// is -14); no days to a milestone without a gain; no update in this history.
 const QByteArray kSmallTable = kHeader +
-                               "1;'=calc;???;9000;9000;9000;;;;08/03/2024;1286;10000;1\r\n"
-                               "2;Zo\xC3\xA9;42;4000;500;1000;;1;-1;01/03/2024;143;5000;7\r\n"
-                               "3;\"Bob;fils\";7;1900;-100;-100;;2;-1;01/03/2024;-14;2000;\r\n"
-                               "4;Perdu;???;;;;;3;-1;01/03/2024;;;\r\n"
-                               "5;\"Dit \"\"le chef\"\"\";5;10;0;10;;;;02/03/2024;1;20;10\r\n";
+                               "1;'=calc;???;9000;9000;9000;;;;08/03/2024;1286;10000;1;;\r\n"
+                               "2;Zo\xC3\xA9;42;4000;500;1000;;1;-1;01/03/2024;143;5000;7;;\r\n"
+                               "3;\"Bob;fils\";7;1900;-100;-100;;2;-1;01/03/2024;-14;2000;;;\r\n"
+                               "4;Perdu;???;;;;;3;-1;01/03/2024;;;;;\r\n"
+                               "5;\"Dit \"\"le chef\"\"\";5;10;0;10;;;;02/03/2024;1;20;10;;\r\n";
 
 QStringList entries(const QString& dir) {
     QStringList names =

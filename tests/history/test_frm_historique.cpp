@@ -163,10 +163,10 @@ void TestFrmHistorique::opensFromTheMenu() {
 void TestFrmHistorique::theLatestDay() {
     HistoryWindow w;
     Grid* grid = w.grid();
-    QCOMPARE(headers(grid),
-             (QStringList{"Rang", "Plieur", "QV-ref", "Points", "Gain 24 h", "Gain 7 j",
-                          "Gain 30 j", "Rang il y a 7 j", "Évol. 7 j", "Premier jour", "PPD 7 j",
-                          "Prochain jalon", "Jours au jalon"}));
+    QCOMPARE(headers(grid), (QStringList{"Rang", "Plieur", "QV-ref", "Points", "Gain 24 h",
+                                         "Gain 7 j", "Gain 30 j", "Rang il y a 7 j", "Évol. 7 j",
+                                         "Premier jour", "PPD 7 j", "Prochain jalon",
+                                         "Jours au jalon", "Dernière mise à jour", "Rythme 24 h"}));
     // By rank on the latest day, one row per member.
     QCOMPARE(names(grid), (QStringList{"Marc", "Alice", "Fanny", "Chloé", "Broken", "Bob", "Éric",
                                        "Twin", "alice"}));
@@ -177,7 +177,7 @@ void TestFrmHistorique::theLatestDay() {
         chloe << grid->textAt(4, c);
     QCOMPARE(chloe, (QStringList{"4", "Chloé", "", "750\u202F100", "30\u202F000", "240\u202F000",
                                  "750\u202F100", "5", "+1", "15/03/2024", "30\u202F000",
-                                 "1\u202F000\u202F000", "9"}));
+                                 "1\u202F000\u202F000", "9", "", ""}));
     QCOMPARE(child<QLabel>(w.window.get(), "lbl_dernier_jour")->text(),
              QStringLiteral("09/04/2024"));
     QCOMPARE(child<QLabel>(w.window.get(), "lbl_jours_compares")->text(),

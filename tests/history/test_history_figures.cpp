@@ -380,12 +380,14 @@ void TestHistoryFigures::cells() {
         onScreen << memberCell(*row, MemberColumn(c), NumberStyle::Grouped);
         inCsv << memberCell(*row, MemberColumn(c), NumberStyle::Plain);
     }
-    QCOMPARE(onScreen, screen);
-    QCOMPARE(inCsv, csv);
-    QCOMPARE(memberHeaders(),
-             (QStringList{"Rang", "Plieur", "QV-ref", "Points", "Gain 24 h", "Gain 7 j",
-                          "Gain 30 j", "Rang il y a 7 j", "Évol. 7 j", "Premier jour", "PPD 7 j",
-                          "Prochain jalon", "Jours au jalon"}));
+    // A history without updates: their two columns are empty.
+    QCOMPARE(onScreen, screen + QStringList(2, QString()));
+    QCOMPARE(inCsv, csv + QStringList(2, QString()));
+    QCOMPARE(
+        memberHeaders(),
+        (QStringList{"Rang", "Plieur", "QV-ref", "Points", "Gain 24 h", "Gain 7 j", "Gain 30 j",
+                     "Rang il y a 7 j", "Évol. 7 j", "Premier jour", "PPD 7 j", "Prochain jalon",
+                     "Jours au jalon", "Dernière mise à jour", "Rythme 24 h"}));
 }
 
 void TestHistoryFigures::sorting_data() {

@@ -1,8 +1,8 @@
-#include "formats/summary_file.h"
 #include "import/import_run.h"
 #include "store/history_store.h"
 #include "store/update_store.h"
 #include "support/import_fixture.h"
+#include "support/update_files.h"
 
 #include <QtTest>
 #include <ctime>
@@ -12,38 +12,11 @@ using namespace vemo;
 
 namespace {
 
-constexpr quint32 kTeam = 51234;
-
-// One member of an hour's summary.
-struct Hourly {
-    const char* name;
-    qint64 score;
-    qint64 wu;
-};
-
-// An official summary of the team at that line 1, its members in score order, and one donor
-// of another team.
-QByteArray summaryBytes(const char* line1, const std::vector<Hourly>& members) {
-    QByteArray bytes = QByteArray(line1) + "\nname\tscore\twu\tteam\n";
-    bytes += "Ailleurs\t99999999\t9\t7\n";
-    for (const Hourly& member : members)
-        bytes += QByteArray(member.name) + '\t' + QByteArray::number(member.score) + '\t' +
-                 QByteArray::number(member.wu) + '\t' + QByteArray::number(kTeam) + '\n';
-    return bytes;
-}
+using test::Hourly;
 
 ImportResult importSummary(test::TempDatabase& tmp, const char* line1,
                            const std::vector<Hourly>& members) {
-    static int files = 0;
-    const QString path = QDir(tmp.dir()).filePath(QStringLiteral("resume_%1.txt").arg(++files));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(summaryBytes(line1, members));
-    file.close();
-    SummarySource source(path, kTeam, 1);
-    return runImport(tmp.db(), source, RankingOrder::ByPos, {},
-                     dailyDateRules([](const QString&, const QString&) { return false; }));
+    return test::importSummary(tmp, QByteArray(line1), members);
 }
 
 // What every member had at each update, by name: "name=points/wu" joined by spaces, one

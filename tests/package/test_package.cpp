@@ -143,6 +143,10 @@ void TestPackage::installedFiles_data() {
                                    << "unit";
     QTest::newRow("daily timer") << "usr/lib/systemd/user/vemo-quotidien.timer"
                                  << "unit";
+    QTest::newRow("hourly service") << "usr/lib/systemd/user/vemo-horaire.service"
+                                    << "unit";
+    QTest::newRow("hourly timer") << "usr/lib/systemd/user/vemo-horaire.timer"
+                                  << "unit";
     QTest::newRow("daily publication") << "usr/lib/systemd/user/vemo-publication.service"
                                        << "unit";
     QTest::newRow("changelog") << "usr/share/doc/vemo/changelog.gz"
@@ -182,8 +186,10 @@ void TestPackage::installedFiles() {
         const bool publication = unit.contains("ExecStart=/usr/bin/vemo --publier\n");
         QVERIFY(unit.contains("ExecStart=/usr/bin/vemo --telecharger\n") ||
                 unit.contains("Persistent=true\n") || publication);
+        // The daily run publishes its day; the hourly one writes no report, publishes nothing.
         if (unit.contains("ExecStart=/usr/bin/vemo --telecharger\n"))
-            QVERIFY(unit.contains("OnSuccess=vemo-publication.service\n"));
+            QCOMPARE(unit.contains("OnSuccess=vemo-publication.service\n"),
+                     path.contains(QLatin1String("quotidien")));
         if (publication)
             QVERIFY(unit.contains("ConditionPathExists=%E/vemo/publication.ini\n"));
         QVERIFY(!QFileInfo::exists(installed(QStringLiteral("etc/systemd"))));

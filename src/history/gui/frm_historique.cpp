@@ -11,6 +11,7 @@
 #include "history/gui/history_chart.h"
 #include "history/milestones.h"
 #include "history/overtake_radar.h"
+#include "store/settings_store.h"
 #include "store/store_error.h"
 #include "ui_frm_historique.h"
 #include "widgets/busy_state.h"
@@ -34,8 +35,8 @@ namespace {
 
 const QString kWindowName = QStringLiteral("frm_historique");
 const QString kDayFormat = QStringLiteral("dd/MM/yyyy");
-const int kColumnTwips[kMemberColumnCount] = {700, 2700, 700,  1400, 1300, 1300, 1300,
-                                              900, 800,  1200, 1100, 1400, 900};
+const int kColumnTwips[kMemberColumnCount] = {700, 2700, 700,  1400, 1300, 1300, 1300, 900,
+                                              800, 1200, 1100, 1400, 900,  1900, 1300};
 
 // The widest values each column may show: seven-digit positions, points of thirteen digits
 // and losses as long, a move of seven places either way.
@@ -55,7 +56,9 @@ std::vector<GridColumn> memberGridColumns() {
                                              {QStringLiteral("00/00/0000")},
                                              {loss},
                                              {points},
-                                             {points}};
+                                             {points},
+                                             {loss},
+                                             {loss}};
     return gridColumns(memberHeaders(), kColumnTwips, widest);
 }
 
@@ -168,6 +171,8 @@ void FrmHistorique::setUpGrids() {
     m_ui->grille_radar->setRows(1);
     headGrid(*m_ui->grille_radar, radarGridColumns());
     m_ui->chart_historique->setRenderHint(QPainter::Antialiasing);
+    m_hourly = std::make_unique<HourlyTab>(m_ui->chart_horaire, m_ui->chart_horaire_plieur,
+                                           m_ui->lbl_horaire_vide);
     enableRowCopy(m_ui->liste_jalons);
     // A member's name in the sentence is text, never markup.
     m_ui->lbl_radar->setTextFormat(Qt::PlainText);
@@ -186,13 +191,16 @@ void FrmHistorique::reload() {
         m_sorter.reset();
         m_chosen = -1;
         m_chosenDays.clear();
+        m_hourlyChosen.clear();
         m_ui->grille_historique->setRows(1);
         try {
             m_table = readMemberTable(m_db);
             m_team = readTeamPointsPerDay(m_db);
+            m_hourlyTeam = teamHourlyGains(m_db, readTeamNumber(m_db), kHourlyHours);
         } catch (const StoreError& error) {
             m_table = MemberTable();
             m_team.clear();
+            m_hourlyTeam.clear();
             showTable();
             showMessage(this,
                         QStringLiteral("Impossible de lire l'historique dans la base\n\n%1")
@@ -374,8 +382,11 @@ bool FrmHistorique::showMember(const QString& plieur) {
 void FrmHistorique::readChosenDays() {
     try {
         m_chosenDays = readMemberPointsPerDay(m_db, m_table.rows[size_t(m_chosen)].plieur);
+        m_hourlyChosen =
+            memberHourlyGains(m_db, m_table.rows[size_t(m_chosen)].plieur, kHourlyHours);
     } catch (const StoreError& error) {
         m_chosenDays.clear();
+        m_hourlyChosen.clear();
         showMessage(this,
                     QStringLiteral("Impossible de lire l'historique dans la base\n\n%1")
                         .arg(error.describe()),
@@ -434,6 +445,7 @@ void FrmHistorique::fillRadar() {
 void FrmHistorique::fillChart() {
     const bool empty = m_table.empty();
     const QString plieur = m_chosen >= 0 ? m_table.rows[size_t(m_chosen)].plieur : QString();
+    m_hourly->show(m_hourlyTeam, plieur, m_hourlyChosen);
     // One day is a lone dot, not a line: said in words as well.
     const bool drawn = m_team.size() > 1 && historyChartHasPoints(m_team, m_chosenDays);
     if (!empty && !drawn)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/gui/hourly_tab.h"
 #include "history/history_series.h"
 #include "history/member_columns.h"
 #include "history/member_table.h"
@@ -71,6 +72,9 @@ private:
     MemberTable m_table;
     std::vector<TeamDay> m_team;
     std::vector<MemberDay> m_chosenDays;
+    std::vector<HourlyGain> m_hourlyTeam;
+    std::vector<HourlyGain> m_hourlyChosen;
+    std::unique_ptr<HourlyTab> m_hourly;
     std::optional<MemberSorter> m_sorter;
     // Every row of m_table in the sort's order, and the rows the filter and the search keep,
     // in the order shown: the grid asks for the texts of the rows in view only.
