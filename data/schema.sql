@@ -171,6 +171,8 @@ CREATE TABLE historique_releves_lignes (
     wu     INTEGER,
     PRIMARY KEY (releve, plieur)
 ) WITHOUT ROWID;
+-- A member's figures at an update are found from the member, not by reading every row.
+CREATE INDEX idx_releves_plieur ON historique_releves_lignes(plieur, releve);
 
 -- The team's own line of each team summary, at its instant.
 CREATE TABLE equipes_releves (

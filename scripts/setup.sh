@@ -4,8 +4,8 @@
 # Usage: scripts/setup.sh [run|test]
 #   run  (./run)  what building and running vemo needs, and builds only the program;
 #   test (./test, the default) also what the tests, the benchmarks, the screenshots (Xvfb),
-#        the fuzzing (clang and its runtime), the format check (clang-format) and the check
-#        of the manual pages (groff, lexgrog of man-db) use.
+#        the fuzzing (clang and its runtime), the format check (clang-format), clang-tidy and
+#        the check of the manual pages (groff, lexgrog of man-db) use.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,8 +17,8 @@ packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-charts-dev libsqlit
           libbz2-dev libicu-dev fonts-liberation2 fonts-noto-color-emoji qt6-translations-l10n tzdata)
 case "$mode" in
 run) ;;
-test) packages+=(sqlite3 bzip2 xvfb xauth clang libclang-rt-14-dev clang-format dpkg-dev file groff
-                 man-db) ;;
+test) packages+=(sqlite3 bzip2 xvfb xauth clang libclang-rt-14-dev clang-format clang-tidy dpkg-dev
+                 file groff man-db) ;;
 *)
     echo "usage : scripts/setup.sh [run|test]" >&2
     exit 2

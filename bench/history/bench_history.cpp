@@ -46,6 +46,7 @@ double median(std::vector<double> times) {
 
 double medianMs(const std::function<void()>& work) {
     std::vector<double> times;
+    times.reserve(kRuns);
     for (int i = 0; i < kRuns; ++i)
         times.push_back(elapsedMs(work));
     return median(times);

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage : bench_history_window BASE\n");
         return 2;
     }
-    const QString path = args.at(1);
+    const QString& path = args.at(1);
     MessageRecorder messages;
 
     // Each run on a fresh connection: the engine's cache starts empty, as when the window opens.

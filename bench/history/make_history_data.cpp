@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage : bench_history_data BASE [PLIEURS [JOURS]]\n");
         return 2;
     }
-    const QString path = args.at(1);
+    const QString& path = args.at(1);
     const int members = args.size() > 2 ? args.at(2).toInt() : 100000;
     const int days = args.size() > 3 ? args.at(3).toInt() : 90;
     if (members < 1 || days < 1) {

@@ -53,7 +53,7 @@ QString olderKey(const QString& name) {
 }
 
 QString makeRegister(const QString& dir, Names names) {
-    const QString path = QDir(dir).filePath(QStringLiteral("base-%1.mdb").arg(int(names)));
+    QString path = QDir(dir).filePath(QStringLiteral("base-%1.mdb").arg(int(names)));
     Database::createFresh(path);
     std::unique_ptr<Database> db = Database::open(path);
     Transaction transaction(*db);

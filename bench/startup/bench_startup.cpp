@@ -52,7 +52,7 @@ void fillToday(Database& db, int rows, const QString& prefix) {
 }
 
 QString makeDatabase(const QString& dir, const QString& name, int rows) {
-    const QString path = QDir(dir).filePath(name);
+    QString path = QDir(dir).filePath(name);
     Database::createFresh(path);
     std::unique_ptr<Database> db = Database::open(path);
     writeSettings(*db, dir, kPageSize);

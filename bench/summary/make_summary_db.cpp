@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         for (int number = 1; number <= registerSize; ++number) {
             QString name = QStringLiteral("Absent_%1").arg(number);
             while (number % 2 == 0 && member < members.size()) {
-                const QString candidate = members.at(member++);
+                const QString& candidate = members.at(member++);
                 if (!keys.contains(vemo::calcul_ascii(candidate))) {
                     name = candidate;
                     break;

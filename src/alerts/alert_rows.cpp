@@ -49,7 +49,7 @@ QString subjectText(const Alert& alert) {
         return alert.plieur;
     if (alert.teamName.isEmpty())
         return QStringLiteral("n° %1").arg(alert.team);
-    return QStringLiteral("%1 (n° %2)").arg(alert.teamName).arg(alert.team);
+    return QStringLiteral("%1 (n° %2)").arg(alert.teamName, QString::number(alert.team));
 }
 
 QString cellText(const Alert& alert, int column) {

@@ -1,5 +1,7 @@
 #include "alerts/day_alerts.h"
 
+#include "common/inert_text.h"
+
 #include "common/french_digits.h"
 #include "history/history_extract.h"
 #include "history/milestones.h"
@@ -24,15 +26,6 @@ QString signedPoints(qint64 value) {
     return QStringLiteral("%1 %2").arg(value > 0 ? QLatin1Char('+') + frenchDigits(value)
                                                  : frenchDigits(value),
                                        frenchPlural(value, u"point", u"points"));
-}
-
-// A name in an alert's line: one alert a line, so a line break in a name (a team's may hold
-// one) is shown as the grids show it, not as a line of its own.
-QString inLine(QString name) {
-    name.replace(QStringLiteral("\r\n"), QStringLiteral("⏎"));
-    name.replace(QLatin1Char('\n'), QStringLiteral("⏎"));
-    name.replace(QLatin1Char('\r'), QStringLiteral("⏎"));
-    return name;
 }
 
 QString daysText(qint64 days) {
@@ -136,13 +129,13 @@ void addSpellAlerts(std::vector<Alert>& alerts, const MemberTable& table, SpellD
         if (days.flat(member, 0, n) && *days.points(member, n) > *before) {
             alerts.push_back({AlertKind::Idle, row.plieur,
                               QStringLiteral("Sans points depuis %1 : %2 (%3)")
-                                  .arg(daysText(qint64(n)), inLine(row.plieur), points(*now)),
+                                  .arg(daysText(qint64(n)), inertLine(row.plieur), points(*now)),
                               *now});
         } else if (days.flat(member, 1, n + 1) && *now > *days.points(member, 1)) {
             alerts.push_back(
                 {AlertKind::Resumed, row.plieur,
                  QStringLiteral("Reprise après %1 sans points : %2 (%3)")
-                     .arg(daysText(spellBeforeResume(days, member, n + 1)), inLine(row.plieur),
+                     .arg(daysText(spellBeforeResume(days, member, n + 1)), inertLine(row.plieur),
                           signedPoints(*now - *days.points(member, 1))),
                  *now - *days.points(member, 1)});
         }
@@ -154,7 +147,7 @@ void addMilestoneAlerts(std::vector<Alert>& alerts, const MemberTable& table) {
         const MemberRow& row = table.rows[size_t(index)];
         alerts.push_back({AlertKind::Milestone, row.plieur,
                           QStringLiteral("Jalon franchi : %1 a dépassé %2")
-                              .arg(inLine(row.plieur), points(*row.milestone)),
+                              .arg(inertLine(row.plieur), points(*row.milestone)),
                           *row.milestone});
     }
 }
@@ -167,11 +160,12 @@ void addArrivalAlerts(std::vector<Alert>& alerts, const MemberTable& table) {
         const MemberRow& row = table.rows[size_t(index)];
         if (row.isNew)
             alerts.push_back({AlertKind::New, row.plieur,
-                              QStringLiteral("Nouveau : %1").arg(inLine(row.plieur)), row.points});
+                              QStringLiteral("Nouveau : %1").arg(inertLine(row.plieur)),
+                              row.points});
     }
     for (const LeftMember& left : table.left)
         alerts.push_back({AlertKind::Departed, left.plieur,
-                          QStringLiteral("Parti : %1").arg(inLine(left.plieur))});
+                          QStringLiteral("Parti : %1").arg(inertLine(left.plieur))});
 }
 
 void addPointsDownAlerts(std::vector<Alert>& alerts, const MemberTable& table) {
@@ -180,8 +174,8 @@ void addPointsDownAlerts(std::vector<Alert>& alerts, const MemberTable& table) {
         if (row.gain1 && *row.gain1 < 0 && row.points)
             alerts.push_back({AlertKind::PointsDown, row.plieur,
                               QStringLiteral("Points en baisse : %1 (%2 → %3, fichier mal lu ?)")
-                                  .arg(inLine(row.plieur), frenchDigits(*row.points - *row.gain1),
-                                       points(*row.points)),
+                                  .arg(inertLine(row.plieur),
+                                       frenchDigits(*row.points - *row.gain1), points(*row.points)),
                               *row.gain1});
     }
 }
@@ -217,7 +211,8 @@ void addTeamAlerts(Database& db, DayAlerts& alerts) {
     const auto nameOf = [](const TeamPassing& passing) {
         return passing.name.isEmpty()
                    ? QStringLiteral("n° %1").arg(passing.team)
-                   : QStringLiteral("%1 (n° %2)").arg(inLine(passing.name)).arg(passing.team);
+                   : QStringLiteral("%1 (n° %2)")
+                         .arg(inertLine(passing.name), QString::number(passing.team));
     };
     for (const TeamPassing& passing : standing.passed)
         alerts.alerts.push_back({AlertKind::TeamPassed, QString(),

@@ -56,7 +56,7 @@ QString readOptionValues(CommandLine& line) {
     for (const OptionRule& rule : optionTable()) {
         if (!rule.read || !line.given(rule.name))
             continue;
-        if (const QString problem = rule.read(line.value(rule.name), line); !problem.isEmpty())
+        if (QString problem = rule.read(line.value(rule.name), line); !problem.isEmpty())
             return problem;
     }
     return line.command->check ? line.command->check(line) : QString();
@@ -113,6 +113,19 @@ QString findCommand(const ReadArguments& read, CommandLine& line) {
     return QString();
 }
 
+// The arguments that are no option: the operand of a command that takes one, else refused.
+QString takeOperands(const QStringList& operands, CommandLine& line) {
+    if (!line.command->operandName)
+        return operands.isEmpty() ? QString()
+                                  : QStringLiteral("Option inconnue : %1").arg(operands.front());
+    if (operands.size() != 1)
+        return QStringLiteral("%1 attend %2 puis %3.")
+            .arg(QLatin1String(line.command->name), QLatin1String(line.command->valueName),
+                 QLatin1String(line.command->operandName));
+    line.operand = operands.front();
+    return QString();
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& givenArgs, const QString& defaultDbPath) {
@@ -128,7 +141,8 @@ CommandLine parseCommandLine(const QStringList& givenArgs, const QString& defaul
             !args.at(at + 1).startsWith(QLatin1Char('-')))
             read.values[i] = args.takeAt(at + 1);
     }
-    line.error = parseOptions(args, parserOptions(read));
+    QStringList operands;
+    line.error = parseOptions(args, parserOptions(read), &operands);
     for (std::size_t i = 0; i < optionTable().size(); ++i) {
         if (read.given(commandCount + i))
             line.options.insert(QLatin1String(optionTable()[i].name),
@@ -138,6 +152,8 @@ CommandLine parseCommandLine(const QStringList& givenArgs, const QString& defaul
     if (!line.error.isEmpty())
         return line;
     line.error = findCommand(read, line);
+    if (line.error.isEmpty())
+        line.error = takeOperands(operands, line);
     if (line.error.isEmpty())
         line.error = checkOptionsGoWith(line);
     if (line.error.isEmpty())

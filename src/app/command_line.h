@@ -5,6 +5,7 @@
 #include "report/report_formats.h"
 #include "report/report_pictures.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@ struct CommandLine {
     QString dbPath;                   // --db, else the default base
     const Command* command = nullptr; // the command asked for; the windows when none is
     QString file;                     // the command's value: its file or directory
+    QString operand;                  // the value after it, for a command that takes one
     QHash<QString, QString> options;  // the other options given, by name; a flag's value empty
     bool help = false;
     QString error; // a French message when the arguments are wrong
@@ -28,6 +30,7 @@ struct CommandLine {
     int chartDays = ChartPicture::kDefaultDays;     // --jours
     BannerColours bannerColours;                    // --couleurs
     int stallSeconds = 60;                          // --delai-reseau
+    QDate goalDate;                                 // --date
     int updateHours = kDefaultUpdateHours;          // --heures
 
     bool given(const char* option) const { return options.contains(QLatin1String(option)); }

@@ -5,9 +5,11 @@
 #include "commands/headless_alerts.h"
 #include "commands/headless_chart.h"
 #include "commands/headless_fetch.h"
+#include "commands/headless_goal.h"
 #include "commands/headless_history.h"
 #include "commands/headless_import.h"
 #include "commands/headless_json.h"
+#include "commands/headless_month.h"
 #include "commands/headless_progression.h"
 #include "commands/headless_publish.h"
 #include "commands/headless_report.h"
@@ -39,7 +41,21 @@ int runUpdates(const CommandLine& line) {
 }
 
 int runTeams(const CommandLine& line) {
-    return runHeadlessTeams(line.dbPath, line.file, line.team);
+    return runHeadlessTeams(line.dbPath, line.file, line.team, line.given("--toutes"));
+}
+
+int runMonth(const CommandLine& line) {
+    return runHeadlessMonth(line.dbPath, monthFromText(line.file), line.operand, line.team);
+}
+
+int runSubTeams(const CommandLine& line) {
+    return runHeadlessSubTeams(line.dbPath, line.file);
+}
+
+int runGoal(const CommandLine& line) {
+    std::optional<Goal> goal = goalFromText(line.file);
+    goal->date = line.goalDate;
+    return runHeadlessGoal(line.dbPath, *goal, line.value("--plieur"), line.team);
 }
 
 int runFetch(const CommandLine& line) {

@@ -5,6 +5,8 @@
 
 #include "app/command_line.h"
 #include "app/command_runs.h"
+#include "commands/headless_goal.h"
+#include "commands/headless_month.h"
 #include "publish/post_service.h"
 
 namespace vemo {
@@ -49,6 +51,26 @@ QString checkPublish(CommandLine& line) {
     if (!line.file.isEmpty() && !postServiceNamed(line.file))
         return QStringLiteral("Service « %1 » inconnu : discord ou telegram est attendu.")
             .arg(line.file);
+    return QString();
+}
+
+QString checkMonth(CommandLine& line) {
+    if (!monthFromText(line.file).isValid())
+        return QStringLiteral("Mois « %1 » non valable : AAAA-MM est attendu, par exemple "
+                              "2025-03.")
+            .arg(line.file);
+    return QString();
+}
+
+QString checkGoal(CommandLine& line) {
+    const std::optional<Goal> goal = goalFromText(line.file);
+    if (!goal)
+        return QStringLiteral("Objectif « %1 » non valable : points=N ou rang=N est attendu, N "
+                              "un nombre entier à partir de 1.")
+            .arg(line.file);
+    if (goal->kind == Goal::Kind::Rank && line.given("--plieur"))
+        return QStringLiteral("Un rang parmi toutes les équipes est un objectif d'équipe : "
+                              "--plieur va avec points=N.");
     return QString();
 }
 
@@ -129,14 +151,47 @@ const std::vector<Command>& commandTable() {
          runUpdates},
         {"--equipes",
          "FICHIER.csv",
-         {{"--equipe"}},
+         {{"--equipe"}, {"--toutes"}},
          coreApplication,
          fileStatuses("aucun jour d'équipes gardé, ou l'équipe absente du dernier, fichier "
                       "réduit à l'en-tête"),
          "écrit le radar de l'équipe parmi toutes les équipes (les 5 équipes devant elle, elle, "
-         "les 5 derrière) en CSV sans ouvrir de fenêtre",
+         "les 5 derrière) en CSV sans ouvrir de fenêtre ; avec --toutes, toutes les équipes qui "
+         "la croisent dans l'année",
          nullptr,
          runTeams},
+        {"--mois",
+         "AAAA-MM",
+         {{"--equipe"}},
+         coreApplication,
+         fileStatuses("l'historique ne tient aucun jour du mois, fichier réduit à l'en-tête"),
+         "écrit le classement du mois (points gagnés dans le mois, évolution du rang depuis le "
+         "mois précédent, jours actifs) en CSV sans ouvrir de fenêtre",
+         checkMonth,
+         runMonth,
+         "FICHIER.csv"},
+        {"--sous-equipes",
+         "FICHIER.csv",
+         {},
+         coreApplication,
+         fileStatuses("aucun motif de sous-équipes, ou historique vide, fichier réduit à "
+                      "l'en-tête"),
+         "écrit les sous-équipes du dernier jour (d'après le motif « Sous-équipes » des "
+         "paramètres) en CSV sans ouvrir de fenêtre",
+         nullptr,
+         runSubTeams},
+        {"--objectif",
+         "points=N|rang=N",
+         {{"--date", true}, {"--plieur"}, {"--equipe"}},
+         coreApplication,
+         {{0, "ligne écrite"},
+          {2, "erreur de la base de données"},
+          {3, "rien à calculer : historique vide, équipe absente du dernier jour ou plieur "
+              "absent du dernier jour"}},
+         "écrit les points par jour qu'il faut à l'équipe, ou au plieur de --plieur, pour "
+         "atteindre ce score, ou ce rang parmi toutes les équipes, à la date de --date",
+         checkGoal,
+         runGoal},
         {"--telecharger",
          nullptr,
          {{"--equipe"}, {"--url-membres"}, {"--url-equipes"}, {"--delai-reseau"}},

@@ -37,6 +37,9 @@ struct Command {
     // Checks the command's line once every option is read; empty, or the French reason.
     QString (*check)(CommandLine& line);
     int (*run)(const CommandLine& line); // in the application object made; the exit status
+    // A second value after the first, not an option ("FICHIER.csv" of --mois AAAA-MM
+    // FICHIER.csv); null for none.
+    const char* operandName = nullptr;
 };
 
 // An option that goes with some commands (or, for --db and --help, with all): its value's

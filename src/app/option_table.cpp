@@ -64,6 +64,13 @@ QString readStall(const QString& value, CommandLine& line) {
     return QString();
 }
 
+QString readGoalDate(const QString& value, CommandLine& line) {
+    line.goalDate = QDate::fromString(value, QStringLiteral("dd/MM/yyyy"));
+    if (!line.goalDate.isValid())
+        return QStringLiteral("Date « %1 » non valable : JJ/MM/AAAA est attendu.").arg(value);
+    return QString();
+}
+
 QString readHours(const QString& value, CommandLine& line) {
     const std::optional<qint32> hours = parseWholeNumber(value, Blanks::Spaces);
     if (!hours || *hours < 1 || *hours > 24 * 3660)
@@ -86,8 +93,15 @@ const std::vector<OptionRule>& optionTable() {
         {"--db", nullptr, "FICHIER", "ouvre cette base de données à la place", readDatabase},
         {"--equipe", nullptr, "N",
          "le numéro d'équipe à lire dans un résumé officiel ou dont parlent --equipes, "
-         "--rapport, --json et --signature (sinon celui des paramètres)",
+         "--mois, --objectif, --rapport, --json et --signature (sinon celui des paramètres)",
          readTeam},
+        {"--toutes", nullptr, nullptr,
+         "avec --equipes : toutes les équipes du dernier jour que l'équipe dépasse ou qui la "
+         "dépassent dans les 365 jours à leur PPD 7 j, par jours, l'équipe en tête",
+         nullptr},
+        {"--date", nullptr, "JJ/MM/AAAA", "avec --objectif : la date où l'atteindre", readGoalDate},
+        {"--plieur", nullptr, "NOM",
+         "avec --objectif : le plieur dont parle l'objectif, son nom du dernier jour", nullptr},
         {"--ancien", nullptr, nullptr,
          "avec --import : importe quand même un fichier plus ancien que le classement du jour",
          nullptr},

@@ -62,13 +62,18 @@ QString label(const char* name, const char* valueName) {
                      : QString(QLatin1String(name));
 }
 
+QString commandLabel(const Command& command) {
+    const QString shown = label(command.name, command.valueName);
+    return command.operandName ? shown + QLatin1Char(' ') + QLatin1String(command.operandName)
+                               : shown;
+}
+
 QString synopsis() {
     QStringList pieces;
     for (const Command& command : commandTable()) {
         if (!*command.name)
             continue;
-        pieces << (pieces.isEmpty() ? QString() : QStringLiteral("| ")) +
-                      label(command.name, command.valueName);
+        pieces << (pieces.isEmpty() ? QString() : QStringLiteral("| ")) + commandLabel(command);
         for (const CommandOption& option : command.options) {
             const QString shown = label(option.name, ruleNamed(option.name).valueName);
             pieces << (option.required ? shown : QStringLiteral("[%1]").arg(shown));
@@ -114,7 +119,7 @@ QString usageText() {
     for (const Command& command : commandTable()) {
         if (!*command.name)
             continue;
-        out += entry(label(command.name, command.valueName), QString::fromUtf8(command.help));
+        out += entry(commandLabel(command), QString::fromUtf8(command.help));
         out += wrapped(QString(kTextColumn, QLatin1Char(' ')), statusesText(command.statuses),
                        kTextColumn);
         for (const CommandOption& option : command.options) {

@@ -3,6 +3,7 @@
 #include "alerts/day_alerts.h"
 #include "commands/exit_status.h"
 #include "common/console_lines.h"
+#include "common/inert_text.h"
 #include "common/safe_file_write.h"
 #include "store/database.h"
 #include "store/database_files.h"
@@ -32,7 +33,8 @@ int runHeadlessAlerts(const QString& dbPath, const QString& path) {
         return kAlertsDatabaseFailed;
     }
     QString why;
-    if (!writeFileSafely(path, dayAlertsText(alerts).toUtf8(), databaseFiles(dbPath), &why)) {
+    if (!writeFileSafely(path, inertText(dayAlertsText(alerts)).toUtf8(), databaseFiles(dbPath),
+                         &why)) {
         printLine(stderr, QStringLiteral("Impossible d'écrire le fichier\n%1\n\n%2")
                               .arg(QDir::toNativeSeparators(path), why));
         return kAlertsFileFailed;

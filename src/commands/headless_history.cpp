@@ -4,6 +4,8 @@
 #include "commands/headless_progression.h"
 #include "commands/writable_base.h"
 #include "common/console_lines.h"
+#include "common/french_digits.h"
+#include "common/inert_text.h"
 #include "history/member_csv.h"
 #include "history/member_table.h"
 #include "import/directory_import.h"
@@ -64,24 +66,26 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
             kept.insert(day.day);
     }
     for (const DayFileImported& day : run.imported)
-        printLine(stdout,
-                  QStringLiteral("%1 : %2, %3 lignes, %4 noms introuvables%5%6")
-                      .arg(dayText(day.day), day.file)
-                      .arg(day.lines)
-                      .arg(day.namesNotFound)
-                      .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString(),
-                           kept.contains(day.day)
-                               ? QString()
-                               : QStringLiteral(" ; retirée aussitôt de l'historique : plus "
-                                                "ancienne que les jours que garde le paramètre "
-                                                "« Jours gardés »")));
+        printLine(
+            stdout,
+            QStringLiteral("%1 : %2, %3 %4, %5 %6%7%8")
+                .arg(dayText(day.day), inertLine(day.file), QString::number(day.lines),
+                     frenchPlural(day.lines, u"ligne", u"lignes"),
+                     QString::number(day.namesNotFound),
+                     frenchPlural(day.namesNotFound, u"nom introuvable", u"noms introuvables"),
+                     day.replaced ? QStringLiteral(" (journée remplacée)") : QString(),
+                     kept.contains(day.day)
+                         ? QString()
+                         : QStringLiteral(" ; retirée aussitôt de l'historique : plus "
+                                          "ancienne que les jours que garde le paramètre "
+                                          "« Jours gardés »")));
     for (const TeamFileImported& day : run.teamDays)
         printLine(stdout,
-                  QStringLiteral("%1 : %2, rang de l'équipe %3, %4 équipes gardées%5")
-                      .arg(dayText(day.day), day.file)
-                      .arg(day.rank)
-                      .arg(day.rowsKept)
-                      .arg(day.replaced ? QStringLiteral(" (journée remplacée)") : QString()));
+                  QStringLiteral("%1 : %2, rang de l'équipe %3, %4 %5%6")
+                      .arg(dayText(day.day), inertLine(day.file), QString::number(day.rank),
+                           QString::number(day.rowsKept),
+                           frenchPlural(day.rowsKept, u"équipe gardée", u"équipes gardées"),
+                           day.replaced ? QStringLiteral(" (journée remplacée)") : QString()));
     for (const DayFileLeftOut& file : run.superseded)
         printLine(stdout, file.reason);
     if (run.historyOnly && !run.imported.empty())
@@ -140,10 +144,10 @@ int runHeadlessMemberTable(const QString& dbPath, const QString& csvPath) {
                               QStringLiteral("Le fichier ne contient que la ligne d'en-tête.")));
         return kProgressionNothingToCompare;
     }
-    printLine(stdout, QStringLiteral("Tableau des plieurs du %1 : %2 plieurs\nFichier écrit : %3")
-                          .arg(dayText(table.latest))
-                          .arg(qulonglong(table.rows.size()))
-                          .arg(QDir::toNativeSeparators(csvPath)));
+    printLine(stdout, QStringLiteral("Tableau des plieurs du %1 : %2 %3\nFichier écrit : %4")
+                          .arg(dayText(table.latest), QString::number(table.rows.size()),
+                               frenchPlural(qint64(table.rows.size()), u"plieur", u"plieurs"),
+                               QDir::toNativeSeparators(csvPath)));
     return kProgressionWritten;
 }
 

@@ -66,8 +66,8 @@ int runHeadlessMonth(const QString& dbPath, const QDate& month, const QString& c
     if (!writeCommandFile(dbPath, csvPath, monthCsv(ranking)))
         return kProgressionFileFailed;
     if (!ranking.known) {
-        printLine(stderr, QStringLiteral("L'historique ne tient aucune journée de %1.\nLe "
-                                         "fichier ne contient que la ligne d'en-tête.")
+        printLine(stderr, QStringLiteral("L'historique n'a aucune journée en %1.\nLe fichier "
+                                         "ne contient que la ligne d'en-tête.")
                               .arg(monthName(ranking.month)));
         return kProgressionNothingToCompare;
     }
@@ -76,9 +76,8 @@ int runHeadlessMonth(const QString& dbPath, const QDate& month, const QString& c
     if (ranking.partial)
         head += QStringLiteral(" (%1)").arg(partialText(ranking));
     printLine(stdout, QStringLiteral("%1 : %2 plieurs classés\n%3\nFichier écrit : %4")
-                          .arg(head)
-                          .arg(qulonglong(ranking.lines.size()))
-                          .arg(teamMonthText(ranking), QDir::toNativeSeparators(csvPath)));
+                          .arg(head, QString::number(qulonglong(ranking.lines.size())),
+                               teamMonthText(ranking), QDir::toNativeSeparators(csvPath)));
     return kProgressionWritten;
 }
 

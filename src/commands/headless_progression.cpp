@@ -2,6 +2,7 @@
 
 #include "commands/command_file.h"
 #include "common/console_lines.h"
+#include "common/french_digits.h"
 #include "progression/progression.h"
 #include "progression/progression_csv.h"
 #include "progression/progression_table.h"
@@ -38,17 +39,18 @@ int runHeadlessProgression(const QString& dbPath, const QString& csvPath) {
     }
 
     const ProgressionTotals& t = progression.totals;
-    printLine(stdout, QStringLiteral(
-                          "Progression du %1 par rapport au %2 : %3 plieurs ; points gagnés : %4 ; "
-                          "plieurs qui ont gagné des points : %5 ; nouveaux : %6 ; partis : %7\n"
-                          "Fichier écrit : %8")
-                          .arg(dateText(t.dateToday), dateText(t.dateYesterday))
-                          .arg(qulonglong(progression.rows.size()))
-                          .arg(formatWholeNumber(t.pointsGained, NumberStyle::Plain))
-                          .arg(t.gainers)
-                          .arg(t.newcomers)
-                          .arg(t.departed)
-                          .arg(QDir::toNativeSeparators(csvPath)));
+    printLine(stdout,
+              QStringLiteral("Progression du %1 par rapport au %2 : %3 %9 ; points gagnés : %4 ; "
+                             "plieurs qui ont gagné des points : %5 ; nouveaux : %6 ; partis : %7\n"
+                             "Fichier écrit : %8")
+                  .arg(dateText(t.dateToday), dateText(t.dateYesterday))
+                  .arg(qulonglong(progression.rows.size()))
+                  .arg(formatWholeNumber(t.pointsGained, NumberStyle::Plain))
+                  .arg(t.gainers)
+                  .arg(t.newcomers)
+                  .arg(t.departed)
+                  .arg(QDir::toNativeSeparators(csvPath))
+                  .arg(frenchPlural(qint64(progression.rows.size()), u"plieur", u"plieurs")));
     return kProgressionWritten;
 }
 

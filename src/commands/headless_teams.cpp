@@ -2,6 +2,7 @@
 
 #include "commands/headless_progression.h"
 #include "common/console_lines.h"
+#include "common/french_digits.h"
 #include "common/safe_file_write.h"
 #include "store/database.h"
 #include "store/database_files.h"
@@ -63,9 +64,12 @@ int runHeadlessTeams(const QString& dbPath, const QString& csvPath, std::optiona
                               .arg(figures.latest.toString(QStringLiteral("dd/MM/yyyy"))));
         return kProgressionNothingToCompare;
     }
-    const QString crossed = allCrossings ? QStringLiteral(", %1 équipes la croisent dans l'année")
-                                               .arg(qulonglong(crossings.size() - 1))
-                                         : QString();
+    const qint64 crossing = qint64(crossings.size()) - 1;
+    const QString crossed = allCrossings
+                                ? QStringLiteral(", %1 %2 dans l'année")
+                                      .arg(frenchCount(crossing, u"équipe", u"équipes"),
+                                           frenchPlural(crossing, u"la croise", u"la croisent"))
+                                : QString();
     printLine(stdout, QStringLiteral("Équipes du %1 : l'équipe %2 au rang %3 sur %4%5\nFichier "
                                      "écrit : %6")
                           .arg(figures.latest.toString(QStringLiteral("dd/MM/yyyy")))

@@ -17,7 +17,7 @@ QString canonicalLocation(const QString& path) {
     // A dangling link leads to where its target would be.
     for (int hops = 0; file.isSymLink() && !file.exists() && hops < kMostLinks; ++hops)
         file.setFile(file.symLinkTarget());
-    const QString canonical = file.canonicalFilePath();
+    QString canonical = file.canonicalFilePath();
     if (!canonical.isEmpty())
         return canonical;
     const QString directory = QFileInfo(file.absolutePath()).canonicalFilePath();

@@ -1,12 +1,12 @@
 #include "common/inert_text.h"
 
-#include "common/one_line.h"
-
 namespace vemo {
 
 namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
+// As the grids show a line break.
+constexpr char16_t kLineBreakMark = u'\u23CE';
 
 bool steers(QChar c) {
     const char16_t u = c.unicode();
@@ -18,10 +18,19 @@ bool steers(QChar c) {
 } // namespace
 
 QString inertLine(const QString& text) {
-    QString shown = oneLine(text);
-    for (QChar& c : shown) {
-        if (steers(c))
-            c = QChar(kReplacement);
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            shown += kLineBreakMark;
+            // CR LF is one line break.
+            if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else {
+            shown += c == QLatin1Char('\t') || !steers(c) ? c : QChar(kReplacement);
+        }
     }
     return shown;
 }

@@ -11,7 +11,7 @@ namespace vemo {
 // U+2066–U+2069) shows as U+FFFD. The CSV and JSON exports stay exact.
 
 // One piece of user text placed in a line (a name, a file name, a server's reason): line breaks
-// and TABs as the grids show them ("⏎", "⇥"), every other such character as U+FFFD.
+// as the grids show them ("⏎"), TABs as they are, every other such character as U+FFFD.
 QString inertLine(const QString& text);
 
 // A whole message or file as written: its own line ends (LF, CR LF as LF) and TABs stay, every

@@ -51,9 +51,9 @@ QString systemReason(int error) {
         sentence = QStringLiteral("Le système a refusé l'écriture.");
         break;
     }
-    return sentence + QStringLiteral("\nErreur système %1 : %2")
-                          .arg(error)
-                          .arg(QString::fromLocal8Bit(std::strerror(error)));
+    return sentence +
+           QStringLiteral("\nErreur système %1 : %2")
+               .arg(QString::number(error), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 bool fail(QString* why, const QString& reason) {
@@ -102,8 +102,9 @@ int createBeside(const QString& target, QString* created, mode_t mode) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QString name =
             QStringLiteral("%1.%2.partiel")
-                .arg(info.fileName())
-                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+                .arg(info.fileName(),
+                     QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                              QLatin1Char('0')));
         *created = QDir(info.absolutePath()).filePath(name);
         const int fd = ::open(QFile::encodeName(*created).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);

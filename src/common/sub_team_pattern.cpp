@@ -11,8 +11,8 @@ SubTeamPattern compileSubTeamPattern(const QString& text) {
     if (!expression.isValid()) {
         pattern.problem = QStringLiteral("Le motif des sous-équipes ne se lit pas : %1 "
                                          "(caractère %2).")
-                              .arg(expression.errorString())
-                              .arg(expression.patternErrorOffset() + 1);
+                              .arg(expression.errorString(),
+                                   QString::number(expression.patternErrorOffset() + 1));
         return pattern;
     }
     const int groups = expression.captureCount();

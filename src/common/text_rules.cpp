@@ -1,5 +1,7 @@
 #include "common/text_rules.h"
 
+#include <QTextBoundaryFinder>
+
 #include "common/windows1252.h"
 
 namespace vemo {
@@ -20,6 +22,23 @@ qsizetype characterCount(QStringView text) {
             ++count;
     }
     return count;
+}
+
+QString cutToCharacters(QStringView text, qsizetype most) {
+    if (most <= 0)
+        return QString();
+    if (text.size() <= most)
+        return text.toString();
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype kept = 0;
+    qsizetype characters = 0;
+    for (qsizetype at = clusters.toNextBoundary(); at > 0; at = clusters.toNextBoundary()) {
+        characters += characterCount(text.sliced(kept, at - kept));
+        if (characters > most)
+            break;
+        kept = at;
+    }
+    return text.first(kept).toString();
 }
 
 QString nameFromBytes(QByteArrayView bytes) {

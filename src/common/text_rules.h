@@ -18,8 +18,13 @@ QByteArrayView withoutUtf8Bom(QByteArrayView bytes);
 // The longest name of a member or of a register entry, in characters.
 constexpr int kMaxNameLength = 100;
 
-// Characters as the user counts them: a pair of UTF-16 halves is one.
+// Characters as the user counts them, and as Discord counts a message's: code points, a pair of
+// UTF-16 halves being one.
 qsizetype characterCount(QStringView text);
+// The longest beginning of the text of at most most characters (as characterCount() counts
+// them) that ends between two grapheme clusters: an emoji, a letter and its accents, a flag
+// are never cut in two.
+QString cutToCharacters(QStringView text, qsizetype most);
 
 // A name read from a file's bytes: UTF-8 when the bytes are valid UTF-8, otherwise each byte
 // one character of Windows-1252 (its five unassigned bytes as the control characters of the

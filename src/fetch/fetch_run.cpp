@@ -20,6 +20,10 @@ namespace vemo {
 namespace {
 
 constexpr int kLongestPauseSeconds = 10;
+// What the network side may hold before this side has written it to the cache: most of a real
+// file (about 40 MB), so that a server closing at the end of its body loses nothing while this
+// side keeps up, yet a flood does not grow without bound.
+constexpr qint64 kReadBufferBytes = qint64(32) << 20;
 const QString kCancelledText = QStringLiteral("Téléchargement annulé.");
 
 QString shownUrl(const QUrl& url) {
@@ -271,6 +275,7 @@ void FetchRun::startAttempt() {
         get.setRawHeader("If-Modified-Since", request.mark.lastModified.toLatin1());
     get.setTransferTimeout(0); // the stall timer below decides
     m_reply = m_manager.get(get);
+    m_reply->setReadBufferSize(kReadBufferBytes);
     emit fileStarted(int(m_index));
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &FetchRun::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &FetchRun::onReadyRead);

@@ -108,9 +108,10 @@ SummaryCheck checkDownloadedSummary(const QString& path, SummaryKind kind,
     QByteArrayView chunk;
     while (chunks.next(chunk)) {
         decoded += chunk.size();
-        if (decoded > kMaxDecodedBytes) {
+        if (decoded > kMaxDecodedBytes || looksLikeBomb(decoded, chunks.bytesRead())) {
             check.fault = QStringLiteral("le fichier reçu est une bombe de décompression : "
-                                         "décompressé, il dépasse 8 Gio");
+                                         "décompressé, il donne plus de mille fois sa taille, "
+                                         "ou plus de 8 Gio");
             return check;
         }
         if (verdict == Head::NeedMore) {

@@ -32,9 +32,12 @@ DailyFormat formatOfStart(const QByteArray& start, DailyFormat otherwise,
     QByteArrayView second = lf < 0 ? rest : rest.first(lf);
     if (second.endsWith('\r'))
         second.chop(1);
-    // The team summary is told from the user summary by its header alone.
-    if (isTeamSummaryHeader(second))
+    // The team summary is told from the user summary by its header alone; a header on line 1
+    // is a summary that lacks its date line, which its reader names.
+    if (isTeamSummaryHeader(second) || isTeamSummaryHeader(first.text))
         return DailyFormat::TeamSummary;
+    if (isSummaryHeader(first.text))
+        return DailyFormat::Summary;
     if (instant || isSummaryHeader(second) || summaryWithCrLineEnds(start))
         return DailyFormat::Summary;
     instant.reset();
@@ -61,7 +64,7 @@ int unendedLine(QByteArrayView start) {
 // gives (damaged: the stream could not give its first two lines).
 QByteArray startOf(QIODevice& device, bool& compressed, bool& damaged) {
     // Only peeked: a pipe is read once, and its reader takes it from its first byte.
-    const QByteArray head = device.peek(kStartBytes);
+    QByteArray head = device.peek(kStartBytes);
     compressed = isBzip2(head);
     damaged = false;
     if (!compressed)

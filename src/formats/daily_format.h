@@ -23,6 +23,11 @@ constexpr qsizetype kMaxHeadLineBytes = 4 * 1024;
 // The decoded bytes a compressed daily file may give (the real day's summary gives about 80 MB):
 // past them, the file is a compression bomb, not a summary.
 constexpr qint64 kMaxDecodedBytes = qint64(8) << 30;
+// A compressed summary gives a few times its size; past a thousand times, and past 64 MiB, it is
+// a compression bomb, named so at once rather than decoded to the limit above.
+inline bool looksLikeBomb(qint64 decoded, qint64 compressed) {
+    return decoded > (qint64(64) << 20) && decoded / qMax<qint64>(compressed, 1) > 1000;
+}
 
 // Which reader takes a daily file, from its content whatever its name: a bzip2 file (its
 // magic) is decoded at its start; a summary has its date and time on line 1 or one of its

@@ -70,6 +70,8 @@ public:
     // thread that calls next(), as the file is read, once its head has been accepted. A format
     // read as the rows come reports nothing here: its bytesRead() follows the rows.
     using ReadProgress = std::function<void(qint64 bytesRead, qint64 totalBytes)>;
+    // Taken by value: the formats that report keep it.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual void setReadProgress(ReadProgress) {}
 };
 

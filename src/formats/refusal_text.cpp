@@ -25,16 +25,12 @@ QString cannotOpenFileText(const QString& file, const QString& why) {
 QString readErrorText(const QString& file, qint64 line, const QString& why) {
     return QStringLiteral("Le fichier « %1 » n'a pas pu être lu jusqu'au bout (ligne %2) : "
                           "%3.")
-        .arg(shownFileName(file))
-        .arg(line)
-        .arg(why);
+        .arg(shownFileName(file), QString::number(line), why);
 }
 
 QString refusedAtLineText(const QString& file, qint64 line, const QString& reason) {
     return QStringLiteral("Le fichier « %1 » n'a pas été importé.\nLigne %2 : %3.")
-        .arg(shownFileName(file))
-        .arg(line)
-        .arg(reason);
+        .arg(shownFileName(file), QString::number(line), reason);
 }
 
 } // namespace vemo

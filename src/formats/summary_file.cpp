@@ -31,9 +31,9 @@ constexpr int kQuotedLength = 60;
 QString quoted(const QByteArray& bytes) {
     QString text = QString::fromUtf8(bytes);
     text.replace(QLatin1Char('\t'), QStringLiteral("⇥"));
-    if (text.size() <= kQuotedLength)
+    if (characterCount(text) <= kQuotedLength)
         return QStringLiteral("« %1 »").arg(text);
-    return QStringLiteral("« %1… »").arg(text.left(kQuotedLength));
+    return QStringLiteral("« %1… »").arg(cutToCharacters(text, kQuotedLength));
 }
 
 QString reasonText(SummaryFault fault, const QString& detail) {
@@ -65,8 +65,9 @@ QString reasonText(SummaryFault fault, const QString& detail) {
     case SummaryFault::NoTeamRows:
         return QStringLiteral("le fichier se termine sans aucune ligne de l'équipe %1").arg(detail);
     case SummaryFault::TooLarge:
-        return QStringLiteral("décompressé, le fichier dépasse 8 Gio, bien plus qu'un résumé "
-                              "quotidien (bombe de décompression ?)");
+        return QStringLiteral("c'est une bombe de décompression : décompressé, il donne bien plus "
+                              "qu'un résumé quotidien (plus de mille fois sa taille, ou plus de "
+                              "8 Gio)");
     case SummaryFault::None:
     case SummaryFault::CannotOpen:
     case SummaryFault::ReadError:
@@ -180,7 +181,7 @@ bool SummarySource::readInOnePass() {
     qint64 decoded = 0;
     while (going && m_chunks->next(chunk)) {
         decoded += chunk.size();
-        if (decoded > kMaxDecodedBytes) {
+        if (decoded > kMaxDecodedBytes || looksLikeBomb(decoded, m_chunks->bytesRead())) {
             refuse(SummaryFault::TooLarge, m_scan.lines() + 1);
             return false;
         }
@@ -230,7 +231,10 @@ void SummarySource::refuseAsTheScan() {
         return;
     case SummaryScan::Fault::NotTimestamp:
         detail = m_scan.lines() == 0 ? QStringLiteral("le fichier est vide")
-                                     : quoted(m_scan.faultText());
+                 : isSummaryHeader(m_scan.faultText())
+                     ? QStringLiteral("la ligne de date manque : le fichier commence par la "
+                                      "ligne d'en-tête")
+                     : quoted(m_scan.faultText());
         break;
     case SummaryScan::Fault::BadHeader:
         detail = quoted(m_scan.faultText());

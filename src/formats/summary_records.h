@@ -11,14 +11,17 @@ namespace vemo {
 // The records of a summary's rows, from its physical lines. A name may hold line breaks, so a
 // record is read by joining lines until their last three fields are whole numbers; the name
 // is everything before them, TABs and line breaks included, exactly as the file holds them.
-// Lines that can be no record's are dropped one at a time from the front, each one counted:
-// the first held line once the three numbers are there but the name is empty or too long (a
+// Only lines without a TAB (pieces of a name, empty lines) are held for the next line: a line
+// with a TAB ends a record, and when the three numbers are still not whole numbers it is a
+// record that failed, dropped with the lines held before it, each one counted. Lines that can
+// be no record's are otherwise dropped one at a time from the front, each one counted: the
+// first held line once the three numbers are there but the name is empty or too long (a
 // further line could only push the numbers into the name), and the first while more lines are
-// held than a record may span or more bytes than the longest record. So a damaged region
-// costs at most the record after it.
+// held than a record may span or more bytes than the longest record. So a damaged line costs
+// no record after it.
 //
-// A line that is a record on its own, or longer than any record, leaves nothing held whatever
-// was held before it: the reading of the lines after it does not depend on those before.
+// A line with a TAB, or longer than any record, leaves nothing held whatever was held before
+// it: the reading of the lines after it does not depend on those before.
 class SummaryRecords {
 public:
     // No record spans more lines.
@@ -49,7 +52,7 @@ public:
         m_bytes.append(line);
         m_endSize = end.size();
         m_bytes.append(end);
-        settle(sink);
+        settle(sink, line.contains('\t'));
     }
 
     // The end of the lines: whatever is held is dropped.
@@ -64,7 +67,8 @@ public:
     }
 
 private:
-    template <class Sink> void settle(Sink& sink) {
+    // lastHasTab: the line just added holds a TAB, so it ends whatever record is held.
+    template <class Sink> void settle(Sink& sink, bool lastHasTab) {
         while (m_count > 0) {
             const QByteArrayView joined(m_bytes.constData(), m_bytes.size() - m_endSize);
             if (joined.size() > kLongestRecord) {
@@ -83,6 +87,11 @@ private:
                 m_count >= kMostLines) {
                 dropFront(sink);
                 continue;
+            }
+            if (lastHasTab) {
+                // A record that failed: the name pieces before it were its own.
+                while (m_count > 0)
+                    dropFront(sink);
             }
             return;
         }

@@ -30,9 +30,9 @@ constexpr int kQuotedLength = 60;
 QString quoted(QByteArrayView bytes) {
     QString text = QString::fromUtf8(bytes);
     text.replace(QLatin1Char('\t'), QStringLiteral("⇥"));
-    if (text.size() <= kQuotedLength)
+    if (characterCount(text) <= kQuotedLength)
         return QStringLiteral("« %1 »").arg(text);
-    return QStringLiteral("« %1… »").arg(text.left(kQuotedLength));
+    return QStringLiteral("« %1… »").arg(cutToCharacters(text, kQuotedLength));
 }
 
 // Decimal digits only, at most max. Up to 18 digits cannot overflow: they are added up
@@ -131,23 +131,37 @@ inline bool oneLineRecord(const char* tab, const char* first, RecordRest& rest) 
     return true;
 }
 
+bool holdsTab(const char* begin, const char* end) {
+    return end > begin && std::memchr(begin, '\t', size_t(end - begin)) != nullptr;
+}
+
+bool beginsWithTeam(const char* p, const char* first);
+
 // The rest of the record whose first field ends at tab, its first line at first: physical
-// lines joined, up to kTeamRecordMaxLines, until its last two fields are whole numbers.
+// lines joined, up to kTeamRecordMaxLines, until its last two fields are whole numbers. Only
+// pieces of a name without a TAB are joined: a line with a TAB past the team's ends the
+// record, which failed when its numbers are still not whole numbers; a line that begins with
+// a team's number begins a record of its own, so that a damaged record never takes the next
+// team's line as its name.
 bool recordRest(const char* tab, const char* first, const char* end, RecordRest& rest) {
     if (oneLineRecord(tab, first, rest))
         return true;
     const char* stop = first;
+    const char* lineBegin = tab + 1;
     for (int lines = 1;; ++lines) {
         const char* recordEnd = stop;
         if (recordEnd > tab && recordEnd[-1] == '\r')
             --recordEnd;
+        if (lines > 1 && beginsWithTeam(lineBegin, stop))
+            return false;
         if (completeRecord(tab, recordEnd, rest)) {
             rest.stop = stop;
             rest.lines = lines;
             return true;
         }
-        if (lines == kTeamRecordMaxLines || stop >= end)
+        if (holdsTab(lineBegin, recordEnd) || lines == kTeamRecordMaxLines || stop >= end)
             return false;
+        lineBegin = stop + 1;
         stop = lineEnd(stop + 1, end);
     }
 }
@@ -175,6 +189,12 @@ inline const char* teamField(const char* p, const char* first, quint64& team) {
     if (!tab || !wholeNumber(QByteArrayView(p, tab - p), kMaxTeam, team))
         return nullptr;
     return tab;
+}
+
+// Whether the line at p (its end at first) begins with a team's number and its TAB.
+bool beginsWithTeam(const char* p, const char* first) {
+    quint64 team = 0;
+    return teamField(p, first, team) != nullptr;
 }
 
 // Line n of bytes (from 1), without its end.
@@ -462,7 +482,11 @@ bool TeamSummaryFile::read(std::optional<quint32> ownTeam, const Progress& progr
     const SummaryFirstLine first = summaryFirstLine(bytes);
     if (!first.instant) {
         refuse(TeamSummaryFault::NotTimestamp, 1,
-               bytes.isEmpty() ? QStringLiteral("le fichier est vide") : quoted(first.text));
+               bytes.isEmpty() ? QStringLiteral("le fichier est vide")
+               : isTeamSummaryHeader(first.text)
+                   ? QStringLiteral("la ligne de date manque : le fichier commence par la ligne "
+                                    "d'en-tête")
+                   : quoted(first.text));
         return false;
     }
     m_instant = *first.instant;

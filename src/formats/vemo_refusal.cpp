@@ -1,6 +1,7 @@
 #include "formats/vemo_refusal.h"
 
 #include "common/file_names.h"
+#include "common/text_rules.h"
 #include "formats/line_reader.h"
 #include "formats/refusal_text.h"
 #include "formats/vemo_file.h"
@@ -13,9 +14,9 @@ namespace {
 constexpr int kQuotedLength = 40;
 
 QString quoted(const QString& text) {
-    if (text.size() <= kQuotedLength)
+    if (characterCount(text) <= kQuotedLength)
         return QStringLiteral("« %1 »").arg(text);
-    return QStringLiteral("« %1… »").arg(text.left(kQuotedLength));
+    return QStringLiteral("« %1… »").arg(cutToCharacters(text, kQuotedLength));
 }
 
 // What is wrong, in the words of the message's "Ligne N : ..." line.
@@ -41,9 +42,8 @@ QString reasonText(const FileRefusal& refusal) {
             .arg(quoted(refusal.detail));
     case RefusalReason::NameTooLong:
         return QStringLiteral("le nom du plieur %1 a %2 caractères (%3 au plus)")
-            .arg(quoted(refusal.detail))
-            .arg(characterCount(refusal.detail))
-            .arg(kMaxNameLength);
+            .arg(quoted(refusal.detail), QString::number(characterCount(refusal.detail)),
+                 QString::number(kMaxNameLength));
     case RefusalReason::LineTooLong:
         return QStringLiteral("la ligne dépasse %1 octets").arg(kMaxLineBytes);
     case RefusalReason::EmptyList:

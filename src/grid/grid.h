@@ -80,10 +80,12 @@ public:
     // large as that asks (restoreWindowPlace()); the layout may still give the grid less.
     void askForWholeColumns(bool whole) {
         m_wholeColumns = whole;
+        setProperty("vemo_demande_place", true);
         updateGeometry();
     }
     void askForRows(int rows) {
         m_askedRows = rows;
+        setProperty("vemo_demande_place", true);
         updateGeometry();
     }
     QSize sizeHint() const override;

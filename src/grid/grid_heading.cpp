@@ -65,6 +65,7 @@ int columnWidthPixels(const Grid& grid, const GridColumn& column) {
 std::vector<GridColumn> gridColumns(const QStringList& headers, const int* widthsTwips,
                                     const std::vector<QStringList>& widest) {
     std::vector<GridColumn> columns;
+    columns.reserve(size_t(headers.size()));
     for (int c = 0; c < headers.size(); ++c)
         columns.push_back({headers.at(c), widthsTwips[c], false, widest.at(size_t(c))});
     return columns;

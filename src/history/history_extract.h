@@ -16,7 +16,8 @@ class Database;
 struct HistoryExtract {
     std::vector<QDate> days; // oldest first
     ReferenceDays reference;
-    // rows[i]: the rows of day i, read for L and the R_k only (empty for the other days).
+    // rows[i]: the rows of day i, read for the latest day and the days compared with only
+    // (empty for the other days).
     std::vector<std::vector<HistoryRow>> rows;
     // By name number: the index of the first day with that name, -1 for none.
     std::vector<int> firstDay;

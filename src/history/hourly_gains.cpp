@@ -4,11 +4,20 @@
 #include "store/history_store.h"
 #include "store/update_store.h"
 
+#include <QDateTime>
+#include <QSet>
+
 namespace vemo {
 
 namespace {
 
 constexpr qint64 kHour = 3600;
+
+QString labelAt(qint64 instant) {
+    return QDateTime::fromSecsSinceEpoch(instant, Qt::UTC)
+        .toLocalTime()
+        .toString(QStringLiteral("dd/MM HH:mm"));
+}
 
 } // namespace
 
@@ -58,6 +67,22 @@ std::vector<HourlySlot> hourlySlots(const std::vector<HourlyGain>& gains) {
         places.push_back(HourlySlot{i});
     }
     return places;
+}
+
+QStringList hourlyLabels(const std::vector<HourlyGain>& gains,
+                         const std::vector<HourlySlot>& places) {
+    QStringList labels;
+    QSet<QString> seen;
+    qint64 last = 0;
+    for (const HourlySlot& slot : places) {
+        last = slot.gain ? gains[*slot.gain].instant : last + kHour;
+        QString label = labelAt(last);
+        while (seen.contains(label))
+            label += QChar(0x2032); // ′: the same hour again, the clocks gone back
+        seen.insert(label);
+        labels << label;
+    }
+    return labels;
 }
 
 } // namespace vemo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -31,5 +32,11 @@ struct HourlySlot {
     std::optional<size_t> gain; // index into the gains; none for a missing hour
 };
 std::vector<HourlySlot> hourlySlots(const std::vector<HourlyGain>& gains);
+
+// The labels of an hourly chart's axis, one per place: the update's local time, "20/12 14:00",
+// a missing hour labelled by the hour it would have had; each unique (an hour that comes twice
+// when the clocks go back gets a mark).
+QStringList hourlyLabels(const std::vector<HourlyGain>& gains,
+                         const std::vector<HourlySlot>& places);
 
 } // namespace vemo

@@ -8,7 +8,7 @@ std::optional<int> referenceDay(const std::vector<QDate>& days, int k) {
     if (days.empty())
         return std::nullopt;
     const QDate limit = days.back().addDays(-k);
-    // The first day after the limit; the one before it, if any, is R_k.
+    // The first day after the limit; the one before it, if any, is the day k days back.
     const auto after = std::upper_bound(days.begin(), days.end(), limit);
     if (after == days.begin())
         return std::nullopt;

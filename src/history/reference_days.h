@@ -6,12 +6,13 @@
 
 namespace vemo {
 
-// R_k: the most recent day of days (oldest first) on or before the latest day minus k
-// calendar days, as an index into days; none when the history has no such day.
+// The day k days back (day1, day7, day30...): the most recent day of days (oldest first) on
+// or before the latest day minus k calendar days, as an index into days; none when the
+// history has no such day.
 std::optional<int> referenceDay(const std::vector<QDate>& days, int k);
 
-// The days the figures compare: L, the latest day, and R_1, R_7 and R_30. R_1 is also the
-// day before L in the history, the one that "left" and the milestones look back to.
+// The days the figures compare: the latest day, and day1, day7 and day30. day1 is also the
+// day before the latest in the history, the one that "left" and the milestones look back to.
 struct ReferenceDays {
     std::optional<int> latest;
     std::optional<int> day1;

@@ -22,7 +22,7 @@ struct SubTeam {
     // Sums over the members present on both days; none when the history has no such day.
     std::optional<qint64> gain24;
     std::optional<qint64> gain7;
-    std::optional<qint64> ppd7; // the 7-day gain over the days from R_7 to L, rounded once
+    std::optional<qint64> ppd7; // the 7-day gain from day7 to the latest day, rounded once
     std::vector<int> rows;      // its members, indexes into the table's rows, by position
 };
 

@@ -222,8 +222,8 @@ ImportResult importFile(Database& db, const DayFile& file, std::optional<quint32
         if (stage == ImportStage::Load && done % 1024 == 0)
             within(reading.bytesRead(), reading.totalBytes());
     };
-    const ImportResult imported = historyOnly ? recordHistoryOnly(db, *source, rows)
-                                              : runImport(db, *source, RankingOrder::ByPos, rows);
+    ImportResult imported = historyOnly ? recordHistoryOnly(db, *source, rows)
+                                        : runImport(db, *source, RankingOrder::ByPos, rows);
     if (imported.refused)
         refusal = source->refusalReason();
     return imported;

@@ -3,8 +3,10 @@
 #include "alerts/day_alerts.h"
 #include "alerts/gui/frm_alertes.h"
 #include "app_version.h"
+#include "fetch/fetch_decision.h"
 #include "fetch/gui/frm_telechargement.h"
 #include "fetch/summary_check.h"
+#include "formats/refusal_text.h"
 #include "grid/grid.h"
 #include "grid/ranking_columns.h"
 #include "history/gui/frm_historique.h"
@@ -181,6 +183,74 @@ void FrmVemo::showTeam(quint32 team) {
         m_equipes->showTeam(team);
 }
 
+namespace {
+
+// A message's icon as the worse of two.
+MessageIcon worse(MessageIcon a, MessageIcon b) {
+    const auto rank = [](MessageIcon icon) {
+        return icon == MessageIcon::Error ? 2 : icon == MessageIcon::Warning ? 1 : 0;
+    };
+    return rank(b) > rank(a) ? b : a;
+}
+
+// What the download's one box says, file after file.
+struct DownloadReport {
+    QStringList parts;
+    MessageIcon icon = MessageIcon::Information;
+    bool stored = false; // a file's day went in
+};
+
+// One downloaded file, as the headless download decides it: imported when it is new (its
+// message in the report), its mark kept when the decision says so. False when the download
+// stops there.
+bool takeDownloadedFile(Database& db, MainWindowLink& main, const DownloadRequest& request,
+                        const DownloadResult& result, DownloadReport& report) {
+    FetchedFile file;
+    file.outcome = result.outcome;
+    file.kind = request.kind;
+    file.listingDate = result.dateText;
+    try {
+        file.todayDate = readDayDate(db, Day::Today);
+        file.teamDayHeld = request.kind == SummaryKind::Teams &&
+                           result.outcome == DownloadOutcome::Fetched &&
+                           teamDayDated(db, result.dateText);
+    } catch (const StoreError& error) {
+        report.parts << error.describe();
+        report.icon = MessageIcon::Error;
+        return false;
+    }
+    const FetchDecision decision = decideFetchedFile(file);
+    bool stored = false;
+    if (decision.verdict == FetchVerdict::NothingNew) {
+        report.parts << nothingNewText(request.url, decision.why);
+    } else {
+        const QString what = request.kind == SummaryKind::Teams
+                                 ? QStringLiteral("Résumé des équipes")
+                                 : QStringLiteral("Résumé des membres");
+        const WindowImportEnd end = importInWindow(db, main, result.file);
+        stored = end.stored;
+        // Where an earlier file went in, the base did change.
+        const QString text = report.stored ? withoutBaseUnchanged(end.text) : end.text;
+        report.parts << QStringLiteral("%1 : %2").arg(what, text);
+        report.icon = worse(report.icon, end.icon);
+        report.stored = report.stored || stored;
+        if (!stored && end.icon != MessageIcon::Information)
+            return false;
+    }
+    if (!keepsMark(decision, stored))
+        return true;
+    try {
+        writeDownloadMark(db, shownAddress(request.url), result.mark);
+    } catch (const StoreError& error) {
+        report.parts << error.describe();
+        report.icon = MessageIcon::Error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void FrmVemo::downloadAndImport() {
     if (BusyState::instance().busy())
         return;
@@ -190,15 +260,13 @@ void FrmVemo::downloadAndImport() {
         const FetchSettings settings = readFetchSettings(m_db);
         options.cacheDays = settings.cacheDays;
         // The team file first, then the user file, as the headless download does.
-        requests.push_back(
-            {settings.teamUrl, readDownloadMark(m_db, settings.teamUrl), SummaryKind::Teams});
-        requests.push_back(
-            {settings.userUrl, readDownloadMark(m_db, settings.userUrl), SummaryKind::Users});
+        for (const auto& [url, kind] : {std::pair{settings.teamUrl, SummaryKind::Teams},
+                                        std::pair{settings.userUrl, SummaryKind::Users}})
+            requests.push_back({url, readDownloadMark(m_db, shownAddress(url)), kind});
     } catch (const StoreError& error) {
         showMessage(this, error.describe(), MessageIcon::Error);
         return;
     }
-    const QString startTime = timeOfDayText(QTime::currentTime());
     std::vector<DownloadResult> results;
     {
         FrmTelechargement dialog(requests, options, this);
@@ -213,45 +281,13 @@ void FrmVemo::downloadAndImport() {
         }
         results = dialog.run().results();
     }
-    bool imported = false;
-    QStringList unchanged;
+    // One box for the whole download: what each file did.
+    DownloadReport report;
     for (size_t i = 0; i < results.size() && i < requests.size(); ++i) {
-        const DownloadResult& result = results[i];
-        const bool teams = requests[i].kind == SummaryKind::Teams;
-        QString today;
-        bool teamDayHeld = false;
-        try {
-            today = readDayDate(m_db, Day::Today);
-            teamDayHeld = teams && teamDayDated(m_db, result.dateText);
-        } catch (const StoreError& error) {
-            showMessage(this, error.describe(), MessageIcon::Error);
-            return;
-        }
-        if (result.outcome == DownloadOutcome::NotModified || teamDayHeld ||
-            (!teams && result.dateText == today)) {
-            unchanged << requests[i].url;
-            continue;
-        }
-        // The same import as « Mise à jour », with its wait window and its messages.
-        runWindowImport(m_db, *this, result.file, startTime);
-        // A file is in once the base holds its date (today's listing, or a team day); only then
-        // is its mark kept, so that a failed import is fetched again next time.
-        try {
-            const bool in = teams ? teamDayDated(m_db, result.dateText)
-                                  : readDayDate(m_db, Day::Today) == result.dateText;
-            if (in) {
-                writeDownloadMark(m_db, requests[i].url, result.mark);
-                imported = true;
-            }
-        } catch (const StoreError& error) {
-            showMessage(this, error.describe(), MessageIcon::Error);
-            return;
-        }
+        if (!takeDownloadedFile(m_db, *this, requests[i], results[i], report))
+            break;
     }
-    if (!imported && !unchanged.isEmpty())
-        showMessage(
-            this, QStringLiteral("Rien de nouveau : %1").arg(unchanged.join(QStringLiteral(", "))),
-            MessageIcon::Information);
+    showMessage(this, report.parts.join(QStringLiteral("\n\n")), report.icon);
 }
 
 void FrmVemo::loadNextPages() {

@@ -23,7 +23,7 @@ QString contentRefusal(const QString& path, const QString& value) {
 
 // A value as the file holds it: quotes around it (as QSettings writes them) taken off.
 QString valueOf(const QString& raw) {
-    const QString value = raw.trimmed();
+    QString value = raw.trimmed();
     if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
         return value.mid(1, value.size() - 2);
     return value;

@@ -1,4 +1,5 @@
 #include "report/day_report.h"
+#include "report/report_month_parts.h"
 
 #include "common/points_per_day.h"
 #include "history/milestones.h"
@@ -164,6 +165,7 @@ std::vector<ReportOvertake> overtakes(const MemberTable& table, const std::vecto
         lowestAbove[k + 1] = std::max(lowestAbove[k], table.rows[size_t(byBefore[k])].pos);
     }
     std::vector<ReportOvertake> found;
+    found.reserve(std::min(gainers.size(), size_t(DayReport::kOvertakes)));
     for (const int mover : gainers) {
         if (found.size() >= size_t(DayReport::kOvertakes))
             break;
@@ -274,8 +276,10 @@ DayReport readDayReport(Database& db, ReportTeam team) {
     if (!team.number)
         team.number = readTeamNumber(db);
     addTeamStanding(db, team, table.latest);
-    return buildReport(extract, table, units, donorRanks, readTeamPointsPerDay(db),
-                       std::move(team));
+    DayReport report =
+        buildReport(extract, table, units, donorRanks, readTeamPointsPerDay(db), std::move(team));
+    addMonthParts(db, report, table, days);
+    return report;
 }
 
 } // namespace vemo

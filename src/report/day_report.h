@@ -1,7 +1,10 @@
 #pragma once
 
+#include "history/active_counts.h"
 #include "history/history_series.h"
 #include "history/member_table.h"
+#include "history/sub_teams.h"
+#include "month/month_ranking.h"
 
 #include <QDate>
 #include <QString>
@@ -106,6 +109,12 @@ struct DayReport {
     std::vector<ReportOvertake> overtakes;
     std::vector<ReportMember> feed; // every member of the day by position
     std::vector<TeamDay> teamDays;  // the team's points on each day of the history
+    ActiveCounts active;            // the members of the day and those who fold
+    // On the first history day of a month: the month just ended, its first kMonthShown.
+    std::optional<MonthRanking> monthEnded;
+    static constexpr int kMonthShown = 10;
+    QString subTeamPattern;        // the setting "Sous-équipes" when it is set and sound
+    std::vector<SubTeam> subTeams; // under it
 
     bool empty() const { return !day.isValid(); }
 };

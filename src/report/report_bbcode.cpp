@@ -22,7 +22,7 @@ QString spanText(const Span& cell) {
 }
 
 QString spanCode(const Span& span) {
-    const QString text = spanText(span);
+    QString text = spanText(span);
     if (span.tone == Tone::Plain || text.isEmpty())
         return text;
     return QStringLiteral("[color=%1]%2[/color]").arg(colour(span.tone), text);

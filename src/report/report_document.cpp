@@ -2,13 +2,17 @@
 
 #include "common/french_digits.h"
 #include "common/inert_text.h"
+#include "report/report_month_blocks.h"
 
 namespace vemo {
 
 namespace {
 
 Span userSpan(const QString& text) {
-    return Span{inertLine(text), Tone::Plain, true};
+    // A TAB too: the text formats align their columns with blanks.
+    QString shown = inertLine(text);
+    shown.replace(QLatin1Char('\t'), QChar(0xFFFD));
+    return Span{shown, Tone::Plain, true};
 }
 
 Tone toneOf(qint64 value) {
@@ -117,6 +121,7 @@ ReportBlock teamBlock(const DayReport& report) {
     team.lines.push_back(
         fact(teamPointsLabel(report.pointsSource), frenchNumber(report.teamPoints)));
     team.lines.push_back(fact(QStringLiteral("Membres"), frenchNumber(report.members)));
+    addActiveLines(team, report);
     if (report.previousDay) {
         team.lines.push_back(signedFact(
             QStringLiteral("Points gagnés depuis le %1").arg(reportDate(*report.previousDay)),
@@ -215,6 +220,7 @@ ReportDocument reportDocument(const DayReport& report) {
         document.blocks.push_back(nameList(QStringLiteral("Départs"), report.departed));
     if (!report.overtakes.empty())
         document.blocks.push_back(overtakesBlock(report));
+    addMonthBlocks(document, report);
     return document;
 }
 

@@ -11,7 +11,7 @@ QString entities(const QString& text) {
 
 QString spanHtml(const Span& span) {
     // Every text is written as entities, ours too: nothing in a page is taken as markup.
-    const QString text = entities(span.text);
+    QString text = entities(span.text);
     if (span.tone == Tone::Plain || text.isEmpty())
         return text;
     return QStringLiteral("<span style=\"color:%1\">%2</span>")

@@ -53,6 +53,9 @@ QByteArray reportJson(const DayReport& report) {
             (report.previousDay ? QByteArray::number(report.pointsGained) : QByteArray("null"));
     json += ", \"ppd_7j\": " + valueJson(number(report.teamPpd7d));
     json += ", \"rang\": " + rank;
+    json += ", \"actifs_7j\": " + valueJson(number(report.active.active7));
+    json += ", \"actifs_50j\": " + valueJson(number(report.active.active50));
+    json += ", \"nouveaux_30j\": " + valueJson(number(report.active.new30));
     json += ", \"membres\": " + QJsonDocument(members).toJson(QJsonDocument::Compact) + "}\n";
     return json;
 }

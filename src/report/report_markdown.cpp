@@ -1,5 +1,7 @@
 #include "report/report_formats.h"
 
+#include "common/text_rules.h"
+
 namespace vemo {
 
 namespace {
@@ -44,6 +46,33 @@ QString lineText(const Line& line) {
     return text;
 }
 
+// The room of one line in a message: a message may also have to open and close a code block.
+constexpr qsizetype kLineRoom = kDiscordMessageLimit - 2 * 4;
+
+// The line between its markup, made to fit a message: when it is too long, its longest names
+// are cut (between grapheme clusters, an ellipsis after them), never the markup around them.
+QString fitted(Line line, const QString& before = QString(), const QString& after = QString()) {
+    for (;;) {
+        const QString text = before + lineText(line) + after;
+        const qsizetype excess = characterCount(text) - kLineRoom;
+        if (excess <= 0)
+            return text;
+        Span* longest = nullptr;
+        for (Span& span : line) {
+            if (span.user && (!longest || span.text.size() > longest->text.size()))
+                longest = &span;
+        }
+        if (!longest || longest->text.isEmpty())
+            return cutToCharacters(text, kLineRoom);
+        // Escapes make a name longer in the message than in itself: cut at least that much
+        // of it, and try again.
+        const qsizetype keep = characterCount(longest->text) - excess - 1;
+        longest->text = cutToCharacters(longest->text, keep) + QStringLiteral("…");
+        if (keep <= 0)
+            longest->user = false;
+    }
+}
+
 // The report's lines; a line of a code block is marked so that a cut closes the block.
 struct MarkdownLine {
     QString text;
@@ -52,18 +81,18 @@ struct MarkdownLine {
 
 std::vector<MarkdownLine> markdownLines(const ReportDocument& document) {
     std::vector<MarkdownLine> lines;
-    lines.push_back({QStringLiteral("**") + lineText(document.title) + QStringLiteral("**")});
+    lines.push_back({fitted(document.title, QStringLiteral("**"), QStringLiteral("**"))});
     for (const ReportBlock& block : document.blocks) {
         lines.push_back({QString()});
         lines.push_back({QStringLiteral("**") + block.heading + QStringLiteral("**")});
         switch (block.kind) {
         case ReportBlock::Kind::Lines:
             for (const Line& line : block.lines)
-                lines.push_back({lineText(line)});
+                lines.push_back({fitted(line)});
             break;
         case ReportBlock::Kind::List:
             for (const Line& line : block.lines)
-                lines.push_back({QStringLiteral("- ") + lineText(line)});
+                lines.push_back({fitted(line, QStringLiteral("- "))});
             break;
         case ReportBlock::Kind::Table:
             lines.push_back({kFence});
@@ -92,26 +121,25 @@ QStringList discordMessages(const ReportDocument& document) {
         current.clear();
     };
     for (const MarkdownLine& line : markdownLines(document)) {
-        QString text = line.text;
-        // A single line too long for a message is cut where it must.
-        const qsizetype room = kDiscordMessageLimit - 2 * (kFence.size() + 1);
-        if (text.size() > room)
-            text = text.left(room);
+        // Lengths as Discord counts them: code points. A line too long for a message (a code
+        // block's row) is cut where it must, between grapheme clusters.
+        const QString text = cutToCharacters(line.text, kLineRoom);
         const bool fence = !line.code && text == kFence;
         const bool opens = fence && !currentInCode;
         const bool closes = fence && currentInCode;
         // Room for the closing fence whenever the line leaves a block open.
         const qsizetype closing = (currentInCode && !closes) || opens ? kFence.size() + 1 : 0;
         const auto tooLong = [&] {
-            const qsizetype wanted =
-                (current.isEmpty() ? 0 : current.size() + 1) + text.size() + closing;
+            const qsizetype wanted = (current.isEmpty() ? 0 : characterCount(current) + 1) +
+                                     characterCount(text) + closing;
             return !current.isEmpty() && wanted > kDiscordMessageLimit;
         };
         // Cut between two parts when one ends late enough in the message: the part being
         // written then starts the next message whole. No blank line is inside a code block.
         if (tooLong()) {
             const qsizetype blank = current.lastIndexOf(QLatin1String("\n\n"));
-            if (blank >= kDiscordMessageLimit / 2) {
+            if (blank >= 0 &&
+                characterCount(QStringView(current).first(blank)) >= kDiscordMessageLimit / 2) {
                 const QString carried = current.mid(blank + 2);
                 const bool carriedInCode = currentInCode;
                 current.truncate(blank);

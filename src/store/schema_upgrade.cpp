@@ -127,6 +127,9 @@ const Addition kAdditions[] = {
      "    wu     INTEGER,\n"
      "    PRIMARY KEY (releve, plieur)\n"
      ") WITHOUT ROWID"},
+    // A member's figures at an update are found from the member, not by reading every row.
+    {"idx_releves_plieur", nullptr,
+     "CREATE INDEX idx_releves_plieur ON historique_releves_lignes(plieur, releve)"},
     {"equipes_releves", nullptr,
      "CREATE TABLE equipes_releves (\n"
      "    instant INTEGER PRIMARY KEY,\n"

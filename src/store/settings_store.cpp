@@ -4,6 +4,7 @@
 #include "store/schema_probe.h"
 #include "store/schema_upgrade.h"
 #include "store/store_error.h"
+#include "store/sub_team_setting.h"
 
 #include <cfenv>
 #include <cmath>
@@ -135,6 +136,19 @@ void writeAllSettings(Database& db, const QString& path, double nbRec, std::opti
     writeDaysKept(db, daysKept);
     writeFetchSettings(db, fetch);
     writeUpdatesKept(db, updatesKept);
+    transaction.commit();
+}
+
+void writeAllSettings(Database& db, const QString& path, double nbRec, std::optional<quint32> team,
+                      int daysKept, const FetchSettings& fetch, int updatesKept,
+                      const QString& subTeamPattern) {
+    Transaction transaction(db);
+    updatePathAndPageSize(db, path, nbRec);
+    writeTeamNumber(db, team);
+    writeDaysKept(db, daysKept);
+    writeFetchSettings(db, fetch);
+    writeUpdatesKept(db, updatesKept);
+    writeSubTeamPattern(db, subTeamPattern);
     transaction.commit();
 }
 

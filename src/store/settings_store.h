@@ -45,6 +45,10 @@ void writeAllSettings(Database& db, const QString& path, double nbRec, std::opti
 // The same with "Relevés gardés".
 void writeAllSettings(Database& db, const QString& path, double nbRec, std::optional<quint32> team,
                       int daysKept, const FetchSettings& fetch, int updatesKept);
+// The same with the pattern of "Sous-équipes" (empty: none), all in the one transaction.
+void writeAllSettings(Database& db, const QString& path, double nbRec, std::optional<quint32> team,
+                      int daysKept, const FetchSettings& fetch, int updatesKept,
+                      const QString& subTeamPattern);
 
 // The stored page size as the grids use it: the nearest whole number, a half going to the
 // even neighbour, kept within 32 bits.

@@ -55,16 +55,20 @@ void applyRow(UpdateState& state, quint32 name, const UpdateValue& value) {
         state[name] = value;
 }
 
-// Every member's figures at the update of that instant (before all updates: none).
-UpdateState stateAt(Database& db, qint64 instant) {
+// The figures of these members at the update of that instant, each found through the index of
+// members: the cost follows the members asked for, not the rows of every update.
+UpdateState stateOf(Database& db, const std::vector<std::pair<quint32, UpdateValue>>& members,
+                    qint64 instant) {
     UpdateState state;
     Statement select = db.prepare(QStringLiteral(
-        "SELECT plieur, points, wu FROM historique_releves_lignes WHERE releve <= ?1 "
-        "ORDER BY releve"));
-    select.bind(1, instant);
-    while (select.step())
-        applyRow(state, quint32(select.int64(0)),
-                 UpdateValue{optionalInt(select, 1), optionalInt(select, 2)});
+        "SELECT points, wu FROM historique_releves_lignes WHERE plieur = ?1 AND releve <= ?2 "
+        "ORDER BY releve DESC LIMIT 1"));
+    for (const auto& [name, value] : members) {
+        select.reset();
+        select.bind(1, qint64(name)).bind(2, instant);
+        if (select.step())
+            applyRow(state, name, UpdateValue{optionalInt(select, 0), optionalInt(select, 1)});
+    }
     return state;
 }
 
@@ -268,7 +272,7 @@ void writeUpdate(Database& db, UpdateHead head, const std::vector<UpdateMember>&
     head.members = qint64(numbered.size());
     const std::optional<qint64> previous = neighbour(db, head.instant, false);
     const std::optional<qint64> next = neighbour(db, head.instant, true);
-    const UpdateState before = previous ? stateAt(db, *previous) : UpdateState();
+    const UpdateState before = previous ? stateOf(db, numbered, *previous) : UpdateState();
 
     Statement insertHead = db.prepare(
         QStringLiteral("INSERT INTO historique_releves (instant, jour, date, points, membres) "

@@ -77,10 +77,8 @@ bool Bzip2Chunks::next(QByteArrayView& chunk) {
             closeStream();
             m_stream.next_in = nextIn;
             m_stream.avail_in = availIn;
-        } else if (status != BZ_OK) {
-            return fail(Fault::Damaged);
-        } else if (produced == 0 && !inputLeft && m_inputEnded) {
-            // The stream stops before its end.
+        } else if (status != BZ_OK || (produced == 0 && !inputLeft && m_inputEnded)) {
+            // A damaged block, or a stream that stops before its end.
             return fail(Fault::Damaged);
         }
         if (produced > 0) {

@@ -16,10 +16,10 @@ struct Goal {
     QDate date;
 };
 
-// What reaching it takes from the latest day L on.
+// What reaching it takes from the latest day on.
 struct GoalOutcome {
     enum class Kind {
-        Needed,      // ppdNeeded a day from L to the date
+        Needed,      // ppdNeeded a day from the latest day to the date
         Reached,     // reached already, or reached by the date at the present pace
         RankBeyond,  // no kept team holds that rank
         DateTooEarly // the date is not after L
@@ -30,7 +30,8 @@ struct GoalOutcome {
     QDate latest;
 };
 
-// A score reached by the date: ⌈(target − points on L) ÷ days from L to the date⌉ a day.
+// A score reached by the date: ⌈(target − latest points) ÷ days from the latest day to the
+// date⌉ a day.
 GoalOutcome pointsGoal(qint64 points, const std::optional<qint64>& ppd7, const QDate& latest,
                        const Goal& goal);
 // A rank among all teams for the team followed: passing, by the date, the score the team now

@@ -4,5 +4,6 @@ target_sources(vemo_core PRIVATE
     src/teams/team_crossings.cpp src/teams/team_crossings.h
     src/teams/team_csv.cpp src/teams/team_csv.h
     src/teams/team_figures.cpp src/teams/team_figures.h
+    src/teams/team_hourly.cpp src/teams/team_hourly.h
     src/teams/team_standing.cpp src/teams/team_standing.h
 )

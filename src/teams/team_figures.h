@@ -53,7 +53,8 @@ struct TeamFigures {
     QDate latest;
     qint64 teamCount = 0;
     TeamLine own;
-    // Rank on R_k minus rank on L: positive when the team went up.
+    // Rank on the day compared with minus rank on the latest day: positive when the team went
+    // up.
     std::optional<qint64> rankChange24;
     std::optional<qint64> rankChange7;
     // Ranks projected at each kept team's PPD 7 j, in 1, 7 and 30 days.
@@ -92,7 +93,7 @@ QString teamConsistencyWarning(Database& db);
 // unset), and where the team followed is among them (-1 when not kept).
 struct LatestTeamLines {
     QDate latest;
-    qint64 span7 = 0; // calendar days from R_7 to the latest day; 0 without R_7
+    qint64 span7 = 0; // calendar days from day7 to the latest day; 0 without day7
     std::vector<TeamLine> lines;
     int own = -1;
 };

@@ -149,16 +149,85 @@ void setFrameMarginsSource(std::function<QMargins(const QWidget*)> frame) {
     frameSource() = std::move(frame);
 }
 
+namespace {
+
+// What the parts that ask for room (kAsksForRoom) lack at the window's size now.
+QSize roomLacking(QWidget* window) {
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    QSize lack(0, 0);
+    for (const QWidget* part : window->findChildren<QWidget*>()) {
+        if (!part->property(kAsksForRoom).toBool() || part->isHidden())
+            continue;
+        const QSize wanted = part->sizeHint();
+        lack = lack.expandedTo(
+            QSize(wanted.width() - part->width(), wanted.height() - part->height()));
+    }
+    return lack;
+}
+
+} // namespace
+
+namespace {
+
+void growNow(QWidget* window) {
+    const QSize design = window->size();
+    // Shown at once, a window's frame may not be the desktop's yet: no thinner than the usual.
+    const QMargins known = windowFrameMargins(window);
+    const QMargins frame(std::max(known.left(), kUsualFrame.left()),
+                         std::max(known.top(), kUsualFrame.top()),
+                         std::max(known.right(), kUsualFrame.right()),
+                         std::max(known.bottom(), kUsualFrame.bottom()));
+    const QRect area = availableArea();
+    const QSize room = area.marginsRemoved(frame).size();
+    // The layout shares what the window gains between its parts: a few rounds until the parts
+    // have what they ask, or the area is full.
+    QSize wanted = design.expandedTo(window->sizeHint()).boundedTo(room).expandedTo(design);
+    for (int round = 0; round < 8; ++round) {
+        window->resize(wanted);
+        const QSize lack = roomLacking(window);
+        const QSize next = (wanted + lack.expandedTo(QSize(0, 0))).boundedTo(room);
+        if (next == wanted)
+            break;
+        wanted = next;
+    }
+    if (window->size() == design)
+        return;
+    QRect centred(QPoint(),
+                  fittedPlace(QRect(QPoint(), wanted), smallest(window), area, frame).size());
+    centred.moveCenter(area.marginsRemoved(frame).center());
+    fitIntoArea(window, centred, frame);
+}
+
+// The parts' sizes are those of the shown window only (labels wrap, parts hide): the window
+// grows as it is first shown.
+class GrowOnShow : public QObject {
+public:
+    explicit GrowOnShow(QWidget* window) : QObject(window), m_window(window) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::Show) {
+            m_window->removeEventFilter(this);
+            deleteLater();
+            growNow(m_window);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
 void growToWhatItShows(QWidget* window, const QString& name) {
     if (!PlaceSettings().value(key(name)).toByteArray().isEmpty())
         return;
-    if (QLayout* layout = window->layout())
-        layout->activate();
-    const QSize wanted = window->size().expandedTo(window->sizeHint());
-    if (wanted == window->size())
-        return;
-    window->resize(wanted);
-    centreWindow(window);
+    if (window->isVisible())
+        growNow(window);
+    else
+        new GrowOnShow(window);
 }
 
 void restoreWindowPlace(QWidget* window, const QString& name) {

@@ -22,6 +22,8 @@ void saveWindowPlace(const QWidget* window, const QString& name);
 // hint is larger, a wide grid, a list of rows): as large as that within the free area, centred.
 // A remembered place stays as the user left it. Called once the window holds its content.
 void growToWhatItShows(QWidget* window, const QString& name);
+// The property of a part of a window whose size hint is what it needs to show everything.
+constexpr const char* kAsksForRoom = "vemo_demande_place";
 
 // The frame a test gives every window in place of the desktop's (an empty function: the
 // desktop's own, once the window is shown framed).

@@ -94,8 +94,38 @@ void TestApp::wrongArguments_data() {
            "attendu.";
     QTest::newRow("a team number without an import")
         << QStringList{"--equipe", "51234"}
-        << "--equipe va avec --import, --historique, --equipes, --telecharger, --rapport, "
-           "--json ou --signature.";
+        << "--equipe va avec --import, --historique, --equipes, --mois, --objectif, "
+           "--telecharger, --rapport, --json ou --signature.";
+    QTest::newRow("a month that is no month")
+        << QStringList{"--mois", "2025-13", "mois.csv"}
+        << "Mois « 2025-13 » non valable : AAAA-MM est attendu, par exemple 2025-03.";
+    QTest::newRow("a month without its file")
+        << QStringList{"--mois", "2025-03"} << "--mois attend AAAA-MM puis FICHIER.csv.";
+    QTest::newRow("a month with two files") << QStringList{"--mois", "2025-03", "a.csv", "b.csv"}
+                                            << "--mois attend AAAA-MM puis FICHIER.csv.";
+    QTest::newRow("a file after a command of one value")
+        << QStringList{"--tableau", "t.csv", "u.csv"} << "Option inconnue : u.csv";
+    QTest::newRow("all crossings without the teams")
+        << QStringList{"--toutes"} << "--toutes va avec --equipes.";
+    QTest::newRow("a goal without its date")
+        << QStringList{"--objectif", "points=5000"} << "--objectif demande --date.";
+    QTest::newRow("a goal that is no goal")
+        << QStringList{"--objectif", "score=5", "--date", "01/01/2030"}
+        << "Objectif « score=5 » non valable : points=N ou rang=N est attendu, N un nombre "
+           "entier à partir de 1.";
+    QTest::newRow("a goal's date that is no date")
+        << QStringList{"--objectif", "rang=3", "--date", "2030-01-01"}
+        << "Date « 2030-01-01 » non valable : JJ/MM/AAAA est attendu.";
+    QTest::newRow("hours that are no number")
+        << QStringList{"--releves", "releves.csv", "--heures", "deux"}
+        << "Nombre d'heures « deux » non valable : un nombre entier de 1 à 87840 est attendu.";
+    QTest::newRow("no hour") << QStringList{"--releves", "releves.csv", "--heures", "0"}
+                             << "Nombre d'heures « 0 » non valable : un nombre entier de 1 à "
+                                "87840 est attendu.";
+    QTest::newRow("a member's goal in ranks")
+        << QStringList{"--objectif", "rang=3", "--date", "01/01/2030", "--plieur", "Zoé"}
+        << "Un rang parmi toutes les équipes est un objectif d'équipe : --plieur va avec "
+           "points=N.";
 }
 
 void TestApp::wrongArguments() {

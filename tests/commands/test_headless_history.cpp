@@ -24,7 +24,7 @@ namespace {
 
 Run runHistory(test::TempDatabase& tmp, const QString& dir, const QStringList& more = {}) {
     tmp.close();
-    const Run run = runVemo(
+    Run run = runVemo(
         QStringList{QStringLiteral("--db"), tmp.path(), QStringLiteral("--historique"), dir} +
         more);
     tmp.reopen();

@@ -195,8 +195,9 @@ void TestHeadlessReport::jsonAgainstTable() {
     QJsonParseError error;
     const QJsonObject feed = QJsonDocument::fromJson(readAll(json), &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(feed.keys(), (QStringList{"date", "equipe", "gain_24h", "membres", "nom", "points",
-                                       "ppd_7j", "rang", "source_points"}));
+    QCOMPARE(feed.keys(),
+             (QStringList{"actifs_50j", "actifs_7j", "date", "equipe", "gain_24h", "membres", "nom",
+                          "nouveaux_30j", "points", "ppd_7j", "rang", "source_points"}));
     QCOMPARE(feed.value(QStringLiteral("equipe")).toInteger(), 51234);
     QCOMPARE(feed.value(QStringLiteral("date")).toString(), QStringLiteral("2024-04-09"));
     // No team summary of the day: the members' own figures, said so.
@@ -282,12 +283,14 @@ void TestHeadlessReport::exitStatus() {
         QCOMPARE(readAll(target), QByteArray("Équipe — historique vide\n"
                                              "========================\n"));
     if (written && command == QLatin1String("--json"))
-        QCOMPARE(readAll(target),
-                 QByteArray("{\"equipe\": null, \"nom\": \"\", \"date\": null, \"points\": null, "
-                            "\"source_points\": null, \"gain_24h\": null, \"ppd_7j\": null, "
-                            "\"rang\": null, \"membres\": [[\"name\",\"id\",\"rank\",\"score\","
-                            "\"wus\",\"team_rank\",\"qv_ref\",\"gain_24h\",\"gain_7d\","
-                            "\"ppd_7d\"]]}\n"));
+        QCOMPARE(
+            readAll(target),
+            QByteArray("{\"equipe\": null, \"nom\": \"\", \"date\": null, \"points\": null, "
+                       "\"source_points\": null, \"gain_24h\": null, \"ppd_7j\": null, "
+                       "\"rang\": null, \"actifs_7j\": null, \"actifs_50j\": null, "
+                       "\"nouveaux_30j\": null, \"membres\": [[\"name\",\"id\",\"rank\",\"score\","
+                       "\"wus\",\"team_rank\",\"qv_ref\",\"gain_24h\",\"gain_7d\","
+                       "\"ppd_7d\"]]}\n"));
     QCOMPARE(readAll(tmp.path()), baseBefore); // read only
 }
 

@@ -45,7 +45,7 @@ void writeDay(Database& db, const QDate& day, const std::vector<Member>& members
     transaction.commit();
 }
 
-// 1, 2 and 8 March: R_1 is 2 March, R_7 1 March, no R_30. A name that reads as a formula, one
+// 1, 2 and 8 March: day1 is 2 March, day7 1 March, no day30. A name that reads as a formula, one
 // with a semicolon, one with quotes, points that are not a number, points that drop.
 void writeSmallHistory(test::TempDatabase& tmp) {
     writeDay(tmp.db(), QDate(2024, 3, 1), {{"Zoé", 3000}, {"Bob;fils", 2000}, {"Perdu", 100}});

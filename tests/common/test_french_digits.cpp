@@ -11,6 +11,8 @@ private slots:
     void storedText();
     void number_data();
     void number();
+    void counts_data();
+    void counts();
 };
 
 void TestFrenchDigits::storedText_data() {
@@ -71,6 +73,24 @@ void TestFrenchDigits::number() {
     QFETCH(qint64, value);
     QFETCH(QString, shown);
     QCOMPARE(frenchDigits(value), shown);
+}
+
+void TestFrenchDigits::counts_data() {
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("text");
+    // The French rule: 0 and 1 singular, from 2 plural.
+    QTest::newRow("0") << qint64(0) << "0 point";
+    QTest::newRow("1") << qint64(1) << "1 point";
+    QTest::newRow("2") << qint64(2) << "2 points";
+    QTest::newRow("-1") << qint64(-1) << "-1 point";
+    QTest::newRow("-2") << qint64(-2) << "-2 points";
+    QTest::newRow("thousands") << qint64(1200) << "1\u202F200 points";
+}
+
+void TestFrenchDigits::counts() {
+    QFETCH(qint64, count);
+    QFETCH(QString, text);
+    QCOMPARE(vemo::frenchCount(count, u"point", u"points"), text);
 }
 
 QTEST_APPLESS_MAIN(TestFrenchDigits)

@@ -104,11 +104,15 @@ private slots:
         QCOMPARE(server.requestCount(kTeams), 1);
         QCOMPARE(server.requestCount(kUsers), 1);
         QCOMPARE(tmp.count(QStringLiteral("vemo_jour")), qint64(teamRowsOf(text)));
-        QVERIFY2(messages.last().startsWith(QStringLiteral("Mise à jour terminée.")),
-                 qPrintable(messages.texts().join(QLatin1Char('\n'))));
-        // The team summary first, to the team history.
-        QVERIFY2(messages.texts().first().contains(QStringLiteral("Équipes classées : 2")),
-                 qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        // One box for the whole download, what each file did: the team summary first, to the
+        // team history, then the members.
+        QCOMPARE(messages.texts().size(), 1);
+        const QString said = messages.last();
+        QVERIFY2(said.startsWith(QStringLiteral("Résumé des équipes : Mise à jour terminée.")),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("Équipes classées : 2")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("\n\nRésumé des membres : Mise à jour terminée.")),
+                 qPrintable(said));
         QCOMPARE(tmp.count(QStringLiteral("equipes_jours")), qint64(1));
         QCOMPARE(readDownloadMark(tmp.db(), server.url(kUsers)).etag, QStringLiteral("\"u\""));
         // The status line counts the alerts of the day just imported.
@@ -119,7 +123,8 @@ private slots:
         // Again: the user file is unchanged.
         messages.clear();
         action->trigger();
-        QVERIFY2(messages.last().startsWith(QStringLiteral("Rien de nouveau")),
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.last().startsWith(QStringLiteral("Rien de nouveau à ")),
                  qPrintable(messages.texts().join(QLatin1Char('\n'))));
     }
 

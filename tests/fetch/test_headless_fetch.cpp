@@ -255,6 +255,14 @@ private slots:
                                    << QStringLiteral("la première ligne n'est pas une date");
         QTest::newRow("a team file decoding past its limit")
             << QStringLiteral("bombe") << QStringLiteral("bombe de décompression");
+        QTest::newRow("a user file decoding a thousand times its size")
+            << QStringLiteral("bombe-membres") << QStringLiteral("bombe de décompression");
+        QTest::newRow("a team file without its date line")
+            << QStringLiteral("team\tteamname\tscore\twu\n123\tx\t5\t5\n")
+            << QStringLiteral("la ligne de date manque");
+        QTest::newRow("a user file without its date line")
+            << QStringLiteral("name\tscore\twu\tteam\nx\t5\t5\t123\n")
+            << QStringLiteral("la ligne de date manque");
     }
 
     void filesWithoutEndAreRefusedAtOnce() {
@@ -262,13 +270,22 @@ private slots:
         QFETCH(QString, cause);
         TempDatabase tmp;
         QTemporaryDir dir;
-        if (path == QStringLiteral("bombe")) {
-            path = dir.filePath(QStringLiteral("daily_team_summary.txt.bz2"));
-            QByteArray text = kStampApril1 + "\nteam\tteamname\tscore\twu\n123\tx\t5\t5\n";
-            text += QByteArray(33 << 20, '\n');
+        if (path.startsWith(QStringLiteral("bombe"))) {
+            const bool users = path.endsWith(QStringLiteral("membres"));
+            path = dir.filePath(QStringLiteral("daily_summary.txt.bz2"));
+            QByteArray text = users ? kStampApril1 + "\nname\tscore\twu\tteam\n"
+                                    : kStampApril1 + "\nteam\tteamname\tscore\twu\n123\tx\t5\t5\n";
+            text += QByteArray(users ? 70 << 20 : 33 << 20, '\n');
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bzip2Compress(text, 9));
+            file.close();
+        } else if (path.contains(QLatin1Char('\t'))) {
+            const QByteArray text = path.toUtf8();
+            path = dir.filePath(QStringLiteral("jour.txt"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
             file.close();
         }
         const Run run = runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--import"),

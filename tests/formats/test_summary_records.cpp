@@ -120,9 +120,28 @@ void TestSummaryRecords::records_data() {
         << QByteArray(feed).replace("\n", "\r\n") << 49078u
         << Reading{{"1|2|\r\noam|11473|58|10", "2|5|dono\r\n|186|1|6"}, 0, 0};
 
-    QTest::newRow("a damaged line costs the record after it")
+    // A line with a TAB whose numbers are not whole numbers is a record that failed: it goes,
+    // with the name pieces held before it, and the record after it reads as it is.
+    QTest::newRow("a damaged line costs only itself")
         << QByteArray("bad\t1\t2\nbob\t5\t1\t7\ncat\t4\t1\t7\n") << 7u
-        << Reading{{"1|1|bad\t1\t2\nbob|5|1|3", "2|2|cat|4|1|5"}, 0, 0};
+        << Reading{{"1|1|bob|5|1|4", "2|2|cat|4|1|5"}, 1, 3};
+    QTest::newRow("a peer's unreadable rows, CR LF")
+        << QByteArray("a bad user record exists\r\n"
+                      "anonymous\tnot an ulong\t64221589\t489\r\n"
+                      "anonymous\t13937689581\tnot an int\t123\r\n"
+                      "anonymous\t13937689581\t64221589\tnot an int\r\n"
+                      "TheWasp\t13660834951\t734045\t70335\r\n")
+        << 70335u << Reading{{"1|1|TheWasp|13660834951|734045|7"}, 4, 3};
+    QTest::newRow("a team that is no number, or none")
+        << QByteArray("BadTeam\t118\t5\t1234x\nEmptyTeam\t118\t5\t\nbob\t5\t1\t7\n") << 7u
+        << Reading{{"1|1|bob|5|1|5"}, 2, 3};
+    QTest::newRow("a sign, a score past 64 bits, a team past 32 bits")
+        << QByteArray("plus\t+5\t1\t7\nbig\t18446744073709551621\t1\t7\n"
+                      "wrap\t50\t1\t4294967296\nbob\t5\t1\t7\n")
+        << 7u << Reading{{"1|1|bob|5|1|6"}, 3, 3};
+    QTest::newRow("name pieces, then a failed record, then a name piece and its record")
+        << QByteArray("piece\n\nlost\t1\tx\t7\nbo\nb\t5\t1\t7\n") << 7u
+        << Reading{{"1|1|bo\nb|5|1|6"}, 3, 3};
     QTest::newRow("empty name: the first held line dropped")
         << QByteArray("\t9\t1\t7\nbob\t5\t1\t7\n") << 7u << Reading{{"1|1|bob|5|1|4"}, 1, 3};
     QTest::newRow("empty line, then an empty name")

@@ -181,6 +181,19 @@ void TestTeamSummary::steppedOver_data() {
     QTest::newRow("a TAB ending the name")
         << QByteArray("5\tfive\t\t10\t1\n") << QStringList{"5|five\\t|10|1|3"} << 0 << 0;
     QTest::newRow("no name field") << QByteArray("5\t10\t1\n") << QStringList{} << 1 << 3;
+    // A line with a TAB past the team's ends a record: one whose numbers are not whole numbers
+    // failed, alone, and the next line reads as it is.
+    QTest::newRow("a score that is no number")
+        << QByteArray("7\tSeven\t1000x\t5\n8\tEight\t900\t5\n") << QStringList{"8|Eight|900|5|4"}
+        << 1 << 3;
+    QTest::newRow("work units that are none") << QByteArray("7\tSeven\t1000\t\n8\tEight\t900\t5\n")
+                                              << QStringList{"8|Eight|900|5|4"} << 1 << 3;
+    QTest::newRow("a name piece, then a line with a TAB that fails")
+        << QByteArray("5\tfi\nve\tten\t1\n6\tsix\t9\t1\n") << QStringList{"6|six|9|1|5"} << 2 << 3;
+    // A record without its numbers never takes the next team's line as its name.
+    QTest::newRow("a record without numbers before the team's line")
+        << QByteArray("12\tbroken\n51234\tLes Plieurs\t100\t5\n")
+        << QStringList{"51234|Les Plieurs|100|5|4"} << 1 << 3;
     QTest::newRow("a team given again further on")
         << QByteArray("5\tfive\t10\t1\n6\tsix\t9\t1\n7\tseven\t8\t1\n6\tagain\t7\t1\n")
         << QStringList{"5|five|10|1|3", "6|six|9|1|4", "7|seven|8|1|5"} << 1 << 6;
@@ -192,14 +205,24 @@ void TestTeamSummary::steppedOver() {
     QFETCH(int, skipped);
     QFETCH(int, firstSkipped);
     const QByteArray bytes = kHead + rows;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    TeamSummaryFile summary(buffer, QStringLiteral("équipes.txt"), 1);
-    QVERIFY2(summary.read(std::nullopt), qPrintable(summary.refusalMessage()));
-    QCOMPARE(described(summary), records);
-    QCOMPARE(summary.skippedRecords(), skipped);
-    QCOMPARE(summary.firstSkippedLine(), firstSkipped);
+    // One thread on a device, then a file on several threads, then compressed.
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("daily_team_summary.txt"));
+    const QString compressed = dir.filePath(QStringLiteral("daily_team_summary.txt.bz2"));
+    QVERIFY(writeFile(plain, bytes));
+    QVERIFY(writeFile(compressed, test::bzip2Compress(bytes, 1)));
+    for (int way = 0; way < 3; ++way) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        std::unique_ptr<TeamSummaryFile> summary =
+            way == 0 ? std::make_unique<TeamSummaryFile>(buffer, QStringLiteral("équipes.txt"), 1)
+                     : std::make_unique<TeamSummaryFile>(way == 1 ? plain : compressed, 4);
+        QVERIFY2(summary->read(std::nullopt), qPrintable(summary->refusalMessage()));
+        QCOMPARE(described(*summary), records);
+        QCOMPARE(summary->skippedRecords(), skipped);
+        QCOMPARE(summary->firstSkippedLine(), firstSkipped);
+    }
 }
 
 void TestTeamSummary::threadsReadAsOne_data() {
@@ -224,6 +247,9 @@ void TestTeamSummary::threadsReadAsOne() {
             break;
         case 5:
             rows += "not a record " + n + "\n";
+            break;
+        case 9:
+            rows += n + "\tno numbers\n" + n + "1\tNext\t1000x\t1\n";
             break;
         case 7:
             rows += "5\tgiven again\t1\t1\n";

@@ -300,7 +300,7 @@ void TestFrmHistorique::radarOfTheChosenMember_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("ahead"); // "name gap days"
 
-    // Days over the 8 days from R_7 to L; Broken has no 7-day gain to count with.
+    // Days over the 8 days from day7 to the latest day; Broken has no 7-day gain to count with.
     QTest::newRow("came back") << "Éric"
                                << "Radar : les plieurs juste devant Éric"
                                << QStringList{"Bob 105\u202F000 3", "Broken 283\u202F000 ",

@@ -117,6 +117,7 @@ void TestHistoryChart::seriesOnePointPerDay() {
     const QDate first(2026, 11, 1);
     const std::vector<TeamDay> team = teamOver(first, 60);
     std::vector<MemberDay> member;
+    member.reserve(60);
     for (int i = 0; i < 60; ++i)
         member.push_back({first.addDays(i), 5000 + 10 * i});
     std::unique_ptr<QChart> chart(historyChart(team, QStringLiteral("Dupré"), member));
@@ -140,6 +141,7 @@ void TestHistoryChart::flatMemberSeries() {
     const QDate first(2026, 12, 1);
     const std::vector<TeamDay> team = teamOver(first, 5);
     std::vector<MemberDay> member;
+    member.reserve(5);
     for (int i = 0; i < 5; ++i)
         member.push_back({first.addDays(i), 15907181});
     std::unique_ptr<QChart> chart(historyChart(team, QStringLiteral("Marc"), member));

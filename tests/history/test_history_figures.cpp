@@ -136,7 +136,7 @@ void TestHistoryFigures::members_data() {
                               << "0"
                               << "6"
                               << "0" << first << false << false << "";
-    // Absent on R_30: the 30-day gain is all her points.
+    // Absent on day30: the 30-day gain is all her points.
     QTest::newRow("joined") << "Chloé" << qint64(4) << ""
                             << "750100"
                             << "30000"
@@ -144,7 +144,7 @@ void TestHistoryFigures::members_data() {
                             << "750100"
                             << "5"
                             << "1" << QDate(2024, 3, 15) << false << true << "";
-    // Absent on R_7: the 7-day gain is all his points, and no rank a week ago.
+    // Absent on day7: the 7-day gain is all his points, and no rank a week ago.
     QTest::newRow("came back") << "Éric" << qint64(7) << ""
                                << "395000"
                                << "5000"
@@ -173,8 +173,8 @@ void TestHistoryFigures::members_data() {
                                                << "155000"
                                                << "1"
                                                << "0" << first << false << true << "2000000";
-    // Twice on L: one member, its rows' points summed (53 900 + 1 000), its first row's
-    // register number.
+    // Twice on the latest day: one member, its rows' points summed (53 900 + 1 000), its first
+    // row's register number.
     QTest::newRow("listed twice: one member") << "Twin" << qint64(8) << "7"
                                               << "54900"
                                               << "1100"
@@ -182,7 +182,7 @@ void TestHistoryFigures::members_data() {
                                               << "4100"
                                               << "8"
                                               << "0" << first << false << true << "";
-    // Listed on R_7 with points that are not a number.
+    // Listed on day7 with points that are not a number.
     QTest::newRow("no number a week ago") << "Broken" << qint64(5) << ""
                                           << "678000"
                                           << "2000"
@@ -247,7 +247,7 @@ void TestHistoryFigures::milestonesOfTheDay() {
 void TestHistoryFigures::radar_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("ahead"); // "name gap days"
-    // Over the 8 days from R_7 to L; Broken has no 7-day gain.
+    // Over the 8 days from day7 to the latest day; Broken has no 7-day gain.
     QTest::newRow("came back") << "Éric"
                                << QStringList{"Bob 105000 3", "Broken 283000 ", "Chloé 355100 19",
                                               "Fanny 395000 8", "Alice 995000 26"};
@@ -492,6 +492,7 @@ void TestHistoryFigures::teamPointsPerDay() {
 void TestHistoryFigures::teamGainsReadAsDefined() {
     const std::vector<HistoryDay> days = readHistoryDays(m_tmp.db());
     std::vector<std::vector<HistoryRow>> rows;
+    rows.reserve(days.size());
     for (const HistoryDay& day : days)
         rows.push_back(readHistoryRows(m_tmp.db(), day));
     const std::vector<TeamDay> defined = vemo::teamPointsPerDay(days, rows);

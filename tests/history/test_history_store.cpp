@@ -176,10 +176,12 @@ void TestHistoryStore::namesKeepTheirNumberFromDayToDay() {
 void TestHistoryStore::namesFoundAcrossBatches() {
     test::TempDatabase tmp;
     std::vector<Listed> first;
+    first.reserve(100);
     for (int i = 0; i < 100; ++i)
         first.push_back({QStringLiteral("N%1").arg(i), i});
     writeDay(tmp.db(), kDay, first);
     std::vector<Listed> second;
+    second.reserve(300);
     for (int i = 0; i < 300; ++i)
         second.push_back({QStringLiteral("N%1").arg((i * 7) % 170), i});
     writeDay(tmp.db(), kDay.addDays(1), second);

@@ -4,9 +4,9 @@
 #include "support/update_files.h"
 #include "widgets/message_box.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
@@ -51,7 +51,7 @@ QList<qreal> barsOf(QChartView* view) {
 
 QStringList labelsOf(QChartView* view) {
     const QList<QAbstractAxis*> axes = view->chart()->axes(Qt::Horizontal);
-    return axes.size() == 1 ? static_cast<QBarCategoryAxis*>(axes.front())->categories()
+    return axes.size() == 1 ? static_cast<QCategoryAxis*>(axes.front())->categoriesLabels()
                             : QStringList();
 }
 

@@ -36,7 +36,7 @@ void seedHistoryDay(test::TempDatabase& tmp, const QDate& day, const QString& pl
 ImportResult importJourCourt(Database& db, RankingOrder order,
                              const ImportProgress& progress = {}) {
     VemoListSource source(test::dataFile(QStringLiteral("jour_court.txt")));
-    const ImportResult result = runImport(db, source, order, progress);
+    ImportResult result = runImport(db, source, order, progress);
     if (result.refused)
         qFatal("%s", qPrintable(source.refusalMessage()));
     return result;

@@ -208,7 +208,8 @@ void TestWindowFit::opensInside() {
     QVERIFY2(area.contains(framed(opened)),
              qPrintable(QStringLiteral("%1 framed, in %2")
                             .arg(QDebug::toString(framed(opened)), QDebug::toString(area))));
-    QVERIFY(place.top() - kTitleBar >= area.top());
+    QVERIFY2(place.top() - kTitleBar >= area.top(),
+             qPrintable(QDebug::toString(place) + QDebug::toString(framed(opened))));
     // Not cut by its own minimum: the layout lets it be that small.
     QVERIFY(opened->minimumSizeHint().height() <= place.height());
     QVERIFY(opened->minimumSizeHint().width() <= place.width());
@@ -316,7 +317,10 @@ void TestWindowFit::largeScreenShowsEverything() {
         QCOMPARE(rows, 11);
         const QRect lastRow = shown->visualRect(shown->model()->index(rows - 1, 0));
         QVERIFY2(shown->viewport()->rect().contains(lastRow),
-                 qPrintable(QDebug::toString(lastRow)));
+                 qPrintable(QDebug::toString(lastRow) +
+                            QDebug::toString(shown->viewport()->rect()) +
+                            QDebug::toString(shown->sizeHint()) + QDebug::toString(shown->size()) +
+                            QDebug::toString(opened->size())));
     }
 }
 
@@ -331,13 +335,13 @@ void TestWindowFit::theUsersSizeIsKept() {
         first.show();
         QVERIFY(QTest::qWaitForWindowExposed(&first));
         QVERIFY(first.width() > 1140);
-        first.setGeometry(100, 100, 1000, 700);
+        first.setGeometry(100, 100, 1000, 780);
         QCoreApplication::processEvents();
     }
     FrmHistorique again(tmp.db(), nullptr);
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
-    QCOMPARE(again.geometry(), QRect(100, 100, 1000, 700));
+    QCOMPARE(again.geometry(), QRect(100, 100, 1000, 780));
 }
 
 void TestWindowFit::aThickerFrameStaysInside_data() {

@@ -8,6 +8,10 @@
 #include "history/sub_teams.h"
 #include "month/month_csv.h"
 #include "month/month_ranking.h"
+#include "report/day_report.h"
+#include "report/report_document.h"
+#include "report/report_formats.h"
+#include "store/sub_team_setting.h"
 #include "support/month_fixture.h"
 #include "support/test_db.h"
 #include "teams/goal_planner.h"
@@ -57,6 +61,7 @@ private slots:
     void memberGoals_data();
     void memberGoals();
     void crossings();
+    void reportSections();
 
 private:
     test::TempDatabase m_tmp;
@@ -73,7 +78,7 @@ void TestMonthFigures::initTestCase() {
 }
 
 void TestMonthFigures::months() {
-    std::vector<QDate> dates = monthfixture::days();
+    const std::vector<QDate>& dates = monthfixture::days();
     const std::vector<QDate> expected = {QDate(2025, 1, 1), QDate(2025, 2, 1), QDate(2025, 3, 1)};
     QCOMPARE(historyMonths(dates), expected);
     QCOMPARE(monthName(QDate(2025, 2, 1)), QStringLiteral("février 2025"));
@@ -196,7 +201,7 @@ void TestMonthFigures::codePointTies() {
 }
 
 void TestMonthFigures::activeCounts() {
-    // L 10 March; R_7 3 March; R_30 5 February; R_50 12 January.
+    // The latest day 10 March; day7 3 March; day30 5 February; day50 12 January.
     const ActiveCounts counts = readActiveCounts(m_tmp.db(), m_table);
     QCOMPARE(counts.members, 10);
     QCOMPARE(counts.active7, std::optional<qint64>(7));  // all but dédé, twin and ivan
@@ -224,7 +229,8 @@ void TestMonthFigures::subTeams() {
     const SubTeamPattern pattern = compileSubTeamPattern(QStringLiteral("^\\[(\\w+)\\]"));
     QVERIFY2(pattern.expression, qPrintable(pattern.problem));
     const std::vector<SubTeam> teams = vemo::subTeams(m_table, *pattern.expression);
-    // ÉTÉ: ugo, new on L, counts in the points but in neither gain; 200 ÷ 7 is 28.6: 29.
+    // ÉTÉ: ugo, new on the latest day, counts in the points but in neither gain; 200 ÷ 7
+    // is 28.6: 29.
     QCOMPARE(subTeamCsv(teams),
              csv("Rang;Sous-équipe;Membres;Actifs 7 j;Points;Gain 24 h;Gain 7 j;PPD 7 j\n"
                  "1;ABC;3;2;9800;500;500;71\n"
@@ -361,6 +367,41 @@ void TestMonthFigures::crossings() {
                  "99;Beta;20;2050000;0;0;0;1050000;105;23/06/2025\n"
                  "98;Alpha;10;2100000;7000;7000;1000;1100000;123;11/07/2025\n"
                  "97;Sigma;16;4650000;0;0;0;3650000;365;10/03/2026\n"));
+}
+
+void TestMonthFigures::reportSections() {
+    // 1 February, the first history day of its month: January's leaderboard.
+    test::TempDatabase tmp;
+    for (int d = 0; d <= 4; ++d)
+        monthfixture::writeMemberDay(tmp.db(), d);
+    writeSubTeamPattern(tmp.db(), QStringLiteral("^\\[(\\w+)\\]"));
+    const QString text = textReport(reportDocument(readDayReport(tmp.db(), ReportTeam{})));
+    // No day 30 or 50 days back: those counts are left out.
+    QVERIFY2(text.contains(QStringLiteral("Membres : 7\nActifs 7 j : 5\nPoints gagnés")),
+             qPrintable(text));
+    QVERIFY2(text.contains(
+                 QStringLiteral("Classement du mois : janvier 2025, partiel (depuis le 10/01)\n"
+                                "------------------------------------------------------------\n"
+                                "Rang  Évol.    Plieur      Points du mois\n"
+                                "   1  nouveau  [ABC]alice             600\n"
+                                "   1  nouveau  [XYZ]zoé               600\n"
+                                "   1  nouveau  dédé                   600\n"
+                                "   4  nouveau  Éric                   150\n"
+                                "   5  nouveau  [abc]bob               100\n")),
+             qPrintable(text));
+    // PPD 7 j over the 12 days from 20 January: 500 ÷ 12 is 41.7, 100 ÷ 12 is 8.3.
+    QVERIFY2(
+        text.endsWith(QStringLiteral("Sous-équipes\n"
+                                     "------------\n"
+                                     "Rang  Sous-équipe  Membres  Points  Gain 24 h  PPD 7 j\n"
+                                     "   1  ABC                3   7\u202F500       +100       42\n"
+                                     "   2  XYZ                1     600          0        8\n")),
+        qPrintable(text));
+    // A day inside a month: no leaderboard.
+    monthfixture::writeMemberDay(tmp.db(), 5);
+    const DayReport inside = readDayReport(tmp.db(), ReportTeam{});
+    QVERIFY(!inside.monthEnded);
+    QCOMPARE(inside.subTeams.size(), size_t(2));
 }
 
 QTEST_GUILESS_MAIN(TestMonthFigures)

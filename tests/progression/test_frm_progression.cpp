@@ -274,7 +274,7 @@ void TestFrmProgression::exportWritesWhatTheCommandLineWrites() {
     MessageRecorder messages;
     FrmProgression window(tmp.db(), nullptr);
     QString suggested;
-    const QString chosen = QDir(tmp.dir()).filePath(QStringLiteral("export.csv"));
+    QString chosen = QDir(tmp.dir()).filePath(QStringLiteral("export.csv"));
     window.setFileChooser([&](QWidget*, const QString& start) {
         suggested = start;
         return chosen;
@@ -314,7 +314,7 @@ void TestFrmProgression::exportFailureAndCancel() {
     exporter->click();
     QVERIFY(messages.messages().empty());
 
-    const QString blocked = QDir(tmp.dir()).filePath(QStringLiteral("missing dir/out.csv"));
+    QString blocked = QDir(tmp.dir()).filePath(QStringLiteral("missing dir/out.csv"));
     window.setFileChooser([&](QWidget*, const QString&) { return blocked; });
     exporter->click();
     QCOMPARE(messages.messages().size(), size_t(1));
@@ -357,7 +357,7 @@ void TestFrmProgression::exportRefusesTheBaseFiles() {
     QFETCH(QString, why);
     test::TempDatabase tmp;
     fillDays(tmp);
-    const QString path = QDir(tmp.dir()).absoluteFilePath(target);
+    QString path = QDir(tmp.dir()).absoluteFilePath(target);
     if (setUp == QLatin1String("link"))
         QVERIFY(QFile::link(tmp.path(), path));
     if (setUp == QLatin1String("hard link"))

@@ -75,7 +75,7 @@ class TestHeadlessPublish : public QObject {
     }
 
     Run publish(const QStringList& more = {}) {
-        const Run run = runVemo(
+        Run run = runVemo(
             QStringList{QStringLiteral("--db"), m_tmp->path(), QStringLiteral("--publier")} + more);
         // Whatever happened, no secret is shown.
         for (const QString& output : {run.out, run.err}) {

@@ -65,6 +65,7 @@ struct Slot {
 
 template <typename F> void eachSideBySide(std::vector<Slot>& runs, F work) {
     std::vector<std::thread> threads;
+    threads.reserve(runs.size());
     for (Slot& slot : runs)
         threads.emplace_back([&slot, &work] { work(slot); });
     for (std::thread& thread : threads)
@@ -139,6 +140,7 @@ void TestCrashImport::killedAtAnyMoment() {
 
     std::vector<qint64> delays;
     const int kills = killsDuringRun();
+    delays.reserve(size_t(kills));
     for (int i = 0; i < kills; ++i)
         delays.push_back(durationMs * i / kills);
     for (const double factor : kPastTheEnd)

@@ -35,7 +35,7 @@ void seed(test::TempDatabase& tmp) {
 }
 
 QString writeDay(const QString& dir, int lines = 50) {
-    const QString path = QDir(dir).filePath(QStringLiteral("jour.txt"));
+    QString path = QDir(dir).filePath(QStringLiteral("jour.txt"));
     test::writeBytes(path, test::dailyFile(lines));
     return path;
 }

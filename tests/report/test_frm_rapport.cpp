@@ -1,6 +1,7 @@
 // The window "Rapport du jour": opened from the main window's menu, the preview of each format
 // (the golden texts of the report's test), "Copier" to the clipboard (one Discord message at a
 // time), "Enregistrer…" through the file chooser, and the targets it refuses.
+#include "common/text_rules.h"
 #include "main_window/frm_vemo.h"
 #include "report/gui/frm_rapport.h"
 #include "report/report_document.h"
@@ -117,8 +118,8 @@ void TestFrmRapport::preview() {
     // Its size, its figures in French threes as everywhere else.
     QCOMPARE(child<QLabel>(&window, "lbl_taille")->text(),
              goldenFile.endsWith(QLatin1String(".md"))
-                 ? QStringLiteral("1 message(s) de 2\u202F000 caractères au plus")
-                 : frenchNumber(expected.size()) + QStringLiteral(" caractères"));
+                 ? QStringLiteral("1 message de 2\u202F000 caractères au plus")
+                 : frenchNumber(characterCount(expected)) + QStringLiteral(" caractères"));
 }
 
 void TestFrmRapport::htmlPreviewShowsThePage() {
@@ -179,7 +180,7 @@ void TestFrmRapport::copyAndSave() {
 
     // Saved where the chooser says, starting beside the base with the day in the name.
     QString suggested;
-    const QString path = QDir(tmp.dir()).filePath(QStringLiteral("rapport.txt"));
+    QString path = QDir(tmp.dir()).filePath(QStringLiteral("rapport.txt"));
     window.setFileChooser([&](QWidget*, const QString& start) {
         suggested = start;
         return path;

@@ -1,6 +1,7 @@
 // The day's report in every format: exact texts for a forty-day history (golden files in
 // tests/data/report), with and without the team's standing among teams; names that look like
 // markup shown as themselves in each format; the Discord cut at 2,000 characters; the JSON feed.
+#include "common/text_rules.h"
 #include "report/day_report.h"
 #include "report/report_document.h"
 #include "report/report_formats.h"
@@ -126,6 +127,8 @@ private slots:
     void hostileNames_data();
     void hostileNames();
     void discordCut();
+    void discordCountsCodePoints_data();
+    void discordCountsCodePoints();
     void controlCharactersInert_data();
     void controlCharactersInert();
     void wideNamesStayAligned_data();
@@ -185,7 +188,7 @@ void TestReportFormats::golden() {
 }
 
 void TestReportFormats::content() {
-    // L is 9 April, compared with 8 April.
+    // The latest day is 9 April, compared with 8 April.
     QCOMPARE(m_report.day, QDate(2024, 4, 9));
     QCOMPARE(m_report.previousDay, QDate(2024, 4, 8));
     QCOMPARE(m_report.team.number, std::optional<quint32>(51234));
@@ -360,6 +363,43 @@ void TestReportFormats::wideNamesStayAligned() {
                                  QStringLiteral("Bob") + QString(9, QLatin1Char(' ')) + "12"}));
 }
 
+void TestReportFormats::discordCountsCodePoints_data() {
+    QTest::addColumn<QString>("unit"); // the team's name is this, many times over
+    QTest::addColumn<int>("times");
+    QTest::newRow("emoji") << QStringLiteral("\U0001F600") << 3000;
+    QTest::newRow("emoji of a skin tone") << QStringLiteral("\U0001F44D\U0001F3FD") << 1500;
+    QTest::newRow("a flag") << QStringLiteral("\U0001F1EB\U0001F1F7") << 1500;
+    QTest::newRow("a letter and its accent") << QStringLiteral("e\u0301") << 1500;
+    // Under the limit in code points but not in UTF-16 units: no cut at all.
+    QTest::newRow("emoji within the limit") << QStringLiteral("\U0001F600") << 1500;
+}
+
+void TestReportFormats::discordCountsCodePoints() {
+    // A title too long for a message: the name is cut between grapheme clusters, the bold
+    // markup around it kept, each message counted in code points as Discord counts it.
+    QFETCH(QString, unit);
+    QFETCH(int, times);
+    DayReport report;
+    report.day = QDate(2024, 5, 2);
+    report.team.name = unit.repeated(times);
+    const QStringList messages = discordMessages(reportDocument(report));
+    for (const QString& message : messages)
+        QVERIFY(characterCount(message) <= kDiscordMessageLimit);
+    const QString title = messages.front().section(QLatin1Char('\n'), 0, 0);
+    QVERIFY(title.startsWith(QStringLiteral("**Équipe ") + unit));
+    QVERIFY2(title.endsWith(QStringLiteral("**")), qPrintable(title.right(20)));
+    const bool cut = characterCount(report.team.name) > kDiscordMessageLimit - 40;
+    QCOMPARE(title.contains(QStringLiteral("… — journée du 02/05/2024**")), cut);
+    if (!cut)
+        QVERIFY(title.contains(report.team.name));
+    // Whole clusters only: what is left of the name is the unit, whole, some number of times.
+    const qsizetype from = title.indexOf(unit);
+    const qsizetype to = title.indexOf(cut ? QStringLiteral("…") : QStringLiteral(" — "));
+    const QString kept = title.mid(from, to - from);
+    QCOMPARE(kept.size() % unit.size(), 0);
+    QCOMPARE(kept, unit.repeated(kept.size() / unit.size()));
+}
+
 void TestReportFormats::discordCut() {
     // Long names make the producers' table and the lists longer than one message.
     test::TempDatabase tmp;
@@ -458,6 +498,7 @@ void TestReportFormats::jsonShape() {
     QVERIFY2(json.startsWith("{\"equipe\": 51234, \"nom\": \"\", \"date\": \"2024-04-09\", "
                              "\"points\": 6559500, \"source_points\": \"total des membres\", "
                              "\"gain_24h\": 5100, \"ppd_7j\": 133038, \"rang\": null, "
+                             "\"actifs_7j\": 6, \"actifs_50j\": null, \"nouveaux_30j\": 2, "
                              "\"membres\": [[\"name\",\"id\",\"rank\",\"score\",\"wus\","
                              "\"team_rank\",\"qv_ref\",\"gain_24h\",\"gain_7d\",\"ppd_7d\"],"),
              json.constData());

@@ -87,6 +87,8 @@ private slots:
     void reopeningShowsStoredValues();
     void downloadSettings_data();
     void downloadSettings();
+    void subTeamPattern_data();
+    void subTeamPattern();
     void regionalNotation();
     void okHeldOffWhileBusy();
     void engineErrorKeepsDialogOpen();
@@ -246,6 +248,65 @@ void TestFrmParm::downloadSettings() {
         QVERIFY(closedForGood(main));
         // Stored with the rest, in the same OK.
         QCOMPARE(readSettings(tmp.db()).nbRec, 50.0);
+    } else {
+        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(readSettings(tmp.db()).path, QStringLiteral("/before"));
+    }
+}
+
+void TestFrmParm::subTeamPattern_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: accepted and stored
+    QTest::addColumn<QString>("stored");  // quote(sous_equipes) after OK
+    QTest::newRow("brackets") << "^\\[(\\w+)\\]"
+                              << ""
+                              << "'^\\[(\\w+)\\]'";
+    QTest::newRow("none") << ""
+                          << ""
+                          << "NULL";
+    QTest::newRow("not read")
+        << "^\\[(\\w+"
+        << "Le motif des sous-équipes ne se lit pas : missing closing parenthesis (caractère 8)."
+        << "'^(x)'";
+    QTest::newRow("no group") << "^\\[\\w+\\]"
+                              << "Le motif des sous-équipes doit avoir exactement un groupe de "
+                                 "capture, entre parenthèses, qui nomme la sous-équipe : il en a "
+                                 "0."
+                              << "'^(x)'";
+    QTest::newRow("two groups") << "(a)(b)"
+                                << "Le motif des sous-équipes doit avoir exactement un groupe de "
+                                   "capture, entre parenthèses, qui nomme la sous-équipe : il en "
+                                   "a 2."
+                                << "'^(x)'";
+}
+
+// The pattern is checked by the engine itself, and stored with the other settings or not at
+// all.
+void TestFrmParm::subTeamPattern() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    test::TempDatabase tmp;
+    tmp.setSettings(QStringLiteral("/before"), 50);
+    tmp.exec(QStringLiteral("UPDATE parms SET sous_equipes = '^(x)'"));
+    MessageRecorder messages;
+    FrmVemo main(tmp.db());
+    main.showSettings();
+    FrmParm* window = main.settingsWindow();
+    QVERIFY(window);
+    auto* box = window->findChild<QLineEdit*>(QStringLiteral("txt_sous_equipes"));
+    QVERIFY(box);
+    QCOMPARE(box->text(), QStringLiteral("^(x)"));
+    box->setText(typed);
+    window->findChild<QLineEdit*>(QStringLiteral("vemo_path"))->setText(QStringLiteral("/after"));
+    window->findChild<QPushButton*>(QStringLiteral("bt_ok"))->click();
+    Statement select = tmp.db().prepare(QStringLiteral("SELECT quote(sous_equipes) FROM parms"));
+    QVERIFY(select.step());
+    QCOMPARE(select.text(0), stored);
+    if (message.isEmpty()) {
+        QVERIFY(messages.messages().empty());
+        QVERIFY(closedForGood(main));
+        QCOMPARE(readSettings(tmp.db()).path, QStringLiteral("/after"));
     } else {
         QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(readSettings(tmp.db()).path, QStringLiteral("/before"));

@@ -91,23 +91,13 @@ private:
 
 // The history's tables and view, the register's former names with their indexes, the team
 // history, the download marks, the updates and the posted parts.
-const QStringList kAddedObjects{"historique_noms",
-                                "historique_jours",
-                                "historique_lignes",
-                                "historique",
-                                "plieurs_noms",
-                                "idx_noms_numero",
-                                "idx_noms_ascii",
-                                "idx_lignes_sans_points",
-                                "equipes_jours",
-                                "equipes_lignes",
-                                "equipes_noms",
-                                "equipes_suivies",
-                                "telechargements",
-                                "historique_releves",
-                                "historique_releves_lignes",
-                                "equipes_releves",
-                                "publications"};
+const QStringList kAddedObjects{
+    "historique_noms",    "historique_jours",       "historique_lignes",
+    "historique",         "plieurs_noms",           "idx_noms_numero",
+    "idx_noms_ascii",     "idx_lignes_sans_points", "equipes_jours",
+    "equipes_lignes",     "equipes_noms",           "equipes_suivies",
+    "telechargements",    "historique_releves",     "historique_releves_lignes",
+    "idx_releves_plieur", "equipes_releves",        "publications"};
 
 bool hasObject(Database& db, const QString& name) {
     Statement find = db.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1"));

@@ -52,6 +52,7 @@ void findMagicsAndFakes(QByteArrayView bytes, qint64 baseBit, qint64 fromBit, qi
     std::vector<MagicAt> real;
     findMagics(bytes, baseBit, fromBit, toBit, real);
     std::vector<std::pair<MagicAt, bool>> all; // the magic, and whether it is a fake
+    all.reserve(real.size());
     for (const MagicAt& magic : real)
         all.push_back({magic, false});
     constexpr qint64 kEvery = 99991;

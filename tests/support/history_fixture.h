@@ -1,8 +1,8 @@
 #pragma once
 
 // A generated history of forty calendar days, 1 March to 9 April 2024, with five days never
-// imported (10, 11 and 20 March, 2 and 5 April), so that L is 9 April, R_1 8 April, R_7 1 April
-// (2 April is missing) and R_30 9 March (10 and 11 March are missing). Its members:
+// imported (10, 11 and 20 March, 2 and 5 April), so that the latest day is 9 April, day1 8 April,
+// day7 1 April (2 April is missing) and day30 9 March (10 and 11 March are missing). Its members:
 //   Alice   every day, +10 000 a day           Bob     every day, never gaining
 //   Chloé   joins on 15 March, +30 000 a day   Dédé    every day up to 8 April, then gone
 //   Éric    until 13 March, back on 4 April    Fanny   every day, her points drop on 9 April

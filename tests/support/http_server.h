@@ -150,11 +150,11 @@ protected:
         m_context = &server;
         QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
-                auto* buffer = new QByteArray;
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
-                    delete buffer;
-                    socket->deleteLater();
-                });
+                // Shared by the two handlers and freed with the socket's connections: an answer
+                // that closes the socket emits disconnected while the request loop still reads it.
+                auto buffer = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QTcpSocket::disconnected, socket,
+                                 [socket] { socket->deleteLater(); });
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
                     buffer->append(socket->readAll());
                     if (!m_tls && buffer->startsWith('\x16')) {

@@ -2,7 +2,7 @@
 
 // A generated history over three months of 2025 with gaps: ten days, 10, 12, 20 and 31
 // January (no day before January: that month is partial), 1, 5, 14 and 28 February, 3 and
-// 10 March (L). Its members, scores by day (– absent):
+// 10 March (the latest day). Its members, scores by day (– absent):
 //                 10/1  12/1  20/1  31/1 |  1/2   5/2  14/2  28/2 |  3/3 10/3
 //   [ABC]alice    1000  1100  1300  1600 | 1700  1900  2000  2500 | 2600 3000   number 3
 //   [abc]bob      5000  5000  5000  5100 | 5100  5600  5600  6000 | 6000 6100

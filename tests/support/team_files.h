@@ -2,16 +2,17 @@
 
 // A generated team history: team summaries of 300 teams (and team 0) over calendar days from
 // 1 July 2026 (day 0), days 3, 4, 10, 11, 12, 20 and 37 never imported, so that with day 44
-// (14 August) as L, R_1 is day 43, R_7 day 36 (day 37 is missing: 8 days between) and R_30
-// day 14. The team followed is 150. Every team i scores (400 − i) × 100 000 + 10 000 a day,
-// except:
+// (14 August) the latest, day1 is day 43, day7 day 36 (day 37 is missing: 8 days between)
+// and day30 day 14. The team followed is 150. Every team i scores (400 − i) × 100 000 +
+// 10 000 a day, except:
 //   150  the team, +30 000 a day: it passes the crowd ahead of it, one team every five days
 //   160  +60 000 a day from 24 000 000: it passes the team on day 33
-//   300  +40 000 a day from 24 540 000: just behind the team on L, closing in
-//   280  +300 000 a day from 12 000 000: too far behind to be kept on day 0, kept on L
+//   300  +40 000 a day from 24 540 000: just behind the team on the latest day, closing in
+//   280  +300 000 a day from 12 000 000: too far behind to be kept on day 0, kept on the last
 //   201  the same score as 200 every day (a tie: one rank, number order)
-// On L, 138 and 160 tie. Names: 150 "jan_from_<LF>jan from md" (two physical lines), 151
-// "discworld<LF>", 152 "772", 141 "<TAB>Greater Hartford Academy", 138 "=SUM(A1)" (a formula).
+// On the latest day, 138 and 160 tie. Names: 150 "jan_from_<LF>jan from md" (two physical
+// lines), 151 "discworld<LF>", 152 "772", 141 "<TAB>Greater Hartford Academy", 138 "=SUM(A1)"
+// (a formula).
 // Each file also holds one line that no record completes.
 #include <QByteArray>
 #include <QDate>

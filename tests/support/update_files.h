@@ -60,9 +60,10 @@ inline ImportResult importSummary(TempDatabase& tmp, const QByteArray& line1,
 
 namespace vemo::test {
 
-// A team summary at that line 1: the team with its score and three others, one ahead.
-inline TeamImportResult importTeamSummary(TempDatabase& tmp, const QByteArray& line1,
-                                          qint64 score) {
+// A team summary at that line 1: the team with its score and three others, "Devant" ahead of
+// it unless ahead gives its score.
+inline TeamImportResult importTeamSummary(TempDatabase& tmp, const QByteArray& line1, qint64 score,
+                                          qint64 ahead = -1) {
     static int files = 0;
     const QString path = QDir(tmp.dir()).filePath(QStringLiteral("equipes_%1.txt").arg(++files));
     QFile file(path);
@@ -71,8 +72,9 @@ inline TeamImportResult importTeamSummary(TempDatabase& tmp, const QByteArray& l
     file.write(line1 +
                "\nteam\tteamname\tscore\twu\n0\tDefault\t99999999999\t1\n"
                "7\tDevant\t" +
-               QByteArray::number(score + 1) + "\t10\n" + QByteArray::number(kUpdateTeam) +
-               "\tNous\t" + QByteArray::number(score) + "\t20\n12\tDerri\xC3\xA8re\t5\t1\n");
+               QByteArray::number(ahead >= 0 ? ahead : score + 1) + "\t10\n" +
+               QByteArray::number(kUpdateTeam) + "\tNous\t" + QByteArray::number(score) +
+               "\t20\n12\tDerri\xC3\xA8re\t5\t1\n");
     file.close();
     return runTeamImport(tmp.db(), path, kUpdateTeam);
 }

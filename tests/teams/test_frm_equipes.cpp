@@ -392,8 +392,8 @@ void TestFrmEquipes::windowPlaceKept() {
     {
         FrmEquipes window(tmp.db(), nullptr);
         window.show();
-        // Its design size, wider when the radar's columns need it.
-        QCOMPARE(window.height(), 860);
+        // Its design size, larger when the radar's columns and rows need it.
+        QVERIFY(window.height() >= 860);
         QVERIFY(window.width() >= 1180);
         window.setGeometry(QRect(60, 40, 900, 700));
         placed = window.frameGeometry();

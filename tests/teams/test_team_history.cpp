@@ -164,7 +164,7 @@ void TestTeamHistory::followedTeams() {
 void TestTeamHistory::radar() {
     const TeamFigures figures = teamFigures(readTeamHistory(m_base->db(), kTeam));
     QVERIFY(figures.known);
-    // R_7 is day 36, 8 days before L: a 7-day gain is 8 days of points.
+    // day7 is day 36, 8 days before the latest: a 7-day gain is 8 days of points.
     //   141: 20 000 ahead, the team gains 160 000 more: ⌈20 000 × 8 ÷ 160 000⌉ = 1
     //   140: 120 000 ahead: ⌈6⌉ = 6;  139: 220 000: ⌈11⌉ = 11;  138: 320 000: 16
     //   160 gains faster than the team: never;  300, behind, gains 80 000 more: ⌈2⌉ = 2
@@ -309,7 +309,7 @@ void TestTeamHistory::daysKeptSetting() {
     importDays(base, 33);
     base.exec(QStringLiteral("UPDATE parms SET jours_gardes = 10"));
     importDays(base, kLastDay, 34);
-    // 34 to 44 without 37; 34 is exactly 10 days before L and stays.
+    // 34 to 44 without 37; 34 is exactly 10 days before the latest day and stays.
     const std::vector<QDate> days = readTeamDayDates(base.db());
     QCOMPARE(int(days.size()), 10);
     QCOMPARE(days.front(), dayAt(34));

@@ -36,6 +36,7 @@ std::vector<GridColumn> alertColumns() {
         {},
         {QLatin1Char('-') + widestPoints()}};
     std::vector<GridColumn> columns;
+    columns.reserve(alert_rows::Count);
     for (int c = 0; c < alert_rows::Count; ++c)
         columns.push_back({headers.at(c), kColumnTwips[c], false, widest[size_t(c)]});
     return columns;

@@ -9,10 +9,14 @@
 #include "grid/ranking_columns.h"
 #include "grid/row_copy.h"
 #include "history/gui/history_chart.h"
+#include "history/gui/members_chart.h"
+#include "history/gui/sub_team_tab.h"
 #include "history/milestones.h"
 #include "history/overtake_radar.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
+#include "store/sub_team_setting.h"
+#include "teams/gui/frm_objectif.h"
 #include "ui_frm_historique.h"
 #include "widgets/busy_state.h"
 #include "widgets/design_font.h"
@@ -27,6 +31,7 @@
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <algorithm>
 
 namespace vemo {
@@ -41,8 +46,8 @@ const int kColumnTwips[kMemberColumnCount] = {700, 2700, 700,  1400, 1300, 1300,
 // The widest values each column may show: seven-digit positions, points of thirteen digits
 // and losses as long, a move of seven places either way.
 std::vector<GridColumn> memberGridColumns() {
-    const QString pos = widestPosition();
-    const QString points = widestPoints();
+    const QString& pos = widestPosition();
+    const QString& points = widestPoints();
     const QString loss = QLatin1Char('-') + points;
     const std::vector<QStringList> widest = {{pos},
                                              {},
@@ -143,6 +148,9 @@ FrmHistorique::FrmHistorique(Database& db, QWidget* parent)
     connect(m_ui->liste_jalons, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { milestoneClicked(item->data(Qt::UserRole).toInt()); });
     connect(m_ui->bt_actualiser, &QPushButton::clicked, this, &FrmHistorique::reload);
+    connect(m_ui->bt_objectif, &QPushButton::clicked, this, &FrmHistorique::showGoal);
+    connect(m_ui->onglets_graphique, &QTabWidget::currentChanged, this,
+            &FrmHistorique::fillMembersChart);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmHistorique::updateCommands);
     reload();
     // Every column of the member table in view when the screen has the room.
@@ -174,6 +182,9 @@ void FrmHistorique::setUpGrids() {
     m_hourly = std::make_unique<HourlyTab>(m_ui->chart_horaire, m_ui->chart_horaire_plieur,
                                            m_ui->lbl_horaire_vide);
     enableRowCopy(m_ui->liste_jalons);
+    m_subTeams = new SubTeamTab({m_ui->lbl_sous_equipes, m_ui->grille_sous_equipes,
+                                 m_ui->lbl_membres_sous_equipe, m_ui->liste_membres_sous_equipe},
+                                this);
     // A member's name in the sentence is text, never markup.
     m_ui->lbl_radar->setTextFormat(Qt::PlainText);
 }
@@ -196,10 +207,13 @@ void FrmHistorique::reload() {
         try {
             m_table = readMemberTable(m_db);
             m_team = readTeamPointsPerDay(m_db);
+            m_counts = readActiveCounts(m_db, m_table);
+            m_subTeamPattern = readSubTeamPattern(m_db);
             m_hourlyTeam = teamHourlyGains(m_db, readTeamNumber(m_db), kHourlyHours);
         } catch (const StoreError& error) {
             m_table = MemberTable();
             m_team.clear();
+            m_counts = ActiveCounts();
             m_hourlyTeam.clear();
             showTable();
             showMessage(this,
@@ -236,6 +250,10 @@ void FrmHistorique::showTable() {
     fillMilestones();
     fillRadar();
     fillChart();
+    m_subTeams->show(m_table, m_subTeamPattern);
+    m_membersRead = false;
+    m_membersPerDay.clear();
+    fillMembersChart();
     m_ui->cadre_filtre->setEnabled(!empty);
     m_ui->txt_recherche->setEnabled(!empty);
 }
@@ -248,6 +266,7 @@ void FrmHistorique::fillSummary() {
             .arg(dayText(m_table.day1), dayText(m_table.day7), dayText(m_table.day30)));
     m_ui->nb_plieurs->setText(frenchDigits(qint64(m_table.rows.size())));
     m_ui->nb_partis->setText(frenchDigits(qint64(m_table.left.size())));
+    m_ui->lbl_membres_actifs->setText(activeCountsText(m_counts));
 }
 
 void FrmHistorique::headerClicked(int column) {
@@ -351,6 +370,8 @@ void FrmHistorique::chooseMember(int row) {
         return;
     m_chosen = row;
     fillRadar();
+    if (m_goal)
+        m_goal->setSubject(goalSubject());
     // While an import replaces the data, the member's days are read once it is over: read now,
     // they could be those of a day half written.
     const QString name = m_table.rows[size_t(row)].plieur;
@@ -469,8 +490,70 @@ void FrmHistorique::fillChart() {
     delete previous;
 }
 
+void FrmHistorique::fillMembersChart() {
+    if (m_ui->onglets_graphique->currentWidget() != m_ui->onglet_membres || m_membersRead)
+        return;
+    m_membersRead = true;
+    try {
+        BusyScope busy;
+        m_membersPerDay = readMembersPerDay(m_db);
+    } catch (const StoreError& error) {
+        m_membersPerDay.clear();
+        showMessage(this,
+                    QStringLiteral("Impossible de lire l'historique dans la base\n\n%1")
+                        .arg(error.describe()),
+                    MessageIcon::Error);
+    }
+    const bool drawn = m_membersPerDay.size() > 1;
+    m_ui->lbl_membres_vide->setText(m_membersPerDay.empty()
+                                        ? QStringLiteral("L'historique est vide.")
+                                        : QStringLiteral("Rien à tracer : l'historique n'a "
+                                                         "encore qu'un jour."));
+    QWidget* shown = drawn ? static_cast<QWidget*>(m_ui->chart_membres) : m_ui->lbl_membres_vide;
+    QWidget* hidden = drawn ? static_cast<QWidget*>(m_ui->lbl_membres_vide) : m_ui->chart_membres;
+    hidden->setVisible(false);
+    shown->setVisible(true);
+    if (!drawn)
+        return;
+    QChart* chart = membersChart(m_membersPerDay);
+    chart->setTitle(QStringLiteral("Membres présents et actifs sur 7 jours, jour après jour"));
+    QChart* previous = m_ui->chart_membres->chart();
+    m_ui->chart_membres->setChart(chart);
+    delete previous;
+}
+
+GoalSubject FrmHistorique::goalSubject() const {
+    GoalSubject subject;
+    if (m_chosen < 0)
+        return subject;
+    const MemberRow& member = m_table.rows[size_t(m_chosen)];
+    subject.who = member.plieur;
+    subject.points = member.points.value_or(0);
+    subject.ppd7 = member.ppd7;
+    subject.latest = m_table.latest;
+    return subject;
+}
+
+void FrmHistorique::showGoal() {
+    if (m_chosen < 0)
+        return;
+    if (!m_goal) {
+        m_goal = new FrmObjectif(goalSubject(), this);
+        m_goal->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_goal->show();
+    m_goal->raise();
+    m_goal->activateWindow();
+}
+
+FrmObjectif* FrmHistorique::goalWindow() const {
+    return m_goal;
+}
+
 void FrmHistorique::updateCommands() {
-    m_ui->bt_actualiser->setEnabled(!BusyState::instance().busy());
+    const bool busy = BusyState::instance().busy();
+    m_ui->bt_actualiser->setEnabled(!busy);
+    m_ui->bt_objectif->setEnabled(!busy && !m_table.empty());
 }
 
 } // namespace vemo

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "history/active_counts.h"
 #include "history/gui/hourly_tab.h"
 #include "history/history_series.h"
 #include "history/member_columns.h"
 #include "history/member_table.h"
+#include "history/members_per_day.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -19,7 +22,10 @@ class QModelIndex;
 namespace vemo {
 
 class Database;
+class FrmObjectif;
 class Grid;
+class SubTeamTab;
+struct GoalSubject;
 
 // Every day kept: the members of the latest day with their gains over 24 hours, 7 and 30 days,
 // the team's and a member's points day after day, the milestones of the day and who the
@@ -43,6 +49,13 @@ public:
     // The member the radar and the chart follow, an index into table().rows; -1 for none.
     int chosenMember() const { return m_chosen; }
     void chooseMember(int row);
+    // « Objectif » for the chosen member, opened once.
+    void showGoal();
+    FrmObjectif* goalWindow() const;
+    SubTeamTab* subTeamTab() const { return m_subTeams; }
+    const ActiveCounts& activeCounts() const { return m_counts; }
+    // The members per day the tab « Membres » draws, read when the tab is first shown.
+    const std::vector<MembersOfDay>& membersPerDay() const { return m_membersPerDay; }
     // Chooses the member of that name and brings its row in view, the filter and the search
     // cleared when they hide it; false when the latest day does not list the name.
     bool showMember(const QString& plieur);
@@ -66,10 +79,19 @@ private:
     void milestoneClicked(int row);
     void updateCommands();
     MemberFilter currentFilter() const;
+    GoalSubject goalSubject() const;
+    // Every day's rows read: only for the tab that shows them, once per reading.
+    void fillMembersChart();
 
     Database& m_db;
     std::unique_ptr<Ui::FrmHistorique> m_ui;
     MemberTable m_table;
+    ActiveCounts m_counts;
+    std::vector<MembersOfDay> m_membersPerDay;
+    bool m_membersRead = false;
+    QString m_subTeamPattern;
+    SubTeamTab* m_subTeams = nullptr;
+    QPointer<FrmObjectif> m_goal;
     std::vector<TeamDay> m_team;
     std::vector<MemberDay> m_chosenDays;
     std::vector<HourlyGain> m_hourlyTeam;

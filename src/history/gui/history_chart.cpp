@@ -82,6 +82,7 @@ QChart* historyChart(const std::vector<TeamDay>& team, const QString& plieur,
     QChart* chart = newDayChart(small);
 
     std::vector<QDate> days;
+    days.reserve(team.size());
     for (const TeamDay& day : team)
         days.push_back(day.day);
     std::sort(days.begin(), days.end());

@@ -3,43 +3,21 @@
 #include "widgets/chart_parts.h"
 #include "widgets/french_value_axis.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QDateTime>
 #include <QSet>
+#include <algorithm>
 
 namespace vemo {
 
 namespace {
 
-constexpr qint64 kHour = 3600;
-
-QString labelAt(qint64 instant) {
-    return QDateTime::fromSecsSinceEpoch(instant, Qt::UTC)
-        .toLocalTime()
-        .toString(QStringLiteral("dd/MM HH:mm"));
-}
+constexpr qsizetype kMostLabels = 6;
 
 } // namespace
-
-QStringList hourlyLabels(const std::vector<HourlyGain>& gains,
-                         const std::vector<HourlySlot>& places) {
-    QStringList labels;
-    QSet<QString> seen;
-    qint64 last = 0;
-    for (const HourlySlot& slot : places) {
-        last = slot.gain ? gains[*slot.gain].instant : last + kHour;
-        QString label = labelAt(last);
-        while (seen.contains(label))
-            label += QChar(0x2032); // ′: the same hour again, the clocks gone back
-        seen.insert(label);
-        labels << label;
-    }
-    return labels;
-}
 
 bool hourlyChartHasBars(const std::vector<HourlyGain>& gains) {
     for (const HourlyGain& gain : gains) {
@@ -70,11 +48,18 @@ QChart* hourlyChart(const std::vector<HourlyGain>& gains, const QString& title,
     auto* series = new QBarSeries;
     series->append(bars);
     chart->addSeries(series);
-    auto* times = new QBarCategoryAxis;
-    times->append(hourlyLabels(gains, places));
+    // Six labels at most under the bars, on the updates' own places, the others unlabelled:
+    // 48 labels side by side would be cut.
+    auto* times = new QCategoryAxis;
+    times->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     times->setLabelsFont(small);
-    times->setLabelsAngle(-90);
+    times->setTruncateLabels(false);
     times->setGridLineVisible(false);
+    const QStringList labels = hourlyLabels(gains, places);
+    const qsizetype every = std::max<qsizetype>(1, (labels.size() + kMostLabels - 1) / kMostLabels);
+    for (qsizetype i = 0; i < labels.size(); i += every)
+        times->append(labels[i], qreal(i));
+    times->setRange(-0.5, qreal(labels.size()) - 0.5);
     chart->addAxis(times, Qt::AlignBottom);
     series->attachAxis(times);
     QCategoryAxis* values =

@@ -27,6 +27,7 @@ struct Outcome {
     QString text;
     MessageIcon icon = MessageIcon::Information;
     bool teamSummary = false; // the file is the team summary, imported apart
+    bool stored = false;      // the day went in
 };
 
 // One import as the window runs it: the grids and the counter are put back as they were when
@@ -73,7 +74,7 @@ Outcome WindowRun::run(const QString& startTime) {
         return {QString(), MessageIcon::Information, true};
     ImportResult result;
     try {
-        const Outcome early = importBehindWaitWindow(*source, result);
+        Outcome early = importBehindWaitWindow(*source, result);
         if (!early.text.isEmpty())
             return early;
     } catch (const ImportFailure& failure) {
@@ -189,7 +190,7 @@ Outcome WindowRun::afterImport(const DaySource& source, const ImportResult& resu
         m_main.reloadAfterImport();
     } catch (const StoreError& error) {
         // The import itself is stored; only the grids could not be read back.
-        return {error.describe(), MessageIcon::Error};
+        return {error.describe(), MessageIcon::Error, false, true};
     }
     QString text = importEndMessage(startTime, timeOfDayText(QTime::currentTime()));
     text += QLatin1Char('\n') + memberCountsText(result);
@@ -204,25 +205,37 @@ Outcome WindowRun::afterImport(const DaySource& source, const ImportResult& resu
     } catch (const StoreError&) {
         // The import is stored; only the members-against-team check could not be read.
     }
-    return {text, MessageIcon::Information};
+    return {text, MessageIcon::Information, false, true};
 }
 
 } // namespace
 
-void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
-                     const QString& startTime) {
+namespace {
+
+WindowImportEnd importFrom(Database& db, MainWindowLink& main, const QString& file,
+                           const QString& startTime) {
     Outcome outcome;
     {
         // The data is busy for the whole run, and no longer once its message shows.
         const BusyScope busy;
         outcome = WindowRun(db, main, file).run(startTime);
     }
-    if (outcome.teamSummary) {
-        // The team summary goes to the team history; the rankings and grids stay as they are.
-        runWindowTeamImport(db, main, file, startTime);
-        return;
-    }
-    showMessage(main.mainWidget(), outcome.text, outcome.icon);
+    // The team summary goes to the team history; the rankings and grids stay as they are.
+    if (outcome.teamSummary)
+        return teamImportInWindow(db, main, file, startTime);
+    return {outcome.text, outcome.icon, outcome.stored};
+}
+
+} // namespace
+
+void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
+                     const QString& startTime) {
+    const WindowImportEnd end = importFrom(db, main, file, startTime);
+    showMessage(main.mainWidget(), end.text, end.icon);
+}
+
+WindowImportEnd importInWindow(Database& db, MainWindowLink& main, const QString& file) {
+    return importFrom(db, main, file, timeOfDayText(QTime::currentTime()));
 }
 
 } // namespace vemo

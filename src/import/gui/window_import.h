@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/message_box.h"
+
 #include <QString>
 
 namespace vemo {
@@ -16,5 +18,16 @@ class MainWindowLink;
 // are held off for the whole run.
 void runWindowImport(Database& db, MainWindowLink& main, const QString& file,
                      const QString& startTime);
+
+// How an import in the window ended: its message, and whether the file's day is stored.
+struct WindowImportEnd {
+    QString text;
+    MessageIcon icon = MessageIcon::Information;
+    bool stored = false;
+};
+// The same import (a team summary included), its end message returned instead of shown, so
+// that the download says what each of its files did in one box; the times given are those of
+// the import alone, from now.
+WindowImportEnd importInWindow(Database& db, MainWindowLink& main, const QString& file);
 
 } // namespace vemo

@@ -13,23 +13,18 @@
 
 namespace vemo {
 
-void runWindowTeamImport(Database& db, MainWindowLink& main, const QString& file,
-                         const QString& startTime) {
+WindowImportEnd teamImportInWindow(Database& db, MainWindowLink& main, const QString& file,
+                                   const QString& startTime) {
     std::optional<BusyScope> busy;
     busy.emplace();
     TeamImportResult result;
     try {
         result = runTeamImport(db, file, std::nullopt);
     } catch (const ImportFailure& failure) {
-        busy.reset();
-        showMessage(main.mainWidget(), importFailureMessage(file, failure), MessageIcon::Error);
-        return;
+        return {importFailureMessage(file, failure), MessageIcon::Error, false};
     }
-    if (result.refused) {
-        busy.reset();
-        showMessage(main.mainWidget(), result.refusal, MessageIcon::Warning);
-        return;
-    }
+    if (result.refused)
+        return {result.refusal, MessageIcon::Warning, false};
     QString warning;
     try {
         warning = teamConsistencyWarning(db);
@@ -43,8 +38,13 @@ void runWindowTeamImport(Database& db, MainWindowLink& main, const QString& file
         text += QLatin1Char('\n') + line;
     if (!warning.isEmpty())
         text += QLatin1Char('\n') + warning;
-    showMessage(main.mainWidget(), text,
-                warning.isEmpty() ? MessageIcon::Information : MessageIcon::Warning);
+    return {text, warning.isEmpty() ? MessageIcon::Information : MessageIcon::Warning, true};
+}
+
+void runWindowTeamImport(Database& db, MainWindowLink& main, const QString& file,
+                         const QString& startTime) {
+    const WindowImportEnd end = teamImportInWindow(db, main, file, startTime);
+    showMessage(main.mainWidget(), end.text, end.icon);
 }
 
 } // namespace vemo

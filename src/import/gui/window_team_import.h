@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/gui/window_import.h"
+
 #include <QString>
 
 namespace vemo {
@@ -13,5 +15,8 @@ class MainWindowLink;
 // failure leaves the database as it was and says why.
 void runWindowTeamImport(Database& db, MainWindowLink& main, const QString& file,
                          const QString& startTime);
+// The same, its end message returned instead of shown.
+WindowImportEnd teamImportInWindow(Database& db, MainWindowLink& main, const QString& file,
+                                   const QString& startTime);
 
 } // namespace vemo

@@ -36,8 +36,8 @@ enum Column : int { Rank, Movement, Plieur, QvRef, MonthPoints, Points, ActiveDa
 const int kColumnTwips[Count] = {800, 1000, 3000, 900, 1600, 1700, 1100};
 
 std::vector<GridColumn> monthColumns() {
-    const QString pos = widestPosition();
-    const QString points = widestPoints();
+    const QString& pos = widestPosition();
+    const QString& points = widestPoints();
     const std::vector<QStringList> widest = {{pos},
                                              {QStringLiteral("nouveau"), QStringLiteral("▲") + pos},
                                              {},

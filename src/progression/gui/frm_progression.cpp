@@ -3,6 +3,7 @@
 #include "app_version.h"
 #include "common/french_digits.h"
 #include "common/one_line.h"
+#include "common/text_rules.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
 #include "grid/ranking_columns.h"
@@ -45,9 +46,9 @@ const int kDepartedTwips[] = {700, 2700, 1400};
 // The widest values each column may show: a new member's "nouveau" or a move of seven digits
 // in Évol., losses and gains of thirteen digits, work units of ten.
 std::vector<QStringList> widestProgressionValues() {
-    const QString pos = widestPosition();
-    const QString points = widestPoints();
-    const QString wu = widestWorkUnits();
+    const QString& pos = widestPosition();
+    const QString& points = widestPoints();
+    const QString& wu = widestWorkUnits();
     return {{pos},    {QStringLiteral("nouveau"), QLatin1Char('+') + pos, QLatin1Char('-') + pos},
             {},       {},
             {points}, {QLatin1Char('-') + points},
@@ -231,8 +232,8 @@ void FrmProgression::fillChart() {
     for (auto it = top.rbegin(); it != top.rend(); ++it) {
         const ProgressionRow& row = m_progression.rows[size_t(*it)];
         QString label = oneLine(row.plieur);
-        if (label.size() > kChartNameLength) // a long name would squeeze the bars
-            label = label.left(kChartNameLength - 1) + QChar(0x2026);
+        if (characterCount(label) > kChartNameLength) // a long name would squeeze the bars
+            label = cutToCharacters(label, kChartNameLength - 1) + QChar(0x2026);
         if (used.contains(label)) // a repeated name: the axis needs distinct categories
             label += QStringLiteral(" (%1)").arg(row.pos);
         used.insert(label);

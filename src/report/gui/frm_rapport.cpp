@@ -1,6 +1,8 @@
 #include "report/gui/frm_rapport.h"
 
 #include "app_version.h"
+#include "common/french_digits.h"
+#include "common/text_rules.h"
 #include "report/painting/picture_render.h"
 #include "store/database.h"
 #include "store/database_files.h"
@@ -123,9 +125,10 @@ void FrmRapport::showReport() {
     showPreview();
     m_ui->lbl_taille->setText(
         chosen == ReportFormat::Markdown
-            ? QStringLiteral("%1 message(s) de %2 caractères au plus")
-                  .arg(frenchNumber(m_messages.size()), frenchNumber(kDiscordMessageLimit))
-            : QStringLiteral("%1 caractères").arg(frenchNumber(m_text.size())));
+            ? QStringLiteral("%1 de %2 caractères au plus")
+                  .arg(frenchCount(m_messages.size(), u"message", u"messages"),
+                       frenchNumber(kDiscordMessageLimit))
+            : frenchCount(characterCount(m_text), u"caractère", u"caractères"));
 }
 
 void FrmRapport::showPreview() {

@@ -1,9 +1,11 @@
 #include "settings/gui/frm_parm.h"
 
+#include "common/sub_team_pattern.h"
 #include "settings/settings_check.h"
 #include "store/engine_advice.h"
 #include "store/settings_store.h"
 #include "store/store_error.h"
+#include "store/sub_team_setting.h"
 #include "ui_frm_parm.h"
 #include "widgets/busy_state.h"
 #include "widgets/design_font.h"
@@ -63,6 +65,7 @@ void FrmParm::load() {
     m_ui->txt_equipe->setText(team ? QString::number(*team) : QString());
     m_ui->txt_jours_gardes->setText(QString::number(readDaysKept(m_db)));
     m_ui->txt_releves_gardes->setText(QString::number(readUpdatesKept(m_db)));
+    m_ui->txt_sous_equipes->setText(readSubTeamPattern(m_db));
     const FetchSettings fetch = readFetchSettings(m_db);
     m_ui->txt_url_membres->setText(fetch.userUrl);
     m_ui->txt_url_equipes->setText(fetch.teamUrl);
@@ -82,9 +85,12 @@ void FrmParm::accept() {
     const FetchSettingsCheck fetch =
         checkFetchSettings(m_ui->txt_url_membres->text(), m_ui->txt_url_equipes->text(),
                            m_ui->txt_jours_cache->text(), m_ui->txt_jours_sans_points->text());
+    const QString pattern = m_ui->txt_sous_equipes->text();
+    const SubTeamPattern subTeams = compileSubTeamPattern(pattern);
     const PublicationSettings publication = typedPublication();
-    for (const QString& refusal : {check.refusal, team.refusal, days.refusal, updates.refusal,
-                                   fetch.refusal, publicationRefusal(publication)}) {
+    for (const QString& refusal :
+         {check.refusal, team.refusal, days.refusal, updates.refusal, fetch.refusal,
+          subTeams.problem, publicationRefusal(publication)}) {
         if (!refusal.isEmpty()) {
             showMessage(this, refusal, MessageIcon::Warning);
             return;
@@ -92,7 +98,7 @@ void FrmParm::accept() {
     }
     try {
         writeAllSettings(m_db, path, double(check.pageSize), team.team, days.days, fetch.settings,
-                         updates.days);
+                         updates.days, pattern);
     } catch (const StoreError& error) {
         showMessage(this, describeWithAdvice(error), MessageIcon::Error);
         return;

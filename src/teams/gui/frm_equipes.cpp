@@ -4,10 +4,14 @@
 #include "common/french_digits.h"
 #include "grid/grid.h"
 #include "grid/grid_heading.h"
+#include "store/settings_store.h"
 #include "store/store_error.h"
 #include "store/team_store.h"
 #include "teams/followed_teams.h"
+#include "teams/gui/frm_objectif.h"
+#include "teams/gui/hourly_rank_chart.h"
 #include "teams/gui/team_chart.h"
+#include "teams/team_crossings.h"
 #include "teams/team_csv.h"
 #include "ui_frm_equipes.h"
 #include "widgets/busy_state.h"
@@ -18,6 +22,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListWidget>
@@ -52,6 +57,7 @@ std::vector<GridColumn> radarColumns() {
                                              {QStringLiteral("00/00/0000")}};
     const QStringList headers = teamRadarHeaders();
     std::vector<GridColumn> columns;
+    columns.reserve(Count);
     for (int c = 0; c < Count; ++c)
         columns.push_back({headers.at(c), kColumnTwips[c], false, widest[size_t(c)]});
     return columns;
@@ -192,6 +198,9 @@ FrmEquipes::FrmEquipes(Database& db, QWidget* parent)
     setUpGrid();
     connect(m_ui->grille_equipes, &Grid::headerClicked, this, &FrmEquipes::headerClicked);
     connect(m_ui->bt_actualiser, &QPushButton::clicked, this, &FrmEquipes::reload);
+    connect(m_ui->bt_objectif, &QPushButton::clicked, this, &FrmEquipes::showGoal);
+    connect(m_ui->chk_toutes, &QCheckBox::toggled, this,
+            [this] { sortBy(m_sortColumn, m_sortOrder); });
     connect(m_ui->bt_enregistrer_suivies, &QPushButton::clicked, this,
             &FrmEquipes::saveFollowedTeams);
     connect(m_ui->txt_equipes_suivies, &QLineEdit::returnPressed, this,
@@ -219,9 +228,10 @@ void FrmEquipes::setUpGrid() {
     grid->horizontalHeader()->setSortIndicatorShown(true);
     grid->setForegroundSource([this](int row, int) {
         const size_t i = size_t(row - 1);
-        return i < m_order.size() && m_figures.radar[m_order[i]].own ? kOwnColour : QColor();
+        return i < m_order.size() && shownLines()[m_order[i]].own ? kOwnColour : QColor();
     });
     m_ui->chart_equipes->setRenderHint(QPainter::Antialiasing);
+    m_ui->chart_rang_horaire->setRenderHint(QPainter::Antialiasing);
 }
 
 void FrmEquipes::reload() {
@@ -230,9 +240,13 @@ void FrmEquipes::reload() {
     try {
         m_history = readTeamHistory(m_db);
         m_figures = teamFigures(m_history);
+        m_crossings = teamCrossings(m_history);
+        m_hourlyRanks = readHourlyRanks(m_db, readTeamNumber(m_db), kHourlyRankHours);
     } catch (const StoreError& error) {
         m_history = TeamHistory();
         m_figures = TeamFigures();
+        m_crossings.clear();
+        m_hourlyRanks = HourlyRanks();
         showMessage(this,
                     QStringLiteral("Impossible de lire l'historique des équipes dans la base\n\n%1")
                         .arg(error.describe()),
@@ -241,8 +255,36 @@ void FrmEquipes::reload() {
     fillCard();
     sortBy(m_sortColumn, m_sortOrder);
     fillChart();
+    fillHourlyRanks();
     fillFollowed();
     updateCommands();
+    if (m_goal)
+        m_goal->setSubject(goalSubject());
+}
+
+void FrmEquipes::fillHourlyRanks() {
+    const bool drawn = hourlyRankChartDrawn(m_hourlyRanks);
+    m_ui->lbl_rang_horaire_vide->setText(
+        m_hourlyRanks.labels.isEmpty()
+            ? QStringLiteral("Aucun relevé horaire des équipes : chaque résumé des équipes "
+                             "importé, daté à l'heure, en donne un.")
+            : QStringLiteral("Rien à tracer : un seul relevé des équipes dans les %1 dernières "
+                             "heures.")
+                  .arg(kHourlyRankHours));
+    QWidget* shown =
+        drawn ? static_cast<QWidget*>(m_ui->chart_rang_horaire) : m_ui->lbl_rang_horaire_vide;
+    QWidget* hidden =
+        drawn ? static_cast<QWidget*>(m_ui->lbl_rang_horaire_vide) : m_ui->chart_rang_horaire;
+    hidden->setVisible(false);
+    shown->setVisible(true);
+    if (!drawn)
+        return;
+    QChart* chart = hourlyRankChart(m_hourlyRanks);
+    chart->setTitle(
+        QStringLiteral("Rang de l'équipe, relevé par relevé (%1 h)").arg(kHourlyRankHours));
+    QChart* previous = m_ui->chart_rang_horaire->chart();
+    m_ui->chart_rang_horaire->setChart(chart);
+    delete previous;
 }
 
 void FrmEquipes::fillCard() {
@@ -292,7 +334,12 @@ void FrmEquipes::headerClicked(int column) {
 void FrmEquipes::sortBy(int column, Qt::SortOrder order) {
     m_sortColumn = column >= 0 && column < Count ? column : -1;
     m_sortOrder = order;
-    const std::vector<TeamLine>& radar = m_figures.radar;
+    const bool all = m_ui->chk_toutes->isChecked();
+    m_ui->lbl_radar->setText(all ? QStringLiteral("Toutes les équipes qui croisent l'équipe dans "
+                                                  "l'année, par jours")
+                                 : QStringLiteral("Radar : les équipes juste devant et juste "
+                                                  "derrière"));
+    const std::vector<TeamLine>& radar = shownLines();
     m_order.resize(radar.size());
     for (size_t i = 0; i < radar.size(); ++i)
         m_order[i] = i;
@@ -324,9 +371,8 @@ void FrmEquipes::fillGrid() {
     const int count = int(m_order.size());
     grid->setRows(count + 1);
     grid->askForRows(count);
-    grid->fillRows(1, count, [this](int i, int col) {
-        return cell(m_figures.radar[m_order[size_t(i)]], col);
-    });
+    grid->fillRows(1, count,
+                   [this](int i, int col) { return cell(shownLines()[m_order[size_t(i)]], col); });
     grid->setTopRow(1);
     grid->sourcesChanged();
 }
@@ -410,7 +456,7 @@ bool FrmEquipes::saveFollowedTeams() {
 
 bool FrmEquipes::showTeam(quint32 team) {
     for (size_t i = 0; i < m_order.size(); ++i) {
-        if (m_figures.radar[m_order[i]].team != team)
+        if (shownLines()[m_order[i]].team != team)
             continue;
         Grid* grid = m_ui->grille_equipes;
         const QModelIndex index = grid->model()->index(int(i), Name);
@@ -422,10 +468,43 @@ bool FrmEquipes::showTeam(quint32 team) {
     return false;
 }
 
+const std::vector<TeamLine>& FrmEquipes::shownLines() const {
+    return m_ui->chk_toutes->isChecked() ? m_crossings : m_figures.radar;
+}
+
+FrmObjectif* FrmEquipes::goalWindow() const {
+    return m_goal;
+}
+
+GoalSubject FrmEquipes::goalSubject() const {
+    GoalSubject subject;
+    if (!m_figures.known)
+        return subject;
+    subject.who = QStringLiteral("l'équipe %1 (%2)")
+                      .arg(m_figures.own.team)
+                      .arg(shownName(m_figures.own.name));
+    subject.points = m_figures.own.score;
+    subject.ppd7 = m_figures.own.ppd7;
+    subject.latest = m_figures.latest;
+    subject.teams = latestTeamLines(m_history);
+    return subject;
+}
+
+void FrmEquipes::showGoal() {
+    if (!m_goal) {
+        m_goal = new FrmObjectif(goalSubject(), this);
+        m_goal->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_goal->show();
+    m_goal->raise();
+    m_goal->activateWindow();
+}
+
 void FrmEquipes::updateCommands() {
     const bool busy = BusyState::instance().busy();
     m_ui->bt_actualiser->setEnabled(!busy);
     m_ui->bt_enregistrer_suivies->setEnabled(!busy);
+    m_ui->bt_objectif->setEnabled(!busy && m_figures.known);
 }
 
 } // namespace vemo

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "teams/team_figures.h"
+#include "teams/team_hourly.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -14,7 +16,9 @@ class FrmEquipes;
 namespace vemo {
 
 class Database;
+class FrmObjectif;
 class Grid;
+struct GoalSubject;
 
 // The team among all teams on the latest team day: its card (rank and its changes, score,
 // gains, PPD 7 j, projected ranks), the radar of the teams just before and after it, its rank
@@ -36,6 +40,11 @@ public:
     void sortBy(int column, Qt::SortOrder order);
     // Stores the followed teams typed; false (with a message) when one is not a number.
     bool saveFollowedTeams();
+    // The lines the grid shows: the radar, or every crossing within the year.
+    const std::vector<TeamLine>& shownLines() const;
+    // « Objectif » for the team, opened once.
+    FrmObjectif* goalWindow() const;
+    void showGoal();
     // Brings the team's radar row in view and selects it; false when the radar lacks it.
     bool showTeam(quint32 team);
 
@@ -44,15 +53,20 @@ private:
     void fillCard();
     void fillGrid();
     void fillChart();
+    void fillHourlyRanks();
     void fillFollowed();
     void headerClicked(int column);
     void updateCommands();
+    GoalSubject goalSubject() const;
 
     Database& m_db;
     std::unique_ptr<Ui::FrmEquipes> m_ui;
     TeamHistory m_history;
     TeamFigures m_figures;
-    std::vector<size_t> m_order; // radar lines in the order shown
+    std::vector<TeamLine> m_crossings;
+    HourlyRanks m_hourlyRanks;
+    std::vector<size_t> m_order; // shown lines in the order shown
+    QPointer<FrmObjectif> m_goal;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
