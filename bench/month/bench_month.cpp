@@ -9,6 +9,7 @@
 #include "history/gui/frm_historique.h"
 #include "history/gui/sub_team_tab.h"
 #include "history/member_table.h"
+#include "history/members_per_day.h"
 #include "history/sub_teams.h"
 #include "month/gui/frm_mois.h"
 #include "month/month_csv.h"
@@ -67,15 +68,15 @@ int main(int argc, char** argv) {
     const QString& path = args.at(1);
     MessageRecorder messages;
 
-    size_t members = 0;
+    size_t memberCount = 0;
     const double base =
-        medianMs(path, [&](Database& db) { members = readMemberTable(db).rows.size(); });
+        medianMs(path, [&](Database& db) { memberCount = readMemberTable(db).rows.size(); });
     QDate latest;
     {
         std::unique_ptr<Database> db = Database::open(path);
         latest = readHistoryDays(*db).back().day;
     }
-    std::printf("month figures, %zu members on the latest day, %s\n", members,
+    std::printf("month figures, %zu members on the latest day, %s\n", memberCount,
                 qPrintable(latest.toString(QStringLiteral("dd/MM/yyyy"))));
     line("member table read and computed", base, base);
 
@@ -157,5 +158,10 @@ int main(int argc, char** argv) {
     line("history window opened, 200 sub-teams", withTab, base);
     std::printf("  %-44s %8.1f ms (target < 1000 ms)\n", "the tab's own share",
                 withTab - withoutTab);
+    size_t perDay = 0;
+    const double members =
+        medianMs(path, [&](Database& each) { perDay = readMembersPerDay(each).size(); });
+    line(qPrintable(QStringLiteral("members per day, %1 days (tab Membres)").arg(perDay)), members,
+         base);
     return messages.messages().empty() ? 0 : 1;
 }

@@ -28,43 +28,24 @@ QString dayText(const QDate& day) {
     return day.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-} // namespace
-
-int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<quint32> team) {
-    WritableBase base(dbPath);
-    Database* const db = base.openForCommand();
-    if (!db)
-        return kHistoryDatabaseFailed;
-    if (!team) {
-        try {
-            team = readTeamNumber(*db);
-        } catch (const StoreError& error) {
-            printLine(stderr, describeOpenFailure(dbPath, error));
-            return kHistoryDatabaseFailed;
-        }
-    }
-
-    TerminalPercent percent("Historique");
-    const HistoryImport run = importHistoryDirectory(
-        *db, dir, team, [&percent](double done) { percent.update(qint64(done * 1000), 1000); });
-    percent.erase();
-    if (!run.problem.isEmpty()) {
-        printLine(stderr, run.problem + QStringLiteral("\nLa base de données n'a pas été "
-                                                       "modifiée."));
-        return kHistoryNothingImported;
-    }
-
-    // A day older than the setting "Jours gardés" keeps goes as soon as it is written: say so,
-    // rather than let it pass for a day of the history.
+// The days the history holds after the run. A day older than the setting "Jours gardés" keeps
+// goes as soon as it is written: its line says so, rather than let it pass for a day of the
+// history.
+QSet<QDate> daysHeld(Database& db, const HistoryImport& run) {
     QSet<QDate> kept;
     try {
-        for (const HistoryDay& day : readHistoryDays(*db))
+        for (const HistoryDay& day : readHistoryDays(db))
             kept.insert(day.day);
     } catch (const StoreError&) {
         kept.clear();
         for (const DayFileImported& day : run.imported)
             kept.insert(day.day);
     }
+    return kept;
+}
+
+// What the run imported, day by day, and what it left the rankings as.
+void printImported(const HistoryImport& run, const QSet<QDate>& kept) {
     for (const DayFileImported& day : run.imported)
         printLine(
             stdout,
@@ -88,11 +69,18 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
                            day.replaced ? QStringLiteral(" (journée remplacée)") : QString()));
     for (const DayFileLeftOut& file : run.superseded)
         printLine(stdout, file.reason);
-    if (run.historyOnly && !run.imported.empty())
+    if (run.historyOnly && !run.imported.empty() && !run.yesterdayFromHistory)
         printLine(stdout, QStringLiteral("La base tient déjà une journée plus récente que tous "
                                          "les fichiers : le classement du jour et celui de la "
                                          "veille restent tels quels, les fichiers complètent "
                                          "l'historique."));
+    if (run.historyOnly && run.yesterdayFromHistory)
+        printLine(stdout, QStringLiteral("La base tient déjà une journée plus récente que tous "
+                                         "les fichiers : le classement du jour reste tel quel, "
+                                         "les fichiers complètent l'historique, et le "
+                                         "classement de la veille est celui du %1, la journée "
+                                         "de l'historique la plus récente avant celle du jour.")
+                              .arg(dayText(*run.yesterdayFromHistory)));
     if (!run.imported.empty())
         printLine(stdout,
                   QStringLiteral("Historique : %1 journée(s) importée(s), du %2 au %3 ; "
@@ -100,7 +88,10 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
                       .arg(qulonglong(run.imported.size()))
                       .arg(dayText(run.imported.front().day), dayText(run.imported.back().day))
                       .arg(qulonglong(run.refused.size())));
+}
 
+// The files left out and the failure, if any, on standard error; the exit status.
+int printOutcome(const HistoryImport& run) {
     if (!run.refused.empty()) {
         printLine(stderr, run.imported.empty() && run.teamDays.empty()
                               ? QStringLiteral("Aucun fichier n'a pu être importé :")
@@ -129,6 +120,36 @@ int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<
         return kHistoryNothingImported;
     }
     return kHistoryImported;
+}
+
+} // namespace
+
+int runHeadlessHistory(const QString& dbPath, const QString& dir, std::optional<quint32> team) {
+    WritableBase base(dbPath);
+    Database* const db = base.openForCommand();
+    if (!db)
+        return kHistoryDatabaseFailed;
+    if (!team) {
+        try {
+            team = readTeamNumber(*db);
+        } catch (const StoreError& error) {
+            printLine(stderr, describeOpenFailure(dbPath, error));
+            return kHistoryDatabaseFailed;
+        }
+    }
+
+    TerminalPercent percent("Historique");
+    const HistoryImport run = importHistoryDirectory(
+        *db, dir, team, [&percent](double done) { percent.update(qint64(done * 1000), 1000); });
+    percent.erase();
+    if (!run.problem.isEmpty()) {
+        printLine(stderr, run.problem + QStringLiteral("\nLa base de données n'a pas été "
+                                                       "modifiée."));
+        return kHistoryNothingImported;
+    }
+
+    printImported(run, daysHeld(*db, run));
+    return printOutcome(run);
 }
 
 int runHeadlessMemberTable(const QString& dbPath, const QString& csvPath) {

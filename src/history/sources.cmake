@@ -5,6 +5,7 @@ target_sources(vemo_core PRIVATE
     src/history/member_columns.cpp src/history/member_columns.h
     src/history/member_csv.cpp src/history/member_csv.h
     src/history/member_table.cpp src/history/member_table.h
+    src/history/members_per_day.cpp src/history/members_per_day.h
     src/history/milestones.cpp src/history/milestones.h
     src/history/overtake_radar.cpp src/history/overtake_radar.h
     src/history/reference_days.cpp src/history/reference_days.h

@@ -8,6 +8,7 @@
 #include "import/history_recorder.h"
 #include "import/import_run.h"
 #include "import/team_import.h"
+#include "import/yesterday_backfill.h"
 #include "register/name_key.h"
 #include "store/day_dates.h"
 #include "store/member_register.h"
@@ -229,6 +230,110 @@ ImportResult importFile(Database& db, const DayFile& file, std::optional<quint32
     return imported;
 }
 
+// The team summaries, told by their heads, taken out of files: they go to the team history,
+// each in its own transaction, after the days.
+std::vector<TeamFileListed> takeTeamFiles(std::vector<DayFile>& files) {
+    std::vector<TeamFileListed> teamFiles;
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [&teamFiles](const DayFile& file) {
+                                   if (file.head.format != DailyFormat::TeamSummary)
+                                       return false;
+                                   teamFiles.push_back(TeamFileListed{
+                                       file.path, file.name,
+                                       file.head.summaryInstant.value_or(QDateTime())});
+                                   return true;
+                               }),
+                files.end());
+    return teamFiles;
+}
+
+// The files whose listing gives a date not over a day after clock; the others go to
+// result.refused with the reason.
+std::vector<DayFile> datedFiles(std::vector<DayFile>& files, std::optional<quint32> team,
+                                const QDateTime& clock, RunProgress& run, HistoryImport& result) {
+    std::vector<DayFile> dated;
+    for (size_t i = 0; i < files.size(); ++i) {
+        DayFile& file = files[i];
+        QString why;
+        if (!readListingDate(file, team, why))
+            result.refused.push_back(DayFileLeftOut{file.name, why});
+        else if (file.instant > clock.addDays(1))
+            result.refused.push_back(DayFileLeftOut{file.name, futureFileMessage(file, clock)});
+        else
+            dated.push_back(file);
+        run.dates(i + 1, files.size());
+    }
+    return dated;
+}
+
+// The day's files whose day a later listing gives: they give way to it.
+void recordSuperseded(const std::vector<DayFile>& listings, const DayFile& imported,
+                      const DayFile* refusedLater, RunProgress& run, HistoryImport& result) {
+    if (refusedLater)
+        result.superseded.push_back(DayFileLeftOut{
+            imported.name,
+            QStringLiteral("Le fichier « %1 », plus récent, est refusé : « %2 », de la "
+                           "même journée (%3), est importé à sa place.")
+                .arg(refusedLater->name, imported.name, dayText(imported.day))});
+    for (const DayFile* earlier = &imported + 1; earlier != listings.data() + listings.size();
+         ++earlier) {
+        // Two copies of one listing (a file and its .bz2) have the same date.
+        const QString which = earlier->instant == imported.instant ? QStringLiteral("de même date")
+                                                                   : QStringLiteral("plus récent");
+        result.superseded.push_back(DayFileLeftOut{
+            earlier->name, QStringLiteral("Le fichier « %1 » donne la même journée (%2) que "
+                                          "« %3 », %4, importé à sa place.")
+                               .arg(earlier->name, dayText(earlier->day), imported.name, which)});
+        run.fileDone(earlier->size);
+    }
+}
+
+// One calendar day: its latest listing, or the one before it when it is refused. False when
+// an engine error stopped it (result.failure says why): that day went back.
+bool importDay(Database& db, const std::vector<DayFile>& listings, std::optional<quint32> team,
+               bool historyOnly, RunProgress& run, HistoryImport& result) {
+    const DayFile* refusedLater = nullptr;
+    for (const DayFile& file : listings) {
+        QString refusal;
+        ImportResult imported;
+        try {
+            imported = importFile(db, file, team, historyOnly, run, refusal);
+        } catch (const ImportFailure& failure) {
+            result.failure = importFailureReason(shownFileName(file.path), failure);
+            return false;
+        }
+        run.fileDone(file.size);
+        if (imported.refused) {
+            result.refused.push_back(DayFileLeftOut{file.name, refusal});
+            if (!refusedLater)
+                refusedLater = &file;
+            continue;
+        }
+        result.imported.push_back(DayFileImported{file.name, file.day, file.dateText,
+                                                  imported.linesLoaded, imported.namesNotFound,
+                                                  imported.history.replaced});
+        recordSuperseded(listings, file, refusedLater, run, result);
+        return true;
+    }
+    return true;
+}
+
+// The days the run wrote may give the previous day's ranking a more recent day than it had.
+void backfillYesterdayAfter(Database& db, HistoryImport& result) {
+    std::vector<ListedDay> listed;
+    listed.reserve(result.imported.size());
+    for (const DayFileImported& day : result.imported)
+        listed.push_back(ListedDay{day.day, day.dateText});
+    try {
+        result.yesterdayFromHistory = backfillYesterday(db, listed);
+    } catch (const StoreError& error) {
+        if (result.failure.isEmpty())
+            result.failure = QStringLiteral("Le classement de la veille n'a pas pu être refait à "
+                                            "partir de l'historique :\n%1")
+                                 .arg(error.describe());
+    }
+}
+
 } // namespace
 
 HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::optional<quint32> team,
@@ -251,38 +356,12 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
         files[i].head = readDailyHead(files[i].path);
         run.heads(i + 1, files.size());
     }
+    std::vector<TeamFileListed> teamFiles = takeTeamFiles(files);
+    const std::vector<std::vector<DayFile>> days =
+        byDay(datedFiles(files, team, now ? now() : QDateTime::currentDateTime(), run, result));
 
-    // The team summaries, told by their heads, go to the team history, each in its own
-    // transaction, after the days.
-    std::vector<TeamFileListed> teamFiles;
-    files.erase(std::remove_if(files.begin(), files.end(),
-                               [&teamFiles](const DayFile& file) {
-                                   if (file.head.format != DailyFormat::TeamSummary)
-                                       return false;
-                                   teamFiles.push_back(TeamFileListed{
-                                       file.path, file.name,
-                                       file.head.summaryInstant.value_or(QDateTime())});
-                                   return true;
-                               }),
-                files.end());
-
-    const QDateTime clock = now ? now() : QDateTime::currentDateTime();
-    std::vector<DayFile> dated;
-    for (size_t i = 0; i < files.size(); ++i) {
-        DayFile& file = files[i];
-        QString why;
-        if (!readListingDate(file, team, why))
-            result.refused.push_back(DayFileLeftOut{file.name, why});
-        else if (file.instant > clock.addDays(1))
-            result.refused.push_back(DayFileLeftOut{file.name, futureFileMessage(file, clock)});
-        else
-            dated.push_back(file);
-        run.dates(i + 1, files.size());
-    }
-    const std::vector<std::vector<DayFile>> days = byDay(std::move(dated));
-
-    // A base that already holds a day more recent than every file keeps today's and the
-    // previous day's rankings: the files only fill the history in.
+    // A base that already holds a day more recent than every file keeps today's ranking: the
+    // files only fill the history in.
     bool historyOnly = false;
     if (!days.empty()) {
         const std::optional<QDateTime> today = listingInstantOf(readDayDate(db, Day::Today));
@@ -294,57 +373,18 @@ HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::opti
         for (const DayFile& file : day)
             importBytes += file.size;
     run.setImportBytes(importBytes);
-    for (size_t d = 0; d < days.size() && result.failure.isEmpty(); ++d) {
-        const std::vector<DayFile>& listings = days[d];
-        // The day's latest listing, or the one before it when it is refused.
-        const DayFile* refusedLater = nullptr;
-        for (const DayFile& file : listings) {
-            QString refusal;
-            ImportResult imported;
-            try {
-                imported = importFile(db, file, team, historyOnly, run, refusal);
-            } catch (const ImportFailure& failure) {
-                // That day goes back; the days before it stay.
-                result.failure = importFailureReason(shownFileName(file.path), failure);
-                for (size_t j = d + 1; j < days.size(); ++j)
-                    for (const DayFile& later : days[j])
-                        result.notReached.push_back(later.name);
-                break;
-            }
-            run.fileDone(file.size);
-            if (imported.refused) {
-                result.refused.push_back(DayFileLeftOut{file.name, refusal});
-                if (!refusedLater)
-                    refusedLater = &file;
-                continue;
-            }
-            result.imported.push_back(DayFileImported{file.name, file.day, file.dateText,
-                                                      imported.linesLoaded, imported.namesNotFound,
-                                                      imported.history.replaced});
-            if (refusedLater)
-                result.superseded.push_back(DayFileLeftOut{
-                    file.name,
-                    QStringLiteral("Le fichier « %1 », plus récent, est refusé : « %2 », de la "
-                                   "même journée (%3), est importé à sa place.")
-                        .arg(refusedLater->name, file.name, dayText(file.day))});
-            // The earlier listings of the day give way to this one.
-            for (const DayFile* earlier = &file + 1; earlier != listings.data() + listings.size();
-                 ++earlier) {
-                // Two copies of one listing (a file and its .bz2) have the same date.
-                const QString which = earlier->instant == file.instant
-                                          ? QStringLiteral("de même date")
-                                          : QStringLiteral("plus récent");
-                result.superseded.push_back(DayFileLeftOut{
-                    earlier->name,
-                    QStringLiteral("Le fichier « %1 » donne la même journée (%2) que « %3 », "
-                                   "%4, importé à sa place.")
-                        .arg(earlier->name, dayText(earlier->day), file.name, which)});
-                run.fileDone(earlier->size);
-            }
+    for (size_t d = 0; d < days.size(); ++d) {
+        if (!importDay(db, days[d], team, historyOnly, run, result)) {
+            // That day went back; the days before it stay.
+            for (size_t j = d + 1; j < days.size(); ++j)
+                for (const DayFile& later : days[j])
+                    result.notReached.push_back(later.name);
             break;
         }
     }
     result.historyOnly = historyOnly;
+    if (historyOnly && !result.imported.empty())
+        backfillYesterdayAfter(db, result);
     if (result.failure.isEmpty())
         importTeamFiles(db, std::move(teamFiles), team, result);
     std::sort(result.refused.begin(), result.refused.end(),

@@ -49,8 +49,11 @@ struct HistoryImport {
     QString failure;
     QStringList notReached;
     // The base already held a day more recent than every file: the files went to the history
-    // alone, today's and the previous day's rankings are as they were.
+    // alone, today's ranking is as it was.
     bool historyOnly = false;
+    // Then, the history day the previous day's ranking was made from (the most recent before
+    // today's, when the previous day's ranking was older or empty); none: it is as it was.
+    std::optional<QDate> yesterdayFromHistory;
 };
 
 // Called as the run goes, with the part done from 0 to 1.
@@ -61,10 +64,11 @@ using HistoryImportProgress = std::function<void(double done)>;
 // each as one day of the history and each in a transaction of its own: a file refused,
 // however late, leaves the days before it as they are. The latest two days end as today's and
 // the previous day's rankings, unless the base already holds a day more recent than every
-// file: then the files only fill the history. Files whose date has no calendar day cannot be
-// placed, and files dated more than a day after now (the machine's clock when empty), are
-// refused; of two listings of one calendar day, the later one is imported, or the earlier when
-// the later is refused.
+// file: then the files fill the history, today's ranking stays and the previous day's becomes
+// the most recent history day before today's if that day is more recent (backfillYesterday). Files
+// whose date has no calendar day cannot be placed, and files dated more than a day after now (the
+// machine's clock when empty), are refused; of two listings of one calendar day, the later one is
+// imported, or the earlier when the later is refused.
 HistoryImport importHistoryDirectory(Database& db, const QString& dir, std::optional<quint32> team,
                                      const HistoryImportProgress& progress = {},
                                      const std::function<QDateTime()>& now = {});

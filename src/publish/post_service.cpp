@@ -24,10 +24,9 @@ PostTarget discordTarget(const PublicationSettings& settings) {
     target.host = target.url.host().toLower();
     target.secretParts << target.secret;
     // The webhook's token is the address's last part.
-    for (const QString& part : target.url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part.size() >= 8)
-            target.secretParts << part;
-    }
+    const QStringList parts = target.url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!parts.isEmpty() && parts.last() != QLatin1String("webhooks"))
+        target.secretParts << parts.last();
     if (target.secret.isEmpty()) {
         target.refusal = QStringLiteral("aucune adresse de webhook Discord n'est réglée");
         return target;

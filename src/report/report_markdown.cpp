@@ -53,7 +53,7 @@ constexpr qsizetype kLineRoom = kDiscordMessageLimit - 2 * 4;
 // are cut (between grapheme clusters, an ellipsis after them), never the markup around them.
 QString fitted(Line line, const QString& before = QString(), const QString& after = QString()) {
     for (;;) {
-        const QString text = before + lineText(line) + after;
+        QString text = before + lineText(line) + after;
         const qsizetype excess = characterCount(text) - kLineRoom;
         if (excess <= 0)
             return text;

@@ -1,10 +1,11 @@
 #include "store/history_store.h"
-#include "store/row_batches.h"
 
 #include "store/rankings_store.h"
+#include "store/row_batches.h"
 #include "store/schema_probe.h"
 #include "store/schema_upgrade.h"
 #include "store/store_error.h"
+#include "store/stored_days.h"
 #include "store/update_store.h"
 
 #include <QtEndian>
@@ -15,14 +16,6 @@
 namespace vemo {
 
 namespace {
-
-// Days are stored as yyyy-MM-dd, which sorts as the dates do.
-QString dayText(const QDate& day) {
-    return day.toString(Qt::ISODate);
-}
-QDate dayFromText(const QString& text) {
-    return QDate::fromString(text, Qt::ISODate);
-}
 
 bool hasHistory(Database& db) {
     return schemaObjectExists(db, QStringLiteral("historique_jours"));
@@ -154,7 +147,7 @@ std::vector<HistoryDay> readHistoryDays(Database& db) {
     Statement select = db.prepare(QStringLiteral(
         "SELECT num, jour, premiere, lignes, points FROM historique_jours ORDER BY jour"));
     while (select.step())
-        days.push_back(HistoryDay{select.int64(0), dayFromText(select.text(1)), select.int64(2),
+        days.push_back(HistoryDay{select.int64(0), storedDay(select.text(1)), select.int64(2),
                                   select.int64(3), select.int64(4)});
     return days;
 }
@@ -384,7 +377,7 @@ HistoryDayWritten HistoryDayWriter::finish(const QDate& day) {
     {
         Statement find = m_db.prepare(
             QStringLiteral("SELECT num, premiere, lignes FROM historique_jours WHERE jour = ?1"));
-        find.bind(1, dayText(day));
+        find.bind(1, storedDayText(day));
         if (find.step()) {
             written.replaced = true;
             const qint64 former = find.int64(0);
@@ -395,7 +388,7 @@ HistoryDayWritten HistoryDayWriter::finish(const QDate& day) {
     Statement insert = m_db.prepare(
         QStringLiteral("INSERT INTO historique_jours (num, jour, premiere, lignes, points, "
                        "plieurs) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
-    insert.bind(1, m_dayNum).bind(2, dayText(day)).bind(3, m_firstRow).bind(4, m_rows);
+    insert.bind(1, m_dayNum).bind(2, storedDayText(day)).bind(3, m_firstRow).bind(4, m_rows);
     insert.bind(5, m_points).bindBlob(6, m_dayNames);
     insert.run();
 
@@ -441,16 +434,11 @@ void HistoryDayWriter::discard() {
 // ---- Pruning -----------------------------------------------------------------------------
 
 int pruneHistory(Database& db, int daysKept) {
-    if (daysKept <= 0 || !hasHistory(db))
+    if (!hasHistory(db))
         return 0;
-    QDate latest;
-    {
-        Statement select = db.prepare(QStringLiteral("SELECT max(jour) FROM historique_jours"));
-        if (!select.step() || select.isNull(0))
-            return 0;
-        latest = dayFromText(select.text(0));
-    }
-    if (!latest.isValid())
+    const std::optional<QDate> firstKept =
+        firstDayKept(db, QStringLiteral("historique_jours"), daysKept);
+    if (!firstKept)
         return 0;
     struct Gone {
         qint64 num, firstRow, rowCount;
@@ -460,7 +448,7 @@ int pruneHistory(Database& db, int daysKept) {
     {
         Statement select = db.prepare(QStringLiteral(
             "SELECT num, premiere, lignes, plieurs FROM historique_jours WHERE jour < ?1"));
-        select.bind(1, dayText(latest.addDays(-qint64(daysKept))));
+        select.bind(1, storedDayText(*firstKept));
         while (select.step()) {
             gone.push_back(Gone{select.int64(0), select.int64(1), select.int64(2)});
             const std::vector<quint32> dayNames = decodeNames(select.blob(3));

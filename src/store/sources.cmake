@@ -22,6 +22,7 @@ target_sources(vemo_core PRIVATE
     src/store/schema_upgrade.cpp src/store/schema_upgrade.h
     src/store/settings_store.cpp src/store/settings_store.h
     src/store/store_error.cpp src/store/store_error.h
+    src/store/stored_days.cpp src/store/stored_days.h
     src/store/sub_team_setting.cpp src/store/sub_team_setting.h
     src/store/team_store.cpp src/store/team_store.h
     src/store/update_store.cpp src/store/update_store.h

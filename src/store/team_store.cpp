@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/schema_probe.h"
 #include "store/schema_upgrade.h"
+#include "store/stored_days.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,13 +12,6 @@
 namespace vemo {
 
 namespace {
-
-QString dayText(const QDate& day) {
-    return day.toString(Qt::ISODate);
-}
-QDate dayFromText(const QString& text) {
-    return QDate::fromString(text, Qt::ISODate);
-}
 
 void deleteTeamDay(Database& db, qint64 num) {
     Statement rows = db.prepare(QStringLiteral("DELETE FROM equipes_lignes WHERE jour = ?1"));
@@ -45,7 +39,7 @@ std::optional<QString> teamDayDateText(Database& db, const QDate& day) {
     if (!hasTeamHistory(db))
         return std::nullopt;
     Statement find = db.prepare(QStringLiteral("SELECT date FROM equipes_jours WHERE jour = ?1"));
-    find.bind(1, dayText(day));
+    find.bind(1, storedDayText(day));
     if (!find.step())
         return std::nullopt;
     return find.text(0);
@@ -62,7 +56,7 @@ bool teamDayDated(Database& db, const QString& dateText) {
 bool writeTeamDay(Database& db, const TeamDayHead& head, const std::vector<TeamDayRow>& rows,
                   const std::vector<std::pair<quint32, QString>>& names) {
     upgradeSchema(db);
-    const QString day = dayText(head.day);
+    const QString day = storedDayText(head.day);
     bool replaced = false;
     {
         Statement find =
@@ -118,22 +112,17 @@ bool writeTeamDay(Database& db, const TeamDayHead& head, const std::vector<TeamD
 }
 
 int pruneTeamDays(Database& db, int daysKept) {
-    if (daysKept <= 0 || !hasTeamHistory(db))
+    if (!hasTeamHistory(db))
         return 0;
-    QDate latest;
-    {
-        Statement select = db.prepare(QStringLiteral("SELECT max(jour) FROM equipes_jours"));
-        if (!select.step() || select.isNull(0))
-            return 0;
-        latest = dayFromText(select.text(0));
-    }
-    if (!latest.isValid())
+    const std::optional<QDate> firstKept =
+        firstDayKept(db, QStringLiteral("equipes_jours"), daysKept);
+    if (!firstKept)
         return 0;
     std::vector<qint64> gone;
     {
         Statement select =
             db.prepare(QStringLiteral("SELECT num FROM equipes_jours WHERE jour < ?1"));
-        select.bind(1, dayText(latest.addDays(-qint64(daysKept))));
+        select.bind(1, storedDayText(*firstKept));
         while (select.step())
             gone.push_back(select.int64(0));
     }
@@ -156,7 +145,7 @@ std::vector<StoredTeamDay> readTeamDayHeads(Database& db, const QString& order, 
     while (select.step() && (limit < 0 || qint64(days.size()) < limit)) {
         StoredTeamDay day;
         day.head.num = select.int64(0);
-        day.head.day = dayFromText(select.text(1));
+        day.head.day = storedDay(select.text(1));
         day.head.dateText = select.text(2);
         day.head.ownTeam = quint32(select.int64(3));
         day.head.teamCount = select.int64(4);
@@ -220,7 +209,7 @@ std::vector<QDate> readTeamDayDates(Database& db) {
         return days;
     Statement select = db.prepare(QStringLiteral("SELECT jour FROM equipes_jours ORDER BY jour"));
     while (select.step()) {
-        const QDate day = dayFromText(select.text(0));
+        const QDate day = storedDay(select.text(0));
         if (day.isValid())
             days.push_back(day);
     }
@@ -269,7 +258,7 @@ std::optional<qint64> memberPointsOfDay(Database& db, const QDate& day) {
         return std::nullopt;
     Statement select =
         db.prepare(QStringLiteral("SELECT points FROM historique_jours WHERE jour = ?1"));
-    select.bind(1, dayText(day));
+    select.bind(1, storedDayText(day));
     if (!select.step())
         return std::nullopt;
     return select.int64(0);

@@ -76,7 +76,9 @@ private slots:
     void refusedFilesListedOthersKept();
     void failureMidwayKeepsTheDaysBefore();
     void noDayLost();
+    void directoryOlderThanTheBase_data();
     void directoryOlderThanTheBase();
+    void backfillOfANewBaseGivesThePreviousDay();
 
 private:
     QTemporaryDir m_files;
@@ -398,28 +400,106 @@ void TestHeadlessHistory::noDayLost() {
     QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("11/03/2024 06:00"));
 }
 
-// A base already on a more recent day keeps today's and the previous day's rankings: the files
-// only fill its history in.
+void TestHeadlessHistory::directoryOlderThanTheBase_data() {
+    QTest::addColumn<QString>("yesterdayDate"); // date-vemo-j-1 of the base before the run
+    QTest::addColumn<bool>("yesterdayEmpty");
+    QTest::addColumn<QStringList>("fileDates");  // one file of two members each
+    QTest::addColumn<QString>("yesterdayAfter"); // date-vemo-j-1 after; empty: as it was
+    QTest::newRow("the previous day older than the files")
+        << "12/03/2024 06:00" << false << QStringList{"01/04/2024 06:00", "05/04/2024 07:00"}
+        << "05/04/2024 07:00";
+    QTest::newRow("the previous day empty, its date more recent")
+        << "15/04/2024 06:00" << true << QStringList{"01/04/2024 06:00", "05/04/2024 07:00"}
+        << "05/04/2024 07:00";
+    QTest::newRow("the previous day more recent than the files")
+        << "15/04/2024 06:00" << false << QStringList{"01/04/2024 06:00", "05/04/2024 07:00"} << "";
+    QTest::newRow("the previous day the same day as the latest file")
+        << "05/04/2024 06:00" << false << QStringList{"01/04/2024 06:00", "05/04/2024 07:00"} << "";
+}
+
+// A base already on a more recent day keeps today's ranking: the files fill its history in.
+// The previous day's ranking becomes the most recent history day before today's when that day
+// is more recent than it, or when it is empty; otherwise it stays.
 void TestHeadlessHistory::directoryOlderThanTheBase() {
+    QFETCH(QString, yesterdayDate);
+    QFETCH(bool, yesterdayEmpty);
+    QFETCH(QStringList, fileDates);
+    QFETCH(QString, yesterdayAfter);
     test::TempDatabase tmp;
     test::seedDay(tmp);
     tmp.exec(QStringLiteral("UPDATE \"date-vemo-j\" SET date = '20/04/2024 06:00'"));
+    tmp.exec(QStringLiteral("UPDATE \"date-vemo-j-1\" SET date = '%1'").arg(yesterdayDate));
+    if (yesterdayEmpty)
+        tmp.exec(QStringLiteral("DELETE FROM vemo_hier"));
     const QString jour = tmp.dump(QStringLiteral("vemo_jour"));
     const QString hier = tmp.dump(QStringLiteral("vemo_hier"));
     const QString missing = tmp.dump(QStringLiteral("missing"));
     QTemporaryDir dir;
-    QVERIFY(fixture::writeBytes(QDir(dir.path()).filePath(QStringLiteral("ancien.txt")),
-                                twoMembers(QStringLiteral("01/04/2024 06:00"))));
+    for (int i = 0; i < fileDates.size(); ++i)
+        QVERIFY(fixture::writeBytes(QDir(dir.path()).filePath(QStringLiteral("jour%1.txt").arg(i)),
+                                    twoMembers(fileDates.at(i))));
 
     const Run run = runHistory(tmp, dir.path());
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.contains(QStringLiteral("restent tels quels")), qPrintable(run.out));
-    QCOMPARE(historyDays(tmp), QStringList{QStringLiteral("2024-04-01")});
+    QCOMPARE(historyDays(tmp), (QStringList{"2024-04-01", "2024-04-05"}));
     QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), jour);
-    QCOMPARE(tmp.dump(QStringLiteral("vemo_hier")), hier);
     QCOMPARE(tmp.dump(QStringLiteral("missing")), missing);
     QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("20/04/2024 06:00"));
-    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("12/03/2024 06:00"));
+    if (yesterdayAfter.isEmpty()) {
+        QVERIFY2(run.out.contains(QStringLiteral("restent tels quels")), qPrintable(run.out));
+        QCOMPARE(tmp.dump(QStringLiteral("vemo_hier")), hier);
+        QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j-1")), yesterdayDate);
+    } else {
+        // The latest file's rows, numbered by the register (Bob is 7), as an import gives them.
+        QVERIFY2(run.out.contains(QStringLiteral("le classement de la veille est celui du "
+                                                 "05/04/2024")),
+                 qPrintable(run.out));
+        QCOMPARE(tmp.dump(QStringLiteral("vemo_hier")),
+                 QStringLiteral("1|Alice|1001|2|2|???|\n2|Bob|1002|1|1|7|"));
+        QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j-1")), yesterdayAfter);
+    }
+}
+
+// Today's summary imported into a new base, then a directory of earlier days: today stays,
+// and the previous day is the latest of those days, so that today has a day to compare with.
+void TestHeadlessHistory::backfillOfANewBaseGivesThePreviousDay() {
+    test::TempDatabase tmp;
+    QTemporaryDir dir;
+    const QString today = QDir(dir.path()).filePath(QStringLiteral("aujourdhui.txt"));
+    QVERIFY(fixture::writeBytes(today, twoMembers(QStringLiteral("10/03/2024 06:00"))));
+    tmp.close();
+    QCOMPARE(
+        runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--import"), today}).exitCode,
+        0);
+    tmp.reopen();
+    QCOMPARE(tmp.count(QStringLiteral("vemo_hier")), qint64(0));
+    const QString jour = tmp.dump(QStringLiteral("vemo_jour"));
+
+    QTemporaryDir days;
+    for (int d = 1; d <= 5; ++d)
+        QVERIFY(fixture::writeBytes(
+            QDir(days.path()).filePath(QStringLiteral("jour%1.txt").arg(d)),
+            fixture::vemoList(
+                {fixture::Listed{QStringLiteral("Alice"), 1000 * d, QString::number(d)},
+                 fixture::Listed{QStringLiteral("Bob"), 500, QStringLiteral("1")}},
+                QStringLiteral("%1/03/2024 06:00").arg(d, 2, 10, QLatin1Char('0')))));
+    const Run run = runHistory(tmp, days.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("le classement de la veille est celui du 05/03/2024")),
+             qPrintable(run.out));
+    QCOMPARE(tmp.dump(QStringLiteral("vemo_jour")), jour);
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j")), QStringLiteral("10/03/2024 06:00"));
+    QCOMPARE(tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("05/03/2024 06:00"));
+    QCOMPARE(tmp.dump(QStringLiteral("vemo_hier")),
+             QStringLiteral("1|Alice|1001|5|5|???|\n2|Bob|1002|1|0|???|"));
+
+    // The progression now compares today with 5 March.
+    const QString csv = QDir(dir.path()).filePath(QStringLiteral("progression.csv"));
+    tmp.close();
+    const Run progression =
+        runVemo({QStringLiteral("--db"), tmp.path(), QStringLiteral("--progression"), csv});
+    tmp.reopen();
+    QCOMPARE(progression.exitCode, 0);
 }
 
 // A listing and its compressed copy: one is imported, the other is named as a copy of the

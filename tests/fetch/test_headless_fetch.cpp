@@ -295,6 +295,24 @@ private slots:
         QCOMPARE(tmp.count(QStringLiteral("equipes_jours")), qint64(0));
     }
 
+    void aMembersNameCannotSteerTheTerminal() {
+        // A newcomer named with terminal escapes: its alert is printed inert.
+        TempDatabase tmp;
+        HttpServer server;
+        server.answer(kTeams, {200, teamSummary(kStampApril1)});
+        server.answer(kUsers, {200, userSummary(kStampApril1)});
+        QCOMPARE(fetch(tmp, server).exitCode, 0);
+        server.answer(kUsers,
+                      {200, bzip2Compress(userSummaryText(kStampApril2) +
+                                              "\x1b]0;PWNED\x07\x1b[2Jevil\t5000000\t5\t123\n",
+                                          1)});
+        const Run run = fetch(tmp, server);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("\uFFFD]0;PWNED\uFFFD\uFFFD[2Jevil")),
+                 qPrintable(run.out));
+        QVERIFY(!run.out.contains(QChar(0x1B)) && !run.out.contains(QChar(0x07)));
+    }
+
     void anAddressWithAUserIsNeverShownWithIt() {
         TempDatabase tmp;
         HttpServer server;

@@ -13,6 +13,8 @@
 #include "teams/gui/frm_objectif.h"
 #include "widgets/message_box.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -76,6 +78,7 @@ class TestMonthWindows : public QObject {
 private slots:
     void initTestCase();
     void activeMembersCard();
+    void membersTab();
     void subTeamTab();
     void subTeamTabWithoutPattern_data();
     void subTeamTabWithoutPattern();
@@ -103,6 +106,33 @@ void TestMonthWindows::activeMembersCard() {
     QCOMPARE(card->text(),
              QStringLiteral("Membres 10 · actifs 7 j 7 · actifs 50 j 9 · nouveaux 30 j 2"));
     QVERIFY(card->toolTip().contains(QStringLiteral("pas les machines")));
+    QVERIFY(messages.messages().empty());
+}
+
+void TestMonthWindows::membersTab() {
+    test::TempDatabase tmp;
+    writeHistory(tmp);
+    MessageRecorder messages;
+    FrmHistorique window(tmp.db(), nullptr);
+    window.show();
+    // Read only once the tab is shown: every day's rows.
+    QVERIFY(window.membersPerDay().empty());
+    auto* tabs = child<QTabWidget>(&window, "onglets_graphique");
+    QWidget* page = child<QWidget>(&window, "onglet_membres");
+    QCOMPARE(tabs->tabText(tabs->indexOf(page)), QStringLiteral("Membres"));
+    tabs->setCurrentWidget(page);
+    QStringList days;
+    for (const MembersOfDay& day : window.membersPerDay())
+        days << QStringLiteral("%1|%2|%3")
+                    .arg(day.day.toString(QStringLiteral("dd/MM")))
+                    .arg(day.present)
+                    .arg(day.active7 ? QString::number(*day.active7) : QString());
+    // Each day against its own day 7 days back: 5 February looks back to 20 January; Éric
+    // renamed is one member; twin twice on 28 February is one.
+    QCOMPARE(days, (QStringList{"10/01|6|", "12/01|6|", "20/01|7|4", "31/01|7|5", "01/02|7|5",
+                                "05/02|8|6", "14/02|8|5", "28/02|8|7", "03/03|9|8", "10/03|10|7"}));
+    QVERIFY(child<QChartView>(&window, "chart_membres")->isVisible());
+    QCOMPARE(child<QChartView>(&window, "chart_membres")->chart()->series().size(), 2);
     QVERIFY(messages.messages().empty());
 }
 

@@ -109,6 +109,7 @@ private slots:
     void refusedBeforeSending_data();
     void refusedBeforeSending();
     void redirectNeverFollowed();
+    void certificateVerified();
     void secretsNeverInTheBase();
     void emptyHistoryNothingToPost();
     void wrongArguments_data();
@@ -353,6 +354,18 @@ void TestHeadlessPublish::redirectNeverFollowed() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("redirection refusée")), qPrintable(run.err));
     QCOMPARE(m_server->requestCount("/elsewhere"), 0);
+    QVERIFY(!showsSecret(run));
+}
+
+// A server whose certificate no authority of the system signed: nothing is posted to it.
+void TestHeadlessPublish::certificateVerified() {
+    HttpServer tls(HttpServer::Scheme::Https);
+    tls.answer(kWebhookPath, kDiscordTaken);
+    setUp("rapport", 0600, tls.url(kWebhookPath).toUtf8());
+    const Run run = publish({QStringLiteral("discord")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("connexion TLS refusée")), qPrintable(run.err));
+    QCOMPARE(tls.requests().size(), 0);
     QVERIFY(!showsSecret(run));
 }
 

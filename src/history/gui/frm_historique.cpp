@@ -9,6 +9,7 @@
 #include "grid/ranking_columns.h"
 #include "grid/row_copy.h"
 #include "history/gui/history_chart.h"
+#include "history/gui/members_chart.h"
 #include "history/gui/sub_team_tab.h"
 #include "history/milestones.h"
 #include "history/overtake_radar.h"
@@ -30,6 +31,7 @@
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <algorithm>
 
 namespace vemo {
@@ -147,8 +149,12 @@ FrmHistorique::FrmHistorique(Database& db, QWidget* parent)
             [this](QListWidgetItem* item) { milestoneClicked(item->data(Qt::UserRole).toInt()); });
     connect(m_ui->bt_actualiser, &QPushButton::clicked, this, &FrmHistorique::reload);
     connect(m_ui->bt_objectif, &QPushButton::clicked, this, &FrmHistorique::showGoal);
+    connect(m_ui->onglets_graphique, &QTabWidget::currentChanged, this,
+            &FrmHistorique::fillMembersChart);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmHistorique::updateCommands);
     reload();
+    // Every column of the member table in view when the screen has the room.
+    growToWhatItShows(this, kWindowName);
 }
 
 FrmHistorique::~FrmHistorique() {
@@ -166,6 +172,7 @@ void FrmHistorique::setUpGrids() {
     Grid* grid = m_ui->grille_historique;
     grid->setRows(1);
     headGrid(*grid, memberGridColumns());
+    grid->askForWholeColumns(true);
     showInOrder(*grid, m_order, [this](int item, int col) {
         return memberCell(m_table.rows[size_t(item)], MemberColumn(col), NumberStyle::Grouped);
     });
@@ -244,6 +251,9 @@ void FrmHistorique::showTable() {
     fillRadar();
     fillChart();
     m_subTeams->show(m_table, m_subTeamPattern);
+    m_membersRead = false;
+    m_membersPerDay.clear();
+    fillMembersChart();
     m_ui->cadre_filtre->setEnabled(!empty);
     m_ui->txt_recherche->setEnabled(!empty);
 }
@@ -477,6 +487,38 @@ void FrmHistorique::fillChart() {
     chart->setTitle(QStringLiteral("Jour après jour"));
     QChart* previous = m_ui->chart_historique->chart();
     m_ui->chart_historique->setChart(chart);
+    delete previous;
+}
+
+void FrmHistorique::fillMembersChart() {
+    if (m_ui->onglets_graphique->currentWidget() != m_ui->onglet_membres || m_membersRead)
+        return;
+    m_membersRead = true;
+    try {
+        BusyScope busy;
+        m_membersPerDay = readMembersPerDay(m_db);
+    } catch (const StoreError& error) {
+        m_membersPerDay.clear();
+        showMessage(this,
+                    QStringLiteral("Impossible de lire l'historique dans la base\n\n%1")
+                        .arg(error.describe()),
+                    MessageIcon::Error);
+    }
+    const bool drawn = m_membersPerDay.size() > 1;
+    m_ui->lbl_membres_vide->setText(m_membersPerDay.empty()
+                                        ? QStringLiteral("L'historique est vide.")
+                                        : QStringLiteral("Rien à tracer : l'historique n'a "
+                                                         "encore qu'un jour."));
+    QWidget* shown = drawn ? static_cast<QWidget*>(m_ui->chart_membres) : m_ui->lbl_membres_vide;
+    QWidget* hidden = drawn ? static_cast<QWidget*>(m_ui->lbl_membres_vide) : m_ui->chart_membres;
+    hidden->setVisible(false);
+    shown->setVisible(true);
+    if (!drawn)
+        return;
+    QChart* chart = membersChart(m_membersPerDay);
+    chart->setTitle(QStringLiteral("Membres présents et actifs sur 7 jours, jour après jour"));
+    QChart* previous = m_ui->chart_membres->chart();
+    m_ui->chart_membres->setChart(chart);
     delete previous;
 }
 

@@ -5,6 +5,7 @@
 #include "history/history_series.h"
 #include "history/member_columns.h"
 #include "history/member_table.h"
+#include "history/members_per_day.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -53,6 +54,8 @@ public:
     FrmObjectif* goalWindow() const;
     SubTeamTab* subTeamTab() const { return m_subTeams; }
     const ActiveCounts& activeCounts() const { return m_counts; }
+    // The members per day the tab « Membres » draws, read when the tab is first shown.
+    const std::vector<MembersOfDay>& membersPerDay() const { return m_membersPerDay; }
     // Chooses the member of that name and brings its row in view, the filter and the search
     // cleared when they hide it; false when the latest day does not list the name.
     bool showMember(const QString& plieur);
@@ -77,11 +80,15 @@ private:
     void updateCommands();
     MemberFilter currentFilter() const;
     GoalSubject goalSubject() const;
+    // Every day's rows read: only for the tab that shows them, once per reading.
+    void fillMembersChart();
 
     Database& m_db;
     std::unique_ptr<Ui::FrmHistorique> m_ui;
     MemberTable m_table;
     ActiveCounts m_counts;
+    std::vector<MembersOfDay> m_membersPerDay;
+    bool m_membersRead = false;
     QString m_subTeamPattern;
     SubTeamTab* m_subTeams = nullptr;
     QPointer<FrmObjectif> m_goal;
