@@ -142,6 +142,32 @@ QString nameOf(const std::vector<QString>& names, quint32 name) {
     return name < names.size() ? names[name] : QString();
 }
 
+// Each member's rank over the span, by member number; 0 for a member not ranked (or no span).
+std::vector<qint64> monthRanks(Database& db, const std::vector<HistoryDay>& days,
+                               const MonthSpan& span, const std::vector<quint32>& memberOf,
+                               const std::vector<QString>& names) {
+    std::vector<qint64> rankOfMember(names.size(), 0);
+    if (span.end < 0)
+        return rankOfMember;
+    DayScores base(memberOf, names.size());
+    DayScores end(memberOf, names.size());
+    base.read(db, days[size_t(span.base)]);
+    end.read(db, days[size_t(span.end)]);
+    std::vector<Ranked> ranked;
+    for (quint32 member : end.members()) {
+        const std::optional<qint64> gain = monthGain(end.at(member), base.at(member));
+        if (gain && *gain > 0)
+            ranked.push_back(Ranked{member, *gain, nameOf(names, end.firstName(member))});
+    }
+    const std::vector<qint64> ranks = rankOf(ranked);
+    for (size_t i = 0; i < ranked.size(); ++i) {
+        if (ranked[i].member >= rankOfMember.size())
+            rankOfMember.resize(size_t(ranked[i].member) + 1, 0);
+        rankOfMember[ranked[i].member] = ranks[i];
+    }
+    return rankOfMember;
+}
+
 } // namespace
 
 QString movementText(const MonthLine& line) {
@@ -203,26 +229,11 @@ MonthRanking readMonthRanking(Database& db, const QDate& anyDay) {
     const std::vector<quint32> memberOf = identity.membersOfNames(names);
 
     // The month before: its own base to its end, for the ranks the movements compare with.
-    std::vector<qint64> previousRank(names.size(), 0);
     const MonthSpan before = monthSpan(days, ranking.month.addMonths(-1));
+    ranking.previousKnown = before.end >= 0;
+    const std::vector<qint64> previousRank = monthRanks(db, days, before, memberOf, names);
     DayScores base(memberOf, names.size());
     DayScores now(memberOf, names.size());
-    if (before.end >= 0) {
-        ranking.previousKnown = true;
-        base.read(db, days[size_t(before.base)]);
-        now.read(db, days[size_t(before.end)]);
-        std::vector<Ranked> ranked;
-        for (quint32 member : now.members()) {
-            const std::optional<qint64> gain = monthGain(now.at(member), base.at(member));
-            if (gain && *gain > 0)
-                ranked.push_back(Ranked{member, *gain, nameOf(names, now.firstName(member))});
-        }
-        const std::vector<qint64> ranks = rankOf(ranked);
-        for (size_t i = 0; i < ranked.size(); ++i) {
-            if (ranked[i].member < previousRank.size())
-                previousRank[ranked[i].member] = ranks[i];
-        }
-    }
 
     // B, then each day of the month after it, counting the days each member's score rose.
     base.read(db, days[size_t(span.base)]);

@@ -48,6 +48,7 @@ private slots:
     void colours_data();
     void colours();
     void drawn();
+    void largeTeamBanner();
     void yearsOfDays();
 };
 
@@ -154,6 +155,27 @@ void TestReportPictures::drawn() {
     QCOMPARE(QColor(chart.pixel(600, 500)).green() > QColor(chart.pixel(600, 500)).red(), true);
     QVERIFY(!chartPng(chartPicture(report, 30)).isEmpty());
     QVERIFY(bannerPng(bannerPicture(report, BannerColours{})).startsWith("\x89PNG"));
+}
+
+void TestReportPictures::largeTeamBanner() {
+    // A large team's figures, its members' total: all of them drawn, none cut off.
+    DayReport report = sampleReport();
+    report.teamPoints = 37208110146;
+    report.pointsGained = 44879107;
+    report.teamPpd7d = 6443210;
+    const QImage banner = drawBanner(bannerPicture(report, BannerColours{}));
+    if (qEnvironmentVariableIsSet("VEMO_BANNER_PNG"))
+        banner.save(qEnvironmentVariable("VEMO_BANNER_PNG"));
+    // Text drawn up to near the right edge, none in the last margin.
+    int rightmost = 0;
+    for (int y = 32; y < 54; ++y) {
+        for (int x = 0; x < banner.width(); ++x) {
+            if (QColor(banner.pixel(x, y)).lightness() > 128)
+                rightmost = std::max(rightmost, x);
+        }
+    }
+    QVERIFY2(rightmost < BannerPicture::kWidth - 12, qPrintable(QString::number(rightmost)));
+    QVERIFY(rightmost > BannerPicture::kWidth / 2);
 }
 
 void TestReportPictures::yearsOfDays() {

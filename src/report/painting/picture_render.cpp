@@ -146,11 +146,17 @@ QImage drawBanner(const BannerPicture& banner) {
         painter.drawText(QRect(BannerPicture::kWidth - 12 - rankWidth, 6, rankWidth, 24),
                          Qt::AlignRight | Qt::AlignVCenter, rank);
     }
-    font.setPixelSize(13);
+    // The figures whole: a large team's, said to be its members' total, take a smaller font
+    // rather than lose their last one.
+    const QRect figures(16, 32, BannerPicture::kWidth - 28, 22);
     font.setBold(false);
+    for (int size = 13; size >= 9; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(banner.figuresText()) <= figures.width())
+            break;
+    }
     painter.setFont(font);
     painter.setPen(rgb(banner.colours.text));
-    const QRect figures(16, 32, BannerPicture::kWidth - 28, 22);
     painter.drawText(
         figures, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(font).elidedText(banner.figuresText(), Qt::ElideRight, figures.width()));
