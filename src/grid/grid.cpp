@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace vemo {
 
@@ -35,6 +36,25 @@ Grid::Grid(QWidget* parent)
     });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { emit headerClicked(section); });
+}
+
+QSize Grid::sizeHint() const {
+    QSize hint = QTableView::sizeHint();
+    if (m_wholeColumns) {
+        int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < cols(); ++c)
+            width += columnWidth(c);
+        hint.setWidth(std::max(hint.width(), width));
+    }
+    if (m_askedRows > 0) {
+        const int shown = std::min(m_askedRows, std::max(0, rows() - 1));
+        int height = 2 * frameWidth() + std::max(horizontalHeader()->height(),
+                                                 horizontalHeader()->sizeHint().height());
+        for (int r = 0; r < shown; ++r)
+            height += rowHeight(r);
+        hint.setHeight(std::max(hint.height(), height));
+    }
+    return hint;
 }
 
 int Grid::rows() const {

@@ -75,6 +75,21 @@ public:
     // Lets the header row be clicked (it is not by default); a click emits headerClicked.
     void setHeaderClickable(bool clickable);
 
+    // The size the grid asks its window for: every column whole, and when rows > 0 that many
+    // data rows (at most the grid's own) below the header. A window that has the room opens as
+    // large as that asks (restoreWindowPlace()); the layout may still give the grid less.
+    void askForWholeColumns(bool whole) {
+        m_wholeColumns = whole;
+        setProperty("vemo_demande_place", true);
+        updateGeometry();
+    }
+    void askForRows(int rows) {
+        m_askedRows = rows;
+        setProperty("vemo_demande_place", true);
+        updateGeometry();
+    }
+    QSize sizeHint() const override;
+
 signals:
     // A click on a data cell.
     void cellClicked(int row, int col);
@@ -88,6 +103,8 @@ private:
     GridModel* m_model;
     int m_topRow = 1;
     int m_tag = 0;
+    bool m_wholeColumns = false;
+    int m_askedRows = 0;
 };
 
 } // namespace vemo

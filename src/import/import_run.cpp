@@ -67,13 +67,14 @@ DateRefusal checkDate(const ImportDateRules& rules, const ListingInstants& insta
 }
 
 // What an import makes ready before the day's first row: its transaction, the previous day
-// rolled over, the missing names emptied, the register's keys read, and the indexes of the
-// tables filled in bulk set aside. Members go in the order they are made, so that they are
-// undone the other way round.
+// kept aside and today's rolled over, the missing names emptied, the register's keys read, and
+// the indexes of the tables filled in bulk set aside. Members go in the order they are made, so
+// that they are undone the other way round.
 struct Prepared {
     std::optional<Transaction> transaction;
     std::optional<PageCacheScope> cache;
     QString todayDate;
+    QString yesterdayDate; // before the roll-over
     qint64 rowsCopied = 0;
     std::optional<MemberKeyTable> keys;
     std::optional<IndexesSetAside> todayIndexes;
@@ -101,10 +102,14 @@ void prepare(Database& db, RankingOrder rollOverOrder, Prepared& prepared) {
     prepared.transaction.emplace(db);
     prepared.cache.emplace(db, kImportCacheKiB);
     prepared.todayDate = readDayDate(db, Day::Today);
+    prepared.yesterdayDate = readDayDate(db, Day::Yesterday);
     // The missing names go in one step, their index with them; it is then set aside, empty,
     // for the day's names.
     clearMissingNames(db);
     prepared.missingIndexes.emplace(db, BulkTable::MissingNames);
+    // The listing's day is known only once it is read: a later update of today's day puts the
+    // previous day back.
+    keepPreviousDayAside(db);
     rollOverRankings(db, rollOverOrder);
     prepared.rowsCopied = countRanking(db, Day::Yesterday);
     prepared.keys.emplace(db);
@@ -193,6 +198,12 @@ bool isEarlierUpdate(const QDateTime& instant, const ListingInstants& instants,
            calendarDayOf(result.listingDate) == calendarDayOf(result.todayDate);
 }
 
+// A listing of the calendar day of today's listing (the history's rule for a day).
+bool isSameDay(const ImportResult& result) {
+    const std::optional<QDate> today = calendarDayOf(result.todayDate);
+    return today && calendarDayOf(result.listingDate) == today;
+}
+
 } // namespace
 
 ImportDateRules dailyDateRules(
@@ -232,6 +243,11 @@ bool conclude(Database& db, DaySource& source, const ImportDateRules& dates,
         transaction.commit();
         return true;
     }
+    // A later update of today's calendar day replaces today's ranking: the previous day stays
+    // the previous calendar day's, not the hour before.
+    result.sameDay = isSameDay(result);
+    if (result.sameDay)
+        restorePreviousDay(db, prepared->yesterdayDate);
     prepared->todayIndexes->rebuild();
     prepared->missingIndexes->rebuild();
     writeDayDate(db, Day::Today, source.date());

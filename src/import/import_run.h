@@ -62,6 +62,9 @@ struct ImportResult {
     // An update of today's calendar day older than today's listing: added to the history's
     // updates in its place, the rankings and the history days unchanged.
     bool earlierUpdate = false;
+    // A later listing of today's calendar day: today's ranking replaced, the previous day's
+    // kept (no roll-over).
+    bool sameDay = false;
     int updatesRemoved = 0; // updates "Relevés gardés" and "Jours gardés" no longer keep
     QTime started;
     QTime finished;
@@ -85,7 +88,8 @@ QString importFailureMessage(const QString& file, const ImportFailure& failure);
 QString importFailureReason(const QString& file, const ImportFailure& failure);
 
 // The import of a daily file, all in one transaction: the missing names cleaned out, today's
-// ranking and date rolled over to the previous day (in rollOverOrder), today's ranking rebuilt
+// ranking and date rolled over to the previous day (in rollOverOrder; not for a listing of
+// today's calendar day, which replaces today's ranking alone: sameDay), today's ranking rebuilt
 // from the rows pulled one by one from the source, each name looked up in the register by its
 // key, the names the register lacks recorded, the day's date stored, the same rows written as
 // that calendar day of the history (replacing an earlier import of it, then the days older

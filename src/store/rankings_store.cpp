@@ -163,6 +163,25 @@ void rollOverRankings(Database& db, RankingOrder order) {
     db.exec(QStringLiteral("DELETE FROM vemo_jour"));
 }
 
+void keepPreviousDayAside(Database& db) {
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.vemo_hier_garde"));
+    db.exec(QStringLiteral("CREATE TEMP TABLE vemo_hier_garde AS SELECT pos, plieur, folding, "
+                           "points, WU, \"qv-ref\", date FROM vemo_hier ORDER BY rowid"));
+}
+
+void restorePreviousDay(Database& db, const QString& date) {
+    db.exec(QStringLiteral("DELETE FROM vemo_hier"));
+    {
+        IndexesSetAside indexes(db, BulkTable::YesterdayRanking);
+        db.exec(QStringLiteral("INSERT INTO vemo_hier (pos, plieur, folding, points, WU, "
+                               "\"qv-ref\", date) SELECT pos, plieur, folding, points, WU, "
+                               "\"qv-ref\", date FROM temp.vemo_hier_garde ORDER BY rowid"));
+        indexes.rebuild();
+    }
+    db.exec(QStringLiteral("DROP TABLE temp.vemo_hier_garde"));
+    writeDayDate(db, Day::Yesterday, date);
+}
+
 namespace {
 
 void bindTodayRow(Statement& insert, int first, const TodayRankingWriter::Row& row) {

@@ -49,6 +49,13 @@ bool rankingHasName(Database& db, Day day, const QString& plieur);
 // transaction.
 void rollOverRankings(Database& db, RankingOrder order);
 
+// The previous day's ranking copied aside, in the connection's temporary base and inside the
+// caller's transaction, before a roll-over whose listing is not known yet: a later update of
+// today's calendar day then puts it back (restorePreviousDay, with the date read before the
+// roll-over), so that the previous day stays the previous calendar day.
+void keepPreviousDayAside(Database& db);
+void restorePreviousDay(Database& db, const QString& date);
+
 // Adds rows to today's ranking through one prepared statement.
 // Today's rows, written by batches: finish() writes those still held, before the table is
 // read or its indexes built.

@@ -1,6 +1,7 @@
 target_sources(vemo_gui PRIVATE
     src/widgets/busy_state.cpp src/widgets/busy_state.h
     src/widgets/chart_parts.h
+    src/widgets/chart_setup.cpp src/widgets/chart_setup.h
     src/widgets/design_font.cpp src/widgets/design_font.h
     src/widgets/escape_closes.cpp src/widgets/escape_closes.h
     src/widgets/file_saving.cpp src/widgets/file_saving.h

@@ -1,5 +1,6 @@
 #include "widgets/window_place.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -17,6 +18,11 @@ const QMargins kUsualFrame(4, 32, 4, 4);
 
 std::function<QRect()>& areaSource() {
     static std::function<QRect()> source;
+    return source;
+}
+
+std::function<QMargins(const QWidget*)>& frameSource() {
+    static std::function<QMargins(const QWidget*)> source;
     return source;
 }
 
@@ -38,6 +44,8 @@ QString frameKey(const QString& name) {
 }
 
 std::optional<QMargins> knownFrame(const QWidget* window) {
+    if (frameSource())
+        return frameSource()(window);
     const QRect frame = window->frameGeometry();
     const QRect inside = window->geometry();
     if (frame == inside)
@@ -70,6 +78,45 @@ void fitIntoArea(QWidget* window, const QRect& wanted, const QMargins& frame) {
     window->setGeometry(place);
 }
 
+// Watches a placed window until the desktop has framed it: a frame that leaves the area
+// (the window was placed with the usual one in mind) brings the window back inside, once.
+class FrameWatch : public QObject {
+public:
+    explicit FrameWatch(QWidget* window) : QObject(window), m_window(window) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (watched != m_window ||
+            (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize) ||
+            !m_window->isVisible())
+            return false;
+        const std::optional<QMargins> frame = knownFrame(m_window);
+        if (!frame)
+            return false;
+        m_window->removeEventFilter(this);
+        deleteLater();
+        // Maximised or full screen: the window manager fits it itself.
+        if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            return false;
+        const QRect area = availableArea();
+        if (!area.contains(m_window->geometry().marginsAdded(*frame)))
+            fitIntoArea(m_window, m_window->geometry(), *frame);
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+void watchFrame(QWidget* window) {
+    static const char* const kWatched = "vemo_cadre_surveille";
+    if (window->property(kWatched).toBool())
+        return;
+    window->setProperty(kWatched, true);
+    new FrameWatch(window);
+}
+
 } // namespace
 
 QRect availableArea() {
@@ -98,7 +145,93 @@ QRect fittedPlace(const QRect& wanted, const QSize& minimum, const QRect& area,
     return QRect(QPoint(x, y), size);
 }
 
+void setFrameMarginsSource(std::function<QMargins(const QWidget*)> frame) {
+    frameSource() = std::move(frame);
+}
+
+namespace {
+
+// What the parts that ask for room (kAsksForRoom) lack at the window's size now.
+QSize roomLacking(QWidget* window) {
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    QSize lack(0, 0);
+    for (const QWidget* part : window->findChildren<QWidget*>()) {
+        if (!part->property(kAsksForRoom).toBool() || part->isHidden())
+            continue;
+        const QSize wanted = part->sizeHint();
+        lack = lack.expandedTo(
+            QSize(wanted.width() - part->width(), wanted.height() - part->height()));
+    }
+    return lack;
+}
+
+} // namespace
+
+namespace {
+
+void growNow(QWidget* window) {
+    const QSize design = window->size();
+    // Shown at once, a window's frame may not be the desktop's yet: no thinner than the usual.
+    const QMargins known = windowFrameMargins(window);
+    const QMargins frame(std::max(known.left(), kUsualFrame.left()),
+                         std::max(known.top(), kUsualFrame.top()),
+                         std::max(known.right(), kUsualFrame.right()),
+                         std::max(known.bottom(), kUsualFrame.bottom()));
+    const QRect area = availableArea();
+    const QSize room = area.marginsRemoved(frame).size();
+    // The layout shares what the window gains between its parts: a few rounds until the parts
+    // have what they ask, or the area is full.
+    QSize wanted = design.expandedTo(window->sizeHint()).boundedTo(room).expandedTo(design);
+    for (int round = 0; round < 8; ++round) {
+        window->resize(wanted);
+        const QSize lack = roomLacking(window);
+        const QSize next = (wanted + lack.expandedTo(QSize(0, 0))).boundedTo(room);
+        if (next == wanted)
+            break;
+        wanted = next;
+    }
+    if (window->size() == design)
+        return;
+    QRect centred(QPoint(),
+                  fittedPlace(QRect(QPoint(), wanted), smallest(window), area, frame).size());
+    centred.moveCenter(area.marginsRemoved(frame).center());
+    fitIntoArea(window, centred, frame);
+}
+
+// The parts' sizes are those of the shown window only (labels wrap, parts hide): the window
+// grows as it is first shown.
+class GrowOnShow : public QObject {
+public:
+    explicit GrowOnShow(QWidget* window) : QObject(window), m_window(window) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::Show) {
+            m_window->removeEventFilter(this);
+            deleteLater();
+            growNow(m_window);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
+void growToWhatItShows(QWidget* window, const QString& name) {
+    if (!PlaceSettings().value(key(name)).toByteArray().isEmpty())
+        return;
+    if (window->isVisible())
+        growNow(window);
+    else
+        new GrowOnShow(window);
+}
+
 void restoreWindowPlace(QWidget* window, const QString& name) {
+    watchFrame(window);
     const PlaceSettings settings;
     const QByteArray saved = settings.value(key(name)).toByteArray();
     if (!saved.isEmpty() && window->restoreGeometry(saved)) {
@@ -134,6 +267,7 @@ void saveWindowPlace(const QWidget* window, const QString& name) {
 }
 
 void centreWindow(QWidget* window) {
+    watchFrame(window);
     const QRect area = availableArea();
     const QMargins frame = windowFrameMargins(window);
     // Its size once fitted, then that size centred.

@@ -549,8 +549,10 @@ void TestFrmHistorique::windowPlaceKept() {
     {
         FrmHistorique window(tmp.db(), nullptr);
         window.show();
-        // Never placed yet: its design size.
-        QCOMPARE(window.size(), QSize(1140, 880));
+        // Never placed yet: its design size, wider when the columns need it (every one in
+        // view on this large screen).
+        QCOMPARE(window.height(), 880);
+        QVERIFY(window.width() >= 1140);
         window.setGeometry(QRect(60, 40, 900, 700));
         placed = window.frameGeometry();
     }

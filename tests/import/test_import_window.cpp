@@ -135,6 +135,8 @@ private slots:
     void typedName();
     void olderListingAsked_data();
     void olderListingAsked();
+    void laterListingOfTheSameDay_data();
+    void laterListingOfTheSameDay();
     void futureListing_data();
     void futureListing();
     void engineFailureShowsTheRankingsAgain();
@@ -567,6 +569,44 @@ void TestImportWindow::olderListingAsked() {
     QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
     QCOMPARE(desk.tmp.dump(QStringLiteral("date-vemo-j-1")), QStringLiteral("20/03/2024 06:00"));
     QVERIFY(messages.last().startsWith(QStringLiteral("Mise à jour terminée.")));
+}
+
+void TestImportWindow::laterListingOfTheSameDay_data() {
+    QTest::addColumn<QString>("todayDate"); // before jour_court.txt of 14/03/2024 06:00
+    QTest::addColumn<bool>("rollsOver");
+    QTest::newRow("earlier the same day") << "14/03/2024 05:00" << false;
+    QTest::newRow("the day before") << "13/03/2024 06:00" << true;
+}
+
+// A later listing of today's calendar day replaces today's ranking: the previous day, in the
+// base and in the window, stays the previous calendar day's.
+void TestImportWindow::laterListingOfTheSameDay() {
+    QFETCH(QString, todayDate);
+    QFETCH(bool, rollsOver);
+    Desk desk;
+    desk.tmp.exec(QStringLiteral("UPDATE \"date-vemo-j\" SET date = '%1'").arg(todayDate));
+    const QString today = desk.tmp.dump(QStringLiteral("vemo_jour"));
+    const QString yesterday = desk.tmp.dump(QStringLiteral("vemo_hier"));
+    MessageRecorder messages;
+    FrmVemo window(desk.tmp.db());
+    window.startUp();
+    FrmPath* chooser = openChooser(window);
+    clickFile(chooser, QStringLiteral("jour_court.txt"));
+    clickOk(chooser);
+
+    QCOMPARE(messages.messages().size(), size_t(1));
+    QVERIFY2(messages.last().startsWith(QStringLiteral("Mise à jour terminée.")),
+             qPrintable(messages.last()));
+    QCOMPARE(desk.tmp.dump(QStringLiteral("vemo_jour")), test::todayAfterJourCourt());
+    const QString yesterdayDate = rollsOver ? todayDate : QStringLiteral("12/03/2024 06:00");
+    // The rows as a set: the roll-over writes them in position order.
+    QStringList held = desk.tmp.dump(QStringLiteral("vemo_hier")).split(QLatin1Char('\n'));
+    QStringList expected = (rollsOver ? today : yesterday).split(QLatin1Char('\n'));
+    held.sort();
+    expected.sort();
+    QCOMPARE(held, expected);
+    QCOMPARE(desk.tmp.dump(QStringLiteral("date-vemo-j-1")), yesterdayDate);
+    QCOMPARE(child<QLabel>(&window, "lbl_date_hier")->text(), yesterdayDate);
 }
 
 void TestImportWindow::futureListing_data() {

@@ -85,6 +85,11 @@ private slots:
     void rememberedPlaceBroughtBack_data();
     void rememberedPlaceBroughtBack();
     void teamsWindowKeepsItsSizeAfterImports();
+    void largeScreenShowsEverything_data();
+    void largeScreenShowsEverything();
+    void theUsersSizeIsKept();
+    void aThickerFrameStaysInside_data();
+    void aThickerFrameStaysInside();
     void progressionShowsItsLastColumn_data();
     void progressionShowsItsLastColumn();
 
@@ -102,6 +107,7 @@ void TestWindowFit::cleanup() {
               QStringLiteral("fenetres"))
         .clear();
     setAvailableAreaSource({});
+    setFrameMarginsSource({});
 }
 
 void TestWindowFit::opensInside_data() {
@@ -202,7 +208,8 @@ void TestWindowFit::opensInside() {
     QVERIFY2(area.contains(framed(opened)),
              qPrintable(QStringLiteral("%1 framed, in %2")
                             .arg(QDebug::toString(framed(opened)), QDebug::toString(area))));
-    QVERIFY(place.top() - kTitleBar >= area.top());
+    QVERIFY2(place.top() - kTitleBar >= area.top(),
+             qPrintable(QDebug::toString(place) + QDebug::toString(framed(opened))));
     // Not cut by its own minimum: the layout lets it be that small.
     QVERIFY(opened->minimumSizeHint().height() <= place.height());
     QVERIFY(opened->minimumSizeHint().width() <= place.width());
@@ -261,6 +268,113 @@ void TestWindowFit::teamsWindowKeepsItsSizeAfterImports() {
     }
     QVERIFY(child<QChartView>(&window, "chart_equipes")->isVisible());
     QVERIFY(messages.messages().empty());
+}
+
+void TestWindowFit::largeScreenShowsEverything_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : {QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)}) {
+        QTest::addRow("history on %dx%d", screen.width(), screen.height())
+            << "frm_historique"
+            << "grille_historique" << screen;
+        QTest::addRow("teams on %dx%d", screen.width(), screen.height())
+            << "frm_equipes"
+            << "grille_equipes" << screen;
+    }
+}
+
+void TestWindowFit::largeScreenShowsEverything() {
+    // On a screen with the room, every column (and every radar row of the teams) in view
+    // without scrolling; on a smaller one, the window inside the area all the same.
+    QFETCH(QString, window);
+    QFETCH(QString, grid);
+    QFETCH(QSize, screen);
+    const QRect area = areaOf(screen);
+    setAvailableAreaSource([area] { return area; });
+    test::TempDatabase tmp;
+    fixture::writeHistory(tmp.db());
+    writeTeamDays(tmp, teamfixture::kLastDay);
+    MessageRecorder messages;
+    const std::unique_ptr<QWidget> opened = openPlaced(window, tmp.db());
+    opened->show();
+    QVERIFY(QTest::qWaitForWindowExposed(opened.get()));
+    QVERIFY2(area.contains(framed(opened.get())),
+             qPrintable(QDebug::toString(framed(opened.get()))));
+    if (screen.width() < 1920)
+        return;
+    auto* shown = child<Grid>(opened.get(), grid.toUtf8().constData());
+    QHeaderView* header = shown->horizontalHeader();
+    const int last = shown->cols() - 1;
+    QVERIFY2(header->sectionViewportPosition(last) + header->sectionSize(last) <=
+                 shown->viewport()->width(),
+             qPrintable(QStringLiteral("%1 + %2 > %3")
+                            .arg(header->sectionViewportPosition(last))
+                            .arg(header->sectionSize(last))
+                            .arg(shown->viewport()->width())));
+    if (window == QLatin1String("frm_equipes")) {
+        const int rows = shown->rows() - 1;
+        QCOMPARE(rows, 11);
+        const QRect lastRow = shown->visualRect(shown->model()->index(rows - 1, 0));
+        QVERIFY2(shown->viewport()->rect().contains(lastRow),
+                 qPrintable(QDebug::toString(lastRow) +
+                            QDebug::toString(shown->viewport()->rect()) +
+                            QDebug::toString(shown->sizeHint()) + QDebug::toString(shown->size()) +
+                            QDebug::toString(opened->size())));
+    }
+}
+
+void TestWindowFit::theUsersSizeIsKept() {
+    // Made smaller than what it shows, the window opens so again.
+    setAvailableAreaSource([] { return areaOf(QSize(1920, 1080)); });
+    test::TempDatabase tmp;
+    fixture::writeHistory(tmp.db());
+    MessageRecorder messages;
+    {
+        FrmHistorique first(tmp.db(), nullptr);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        QVERIFY(first.width() > 1140);
+        first.setGeometry(100, 100, 1000, 780);
+        QCoreApplication::processEvents();
+    }
+    FrmHistorique again(tmp.db(), nullptr);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.geometry(), QRect(100, 100, 1000, 780));
+}
+
+void TestWindowFit::aThickerFrameStaysInside_data() {
+    QTest::addColumn<QString>("window");
+    for (const char* window : {"frm_historique", "frm_equipes", "frm_rapport", "frm_alertes"})
+        QTest::newRow(window) << QString::fromLatin1(window);
+}
+
+void TestWindowFit::aThickerFrameStaysInside() {
+    // A desktop whose frame is thicker than the usual one (a taller title bar, a bottom
+    // handle): once shown with it, the window is brought back inside the area.
+    QFETCH(QString, window);
+    const QRect area = areaOf(QSize(1280, 800));
+    setAvailableAreaSource([area] { return area; });
+    const QMargins thick(2, 34, 2, 8);
+    bool framedYet = false;
+    setFrameMarginsSource([&framedYet, thick](const QWidget* w) {
+        return framedYet && w->isVisible() ? thick : QMargins(4, 32, 4, 4);
+    });
+    test::TempDatabase tmp;
+    fixture::writeHistory(tmp.db());
+    writeTeamDays(tmp, teamfixture::kLastDay);
+    MessageRecorder messages;
+    const std::unique_ptr<QWidget> opened = openPlaced(window, tmp.db());
+    // Placed for the usual frame: its bottom against the area's.
+    QCOMPARE(opened->geometry().marginsAdded(QMargins(4, 32, 4, 4)).bottom() <= area.bottom(),
+             true);
+    framedYet = true;
+    opened->show();
+    QVERIFY(QTest::qWaitForWindowExposed(opened.get()));
+    QTRY_VERIFY2(area.contains(opened->geometry().marginsAdded(thick)),
+                 qPrintable(QDebug::toString(opened->geometry().marginsAdded(thick))));
+    setFrameMarginsSource({});
 }
 
 void TestWindowFit::progressionShowsItsLastColumn_data() {

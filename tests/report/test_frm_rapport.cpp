@@ -22,6 +22,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace vemo;
@@ -54,6 +57,7 @@ private slots:
     void opensFromTheMenu();
     void preview_data();
     void preview();
+    void htmlPreviewShowsThePage();
     void copyAndSave();
     void discordMessages();
 };
@@ -116,6 +120,52 @@ void TestFrmRapport::preview() {
              goldenFile.endsWith(QLatin1String(".md"))
                  ? QStringLiteral("1 message de 2\u202F000 caractères au plus")
                  : frenchNumber(characterCount(expected)) + QStringLiteral(" caractères"));
+}
+
+void TestFrmRapport::htmlPreviewShowsThePage() {
+    test::TempDatabase tmp;
+    fixture::writeHistory(tmp.db());
+    MessageRecorder messages;
+    FrmRapport window(tmp.db(), nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* page = child<QTextBrowser>(&window, "txt_apercu_page");
+    auto* source = child<QPlainTextEdit>(&window, "txt_apercu");
+    auto* code = child<QCheckBox>(&window, "chk_voir_code");
+    QVERIFY(!code->isVisible() && !page->isVisible() && source->isVisible());
+    choose(&window, QStringLiteral("Page web (HTML)"));
+    // The page drawn: its words, no markup, its chart as a picture.
+    QVERIFY(page->isVisible() && !source->isVisible());
+    QVERIFY(code->isVisible() && !code->isChecked());
+    QCOMPARE(code->text(), QStringLiteral("Voir le code"));
+    const QString words = page->toPlainText();
+    QVERIFY2(!words.contains(QLatin1String("<h2")) && !words.contains(QLatin1String("</")),
+             qPrintable(words.left(200)));
+    QVERIFY(words.contains(QStringLiteral("Marc")));
+    const QString html = window.copiedText();
+    QVERIFY(html.contains(QLatin1String("data:image/png;base64,")));
+    bool drawnPicture = false;
+    for (QTextBlock block = page->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QString name = it.fragment().charFormat().toImageFormat().name();
+                const QVariant image =
+                    page->document()->resource(QTextDocument::ImageResource, QUrl(name));
+                drawnPicture = drawnPicture || !image.value<QImage>().isNull() ||
+                               !image.value<QPixmap>().isNull() ||
+                               !QImage::fromData(image.toByteArray()).isNull();
+            }
+    QVERIFY(drawnPicture);
+    // "Voir le code": the source, as copied and saved.
+    code->setChecked(true);
+    QVERIFY(!page->isVisible() && source->isVisible());
+    QCOMPARE(source->toPlainText(), html);
+    code->setChecked(false);
+    QVERIFY(page->isVisible());
+    // Another format: its text, the box gone.
+    choose(&window, QStringLiteral("Texte"));
+    QVERIFY(!code->isVisible() && !page->isVisible() && source->isVisible());
+    QVERIFY(messages.messages().empty());
 }
 
 void TestFrmRapport::copyAndSave() {

@@ -19,6 +19,8 @@
 #include <QChartView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
@@ -77,6 +79,7 @@ private slots:
     void chart();
     void followedTeams();
     void followedTeamMissingFromTheLatestDay();
+    void chartDrawsTheFollowedTeams();
     void emptyHistory();
     void refreshedAfterAnImport();
     void escapeCloses();
@@ -237,6 +240,37 @@ void TestFrmEquipes::chart() {
     QVERIFY(left.front()->isReverse());
 }
 
+void TestFrmEquipes::chartDrawsTheFollowedTeams() {
+    // 160 and 300 followed beside the team, 999999 in no team file: two more lines.
+    test::TempDatabase tmp;
+    tmp.exec(QStringLiteral("INSERT INTO equipes_suivies VALUES (160), (999999), (300)"));
+    writeTeamDays(tmp, kLastDay, 30);
+    MessageRecorder messages;
+    FrmEquipes window(tmp.db(), nullptr);
+    window.show();
+    auto* view = child<QChartView>(&window, "chart_equipes");
+    QVERIFY(view->isVisible());
+    const QList<QAbstractSeries*> series = view->chart()->series();
+    QCOMPARE(series.size(), 4);
+    QStringList names;
+    for (const QAbstractSeries* line : series)
+        names << line->name();
+    QCOMPARE(names, (QStringList{"Rang de l'équipe", "Points gagnés par jour",
+                                 "Rang de Team 160 (n° 160)", "Rang de Team 300 (n° 300)"}));
+    auto* own = qobject_cast<QLineSeries*>(series.at(0));
+    auto* rival = qobject_cast<QLineSeries*>(series.at(2));
+    QVERIFY(own && rival);
+    // On the days the team's line covers, on the same rank axis (rank 1 at the top).
+    QCOMPARE(rival->points().size(), own->points().size());
+    QCOMPARE(rival->points().first().x(), own->points().first().x());
+    QCOMPARE(view->chart()->axes(Qt::Vertical, rival), view->chart()->axes(Qt::Vertical, own));
+    // Each one named in the legend.
+    QCOMPARE(view->chart()->legend()->markers().size(), 4);
+    for (const QLegendMarker* marker : view->chart()->legend()->markers())
+        QVERIFY(marker->isVisible());
+    QVERIFY(messages.messages().empty());
+}
+
 void TestFrmEquipes::followedTeams() {
     test::TempDatabase tmp;
     writeTeamDays(tmp, 2);
@@ -278,8 +312,7 @@ void TestFrmEquipes::followedTeamMissingFromTheLatestDay() {
              QStringLiteral("5 : %1 : inconnue le 03/07/2026, vue pour la dernière fois le "
                             "02/07/2026 (rang %2)")
                  .arg(name, grouped(5)));
-    QCOMPARE(list->item(1)->text(),
-             QStringLiteral("999999 : inconnue, jamais vue dans l'historique des équipes"));
+    QCOMPARE(list->item(1)->text(), QStringLiteral("999999 : inconnue, jamais vue"));
     QVERIFY(messages.messages().empty());
 }
 
@@ -359,7 +392,9 @@ void TestFrmEquipes::windowPlaceKept() {
     {
         FrmEquipes window(tmp.db(), nullptr);
         window.show();
-        QCOMPARE(window.size(), QSize(1180, 860));
+        // Its design size, larger when the radar's columns and rows need it.
+        QVERIFY(window.height() >= 860);
+        QVERIFY(window.width() >= 1180);
         window.setGeometry(QRect(60, 40, 900, 700));
         placed = window.frameGeometry();
     }

@@ -153,6 +153,8 @@ FrmHistorique::FrmHistorique(Database& db, QWidget* parent)
             &FrmHistorique::fillMembersChart);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmHistorique::updateCommands);
     reload();
+    // Every column of the member table in view when the screen has the room.
+    growToWhatItShows(this, kWindowName);
 }
 
 FrmHistorique::~FrmHistorique() {
@@ -170,6 +172,7 @@ void FrmHistorique::setUpGrids() {
     Grid* grid = m_ui->grille_historique;
     grid->setRows(1);
     headGrid(*grid, memberGridColumns());
+    grid->askForWholeColumns(true);
     showInOrder(*grid, m_order, [this](int item, int col) {
         return memberCell(m_table.rows[size_t(item)], MemberColumn(col), NumberStyle::Grouped);
     });

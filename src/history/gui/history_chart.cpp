@@ -1,7 +1,9 @@
 #include "history/gui/history_chart.h"
 
+#include "common/french_digits.h"
 #include "common/one_line.h"
 #include "widgets/chart_parts.h"
+#include "widgets/chart_setup.h"
 #include "widgets/french_value_axis.h"
 
 #include <QCategoryAxis>
@@ -10,6 +12,7 @@
 #include <QLocale>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <optional>
@@ -18,7 +21,6 @@ namespace vemo {
 
 namespace {
 
-constexpr int kChartFontSize = 7;
 // Up to this many days every day has its label; up to kWeeklyDays every seventh.
 constexpr qint64 kDailyDays = 31;
 constexpr qint64 kWeeklyDays = 183;
@@ -76,13 +78,8 @@ bool historyChartHasPoints(const std::vector<TeamDay>& team, const std::vector<M
 
 QChart* historyChart(const std::vector<TeamDay>& team, const QString& plieur,
                      const std::vector<MemberDay>& member) {
-    auto* chart = new QChart;
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->setBackgroundRoundness(0);
-    QFont small = chart->font();
-    small.setPointSize(kChartFontSize);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setFont(small);
+    QFont small;
+    QChart* chart = newDayChart(small);
 
     std::vector<QDate> days;
     days.reserve(team.size());
@@ -115,6 +112,16 @@ QChart* historyChart(const std::vector<TeamDay>& team, const QString& plieur,
             memberRange.add(day.gained);
         }
     }
+
+    // Under the pointer: the day and the points gained that day.
+    const PointText pointText = [first](double x, double y) {
+        return QStringLiteral("%1 : %2 points")
+            .arg(first.addDays(qint64(std::llround(x))).toString(QStringLiteral("dd/MM/yyyy")),
+                 frenchDigits(qint64(std::llround(y))));
+    };
+    showPointsUnderPointer(teamLine, pointText);
+    if (memberLine)
+        showPointsUnderPointer(memberLine, pointText);
 
     auto* dates = new QCategoryAxis;
     dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);

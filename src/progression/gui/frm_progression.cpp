@@ -14,6 +14,7 @@
 #include "store/store_error.h"
 #include "ui_frm_progression.h"
 #include "widgets/busy_state.h"
+#include "widgets/chart_setup.h"
 #include "widgets/design_font.h"
 #include "widgets/file_saving.h"
 #include "widgets/french_value_axis.h"
@@ -224,6 +225,8 @@ void FrmProgression::fillChart() {
     auto* set = new QBarSet(QStringLiteral("Gain"));
     set->setColor(kRise);
     QStringList categories;
+    QStringList tips; // under the pointer: the whole name, the day, the gain
+    const QString day = m_progression.totals.dateToday.trimmed();
     QSet<QString> used;
     // The axis lists its categories from the bottom up: the largest gain goes last, on top.
     for (auto it = top.rbegin(); it != top.rend(); ++it) {
@@ -237,7 +240,10 @@ void FrmProgression::fillChart() {
         // The axis draws its labels as HTML: a name stays text.
         categories << label.toHtmlEscaped();
         set->append(double(*row.gain()));
+        tips << QStringLiteral("%1\n%2 : +%3 points")
+                    .arg(oneLine(row.plieur), day, frenchDigits(*row.gain()));
     }
+    showBarsUnderPointer(set, [tips](int index) { return tips.value(index); });
     series->append(set);
     chart->addSeries(series);
 

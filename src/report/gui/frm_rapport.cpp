@@ -54,6 +54,7 @@ FrmRapport::FrmRapport(Database& db, QWidget* parent)
 
     connect(m_ui->cmb_format, &QComboBox::currentIndexChanged, this, &FrmRapport::showReport);
     connect(m_ui->chk_tableaux_bbcode, &QCheckBox::toggled, this, &FrmRapport::showReport);
+    connect(m_ui->chk_voir_code, &QCheckBox::toggled, this, &FrmRapport::showPreview);
     connect(m_ui->cmb_message, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < m_messages.size())
             m_ui->txt_apercu->setPlainText(m_messages[index]);
@@ -118,12 +119,25 @@ void FrmRapport::showReport() {
     }
     // A Discord report is shown and copied one message at a time.
     m_ui->txt_apercu->setPlainText(m_messages.isEmpty() ? m_text : m_messages.constFirst());
+    // A web page as a browser shows it, its picture included; its source on demand.
+    m_ui->chk_voir_code->setVisible(chosen == ReportFormat::Html);
+    m_ui->txt_apercu_page->setHtml(chosen == ReportFormat::Html ? m_text : QString());
+    showPreview();
     m_ui->lbl_taille->setText(
         chosen == ReportFormat::Markdown
             ? QStringLiteral("%1 de %2 caractères au plus")
                   .arg(frenchCount(m_messages.size(), u"message", u"messages"),
                        frenchNumber(kDiscordMessageLimit))
             : frenchCount(characterCount(m_text), u"caractère", u"caractères"));
+}
+
+void FrmRapport::showPreview() {
+    const bool page = format() == ReportFormat::Html && !m_ui->chk_voir_code->isChecked();
+    // The one leaving first: both shown at once would raise the window's minimum height.
+    QWidget* shown = page ? static_cast<QWidget*>(m_ui->txt_apercu_page) : m_ui->txt_apercu;
+    QWidget* hidden = page ? static_cast<QWidget*>(m_ui->txt_apercu) : m_ui->txt_apercu_page;
+    hidden->setVisible(false);
+    shown->setVisible(true);
 }
 
 void FrmRapport::copy() {

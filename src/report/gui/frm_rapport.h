@@ -37,6 +37,8 @@ public:
 
 private:
     void showReport();
+    // The page drawn, or the text of the report (the HTML source when "Voir le code" is ticked).
+    void showPreview();
     void copy();
     void save();
 

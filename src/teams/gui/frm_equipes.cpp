@@ -156,6 +156,16 @@ Key keyOf(const TeamLine& line, int column) {
     return Key{};
 }
 
+// The followed teams but the team itself, whose line is drawn already.
+std::vector<FollowedTeam> followedBesides(const TeamHistory& history) {
+    std::vector<FollowedTeam> teams = followedTeams(history);
+    teams.erase(
+        std::remove_if(teams.begin(), teams.end(),
+                       [&history](const FollowedTeam& t) { return t.team == history.team; }),
+        teams.end());
+    return teams;
+}
+
 // Numbers typed for the followed teams: whole numbers from 0 to 4294967295, separated by
 // blanks, commas or semicolons. The first one that is not, in bad.
 std::optional<std::vector<quint32>> parseTeams(const QString& text, QString& bad) {
@@ -197,6 +207,8 @@ FrmEquipes::FrmEquipes(Database& db, QWidget* parent)
             &FrmEquipes::saveFollowedTeams);
     connect(&BusyState::instance(), &BusyState::busyChanged, this, &FrmEquipes::updateCommands);
     reload();
+    // Every row and column of the radar in view when the screen has the room.
+    growToWhatItShows(this, kWindowName);
 }
 
 FrmEquipes::~FrmEquipes() {
@@ -211,6 +223,7 @@ void FrmEquipes::setUpGrid() {
     Grid* grid = m_ui->grille_equipes;
     grid->setRows(1);
     headGrid(*grid, radarColumns());
+    grid->askForWholeColumns(true);
     grid->setHeaderClickable(true);
     grid->horizontalHeader()->setSortIndicatorShown(true);
     grid->setForegroundSource([this](int row, int) {
@@ -357,6 +370,7 @@ void FrmEquipes::fillGrid() {
     Grid* grid = m_ui->grille_equipes;
     const int count = int(m_order.size());
     grid->setRows(count + 1);
+    grid->askForRows(count);
     grid->fillRows(1, count,
                    [this](int i, int col) { return cell(shownLines()[m_order[size_t(i)]], col); });
     grid->setTopRow(1);
@@ -379,7 +393,7 @@ void FrmEquipes::fillChart() {
     shown->setVisible(true);
     if (!drawn)
         return;
-    QChart* chart = teamChart(days);
+    QChart* chart = teamChart(days, followedBesides(m_history));
     chart->setTitle(QStringLiteral("Rang et points gagnés jour après jour"));
     QChart* previous = m_ui->chart_equipes->chart();
     m_ui->chart_equipes->setChart(chart);
@@ -403,7 +417,7 @@ void FrmEquipes::fillFollowed() {
                         .arg(m_history.days.back().head.day.toString(kDayFormat),
                              team.lastSeen->toString(kDayFormat), frenchDigits(team.lastRank));
         else if (!m_history.empty())
-            text += QStringLiteral(" : inconnue, jamais vue dans l'historique des équipes");
+            text += QStringLiteral(" : inconnue, jamais vue");
         list->addItem(text);
     }
     m_ui->txt_equipes_suivies->setText(numbers.join(QStringLiteral(", ")));
