@@ -5,6 +5,7 @@
 // scratch database: a refused file must leave every table as it was, an accepted one must be
 // stored exactly as read, and the comparison with the previous day (its number reading,
 // sorting and CSV) must take whatever the two days hold.
+#include "common/calendar_day.h"
 #include "common/windows1252.h"
 #include "formats/line_reader.h"
 #include "formats/text_encoding.h"
@@ -293,7 +294,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const qint64 loaded = qint64(rows.size());
     check(run.linesLoaded == loaded);
     check(vemo::countRanking(db, vemo::Day::Today) == loaded);
-    check(vemo::countRanking(db, vemo::Day::Yesterday) == qint64(todayBefore.size()));
+    // A listing of today's calendar day replaces today's ranking alone; any other rolls
+    // today's over into the previous day's.
+    const std::optional<QDate> dayBefore = vemo::calendarDayOf(dateBefore);
+    const bool sameDay = dayBefore && vemo::calendarDayOf(source.date()) == dayBefore;
+    check(run.sameDay == sameDay);
+    const std::vector<vemo::RankingRow>& previous = sameDay ? yesterdayBefore : todayBefore;
+    check(vemo::countRanking(db, vemo::Day::Yesterday) == qint64(previous.size()));
+    if (sameDay)
+        check(sameRanking(vemo::readRanking(db, vemo::Day::Yesterday, vemo::RankingOrder::Storage),
+                          yesterdayBefore));
 
     // Stored exactly as read: nothing cut, converted or lost on the way in or out.
     const std::vector<vemo::RankingRow> today =
@@ -307,6 +317,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     check(vemo::readDayDate(db, vemo::Day::Today) == source.date());
 
-    compareWithPreviousDay(db, today, todayBefore);
+    compareWithPreviousDay(db, today, previous);
     return 0;
 }
