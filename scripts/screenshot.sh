@@ -6,6 +6,7 @@
 #   docs/screenshot-plieurs.png      the register window, days of 100,000 rows
 #   docs/screenshot-progression.png  the progression window, days of 100,000 rows
 #   docs/screenshot-historique.png   the history window, 100,000 members over 90 days
+#   docs/screenshot-mois.png         the month's ranking on that history
 #   docs/screenshot-rapport.png      the day's report window on that history
 #   docs/screenshot-equipes.png      the team window, 40 days of team summaries of 2,000 teams
 set -euo pipefail
@@ -127,7 +128,7 @@ export VEMO_MESSAGES_TO_STDERR=1  # a message would show on the capture, never w
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$docs"
 # shoot DB OUT [MENU]: starts vemo on DB, opens the window of the menu item MENU ("plieurs",
-# "progression", "historique", "equipes" or "rapport") when given, and captures the window in front into OUT.
+# "progression", "historique", "mois", "equipes" or "rapport") when given, and captures the window in front into OUT.
 shoot() {
     xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         set -euo pipefail
@@ -145,13 +146,20 @@ shoot() {
         case "$4" in
         plieurs) menu_x=110; title="Gestion des plieurs" ;;
         progression) menu_x=257; title="Progression du jour" ;;
-        historique) menu_x=343; title="Historique"; pick="150 313" ;;
+        historique) menu_x=343; items=1; title="Historique"; pick="150 313" ;;
+        mois) menu_x=343; items=2; title="Mois - V" ;;
         equipes) menu_x=405; title="Équipes - V" ;;
         rapport) menu_x=495; title="Rapport du jour" ;;
         *) title="" ;;
         esac
         if [ -n "$title" ]; then
             xdotool mousemove --window "$id" "$menu_x" 10 click 1
+            # « Historique » is a menu of its own: its Nth item chosen with the keyboard.
+            if [ -n "${items:-}" ]; then
+                sleep 0.5
+                for _ in $(seq 1 "$items"); do xdotool key Down; done
+                xdotool key Return
+            fi
             id=$(find_window "$title")
             [ -n "$id" ] || { echo "la fenêtre « $title » ne s'\''est pas ouverte" >&2; kill $pid; exit 1; }
             sleep 3
@@ -171,5 +179,6 @@ shoot "$big" "$docs/screenshot-main-100000.png"
 shoot "$big" "$docs/screenshot-plieurs.png" plieurs
 shoot "$big" "$docs/screenshot-progression.png" progression
 shoot "$history" "$docs/screenshot-historique.png" historique
+shoot "$history" "$docs/screenshot-mois.png" mois
 shoot "$history" "$docs/screenshot-rapport.png" rapport
 shoot "$teams" "$docs/screenshot-equipes.png" equipes
