@@ -158,6 +158,9 @@ void loadRows(Database& db, DaySource& source, Prepared& prepared, ReadAhead& ah
     const MemberKeyTable& keys = *prepared.keys;
     TodayRankingWriter today(db);
     MissingNameWriter missing(db);
+    // Only an official summary's line 1 gives the instant of an update: the rows of any other
+    // listing (a Vemo list of any length) are not held for one.
+    const bool update = source.instant().isValid();
     for (size_t at = 0;; ++at) {
         const bool wasAhead = at < ahead.rows.size();
         if (!wasAhead && !ahead.haveRow)
@@ -177,7 +180,8 @@ void loadRows(Database& db, DaySource& source, Prepared& prepared, ReadAhead& ah
         today.add(current.pos, current.plieur, current.folding, current.points, current.wu, qvRef,
                   current.line);
         targets.history.add(current);
-        targets.updates.add(current);
+        if (update)
+            targets.updates.add(current);
         ++result.linesLoaded;
         if (progress)
             progress(ImportStage::Load, result.linesLoaded);

@@ -34,10 +34,12 @@ qint64 membersOnlyThere(Database& db, const MemberIdentity& identity,
 } // namespace
 
 MemberChanges countMembersComeAndGone(Database& db) {
-    MemberChanges changes = countMemberChanges(db);
     const MemberIdentity identity = MemberIdentity::read(db);
     if (identity.empty())
-        return changes;
+        return countMemberChanges(db);
+    // Only a name whose member has had others can be miscounted by its name alone.
+    MemberChanges changes = countMemberChanges(
+        db, [&identity](const QString& name) { return identity.namesOf(name).size() >= 2; });
     changes.arrived =
         membersOnlyThere(db, identity, changes.arrivedNames, changes.arrived, Day::Yesterday);
     changes.left = membersOnlyThere(db, identity, changes.leftNames, changes.left, Day::Today);

@@ -109,7 +109,8 @@ int compareNames(const OrderedNames& a, const OrderedNames& b) {
 
 } // namespace
 
-MemberChanges countMemberChanges(Database& db) {
+MemberChanges countMemberChanges(Database& db,
+                                 const std::function<bool(const QString&)>& listName) {
     // Both days' names walked once side by side in the engine's order: looking each name up
     // in the other day's index would cost a search per name.
     OrderedNames today(db, rankingTable(Day::Today));
@@ -121,13 +122,19 @@ MemberChanges countMemberChanges(Database& db) {
                                               : compareNames(today, yesterday);
         if (order < 0) {
             ++changes.arrived;
-            if (!today.isBlob())
-                changes.arrivedNames.push_back(QString::fromUtf8(today.bytes()));
+            if (listName && !today.isBlob()) {
+                QString name = QString::fromUtf8(today.bytes());
+                if (listName(name))
+                    changes.arrivedNames.push_back(std::move(name));
+            }
             today.skipName();
         } else if (order > 0) {
             ++changes.left;
-            if (!yesterday.isBlob())
-                changes.leftNames.push_back(QString::fromUtf8(yesterday.bytes()));
+            if (listName && !yesterday.isBlob()) {
+                QString name = QString::fromUtf8(yesterday.bytes());
+                if (listName(name))
+                    changes.leftNames.push_back(std::move(name));
+            }
             yesterday.skipName();
         } else {
             today.skipName();

@@ -5,6 +5,7 @@
 #include "store/row_batches.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace vemo {
@@ -33,14 +34,16 @@ qint64 countRanking(Database& db, Day day);
 
 // Members by name as written: those of today's ranking the previous day lacks, and those of
 // the previous day today's lacks (a name given twice in one day counts once), with those names
-// (the texts; a name the engine holds as bytes is counted, not listed).
+// that listName accepts (the texts; a name the engine holds as bytes is counted, not listed):
+// a first day of a large team would otherwise hold every name.
 struct MemberChanges {
     qint64 arrived = 0;
     qint64 left = 0;
     std::vector<QString> arrivedNames;
     std::vector<QString> leftNames;
 };
-MemberChanges countMemberChanges(Database& db);
+MemberChanges countMemberChanges(Database& db,
+                                 const std::function<bool(const QString&)>& listName = {});
 // Whether that day's ranking has a row with that name exactly as written.
 bool rankingHasName(Database& db, Day day, const QString& plieur);
 
