@@ -1,5 +1,6 @@
 #include "store/history_store.h"
 
+#include "store/optional_values.h"
 #include "store/rankings_store.h"
 #include "store/row_batches.h"
 #include "store/schema_probe.h"
@@ -19,26 +20,6 @@ namespace {
 
 bool hasHistory(Database& db) {
     return schemaObjectExists(db, QStringLiteral("historique_jours"));
-}
-
-std::optional<qint64> optionalInt(const Statement& statement, int column) {
-    if (statement.isNull(column))
-        return std::nullopt;
-    return statement.int64(column);
-}
-
-void bindOptional(Statement& statement, int index, const std::optional<qint64>& value) {
-    if (value)
-        statement.bind(index, *value);
-    else
-        statement.bindNull(index);
-}
-
-qint64 saturatedAdd(qint64 a, qint64 b) {
-    qint64 sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum))
-        return sum;
-    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
 }
 
 std::vector<quint32> decodeNames(QByteArrayView bytes) {

@@ -2,6 +2,7 @@ target_sources(vemo_core PRIVATE
     src/store/active_members.cpp src/store/active_members.h
     src/store/bulk_load.cpp src/store/bulk_load.h
     src/store/database.cpp src/store/database.h
+    src/store/optional_values.h
     src/store/database_files.cpp src/store/database_files.h
     src/store/database_lock.cpp src/store/database_lock.h
     src/store/day_dates.cpp src/store/day_dates.h

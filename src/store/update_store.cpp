@@ -1,6 +1,7 @@
 #include "store/update_store.h"
 
 #include "store/database.h"
+#include "store/optional_values.h"
 #include "store/schema_probe.h"
 #include "store/schema_upgrade.h"
 #include "store/store_error.h"
@@ -16,26 +17,6 @@ namespace {
 
 QString dayText(const QDate& day) {
     return day.toString(Qt::ISODate);
-}
-
-std::optional<qint64> optionalInt(const Statement& statement, int column) {
-    if (statement.isNull(column))
-        return std::nullopt;
-    return statement.int64(column);
-}
-
-void bindOptional(Statement& statement, int index, const std::optional<qint64>& value) {
-    if (value)
-        statement.bind(index, *value);
-    else
-        statement.bindNull(index);
-}
-
-qint64 saturatedAdd(qint64 a, qint64 b) {
-    qint64 sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum))
-        return sum;
-    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
 }
 
 std::optional<qint64> addOptional(const std::optional<qint64>& a, const std::optional<qint64>& b) {
